@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioVoice.h"
+
+namespace engine {
+
+// The process-wide audio backend and its clip cache. Silent until the
+// program opens a device, so headless runs and tests need no sound card.
+class Audio {
+public:
+    static AudioBackend& Backend();
+    // Takes ownership; null restores the silent backend. Drops cached clips.
+    static void SetBackend(std::unique_ptr<AudioBackend> backend);
+    // Tries the SDL2_mixer device and keeps the silent backend when it fails.
+    static bool OpenDevice();
+
+    // Cached by path; null (silent) when the file is missing or unreadable.
+    static std::shared_ptr<AudioClip> LoadClip(const std::string& filePath);
+    static std::unique_ptr<AudioVoice> CreateVoice(VoiceKind kind) { return Backend().CreateVoice(kind); }
+    static void Update(float deltaSeconds) { Backend().Update(deltaSeconds); }
+
+    static void ResetForTests() { SetBackend(nullptr); }
+
+private:
+    static std::unique_ptr<AudioBackend>& Slot();
+    static std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache();
+};
+
+} // namespace engine

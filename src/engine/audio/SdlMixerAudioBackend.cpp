@@ -1,0 +1,157 @@
+#include "engine/audio/SdlMixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+int ToMixerVolume(float volume) {
+    return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+// Decodes on first use: a clip used only as music never decodes a chunk.
+class SdlClip final : public AudioClip {
+public:
+    explicit SdlClip(std::string path)
+        : AudioClip(std::filesystem::path(path).stem().string(), 0.0f), _path(std::move(path)) {}
+    ~SdlClip() override {
+        // Freeing a chunk halts the channels still playing it.
+        if (_chunk) Mix_FreeChunk(_chunk);
+        if (_music) Mix_FreeMusic(_music);
+    }
+    Mix_Chunk* Chunk() {
+        if (!_chunk && !_chunkFailed) {
+            _chunk = Mix_LoadWAV(_path.c_str());
+            _chunkFailed = _chunk == nullptr;
+        }
+        return _chunk;
+    }
+    Mix_Music* Music() {
+        if (!_music && !_musicFailed) {
+            _music = Mix_LoadMUS(_path.c_str());
+            _musicFailed = _music == nullptr;
+        }
+        return _music;
+    }
+
+private:
+    std::string _path;
+    Mix_Chunk* _chunk = nullptr;
+    Mix_Music* _music = nullptr;
+    bool _chunkFailed = false;
+    bool _musicFailed = false;
+};
+
+class ChannelVoice final : public AudioVoice {
+public:
+    explicit ChannelVoice(int channel) : _channel(channel) {}
+    ~ChannelVoice() override { Mix_HaltChannel(_channel); }
+
+    void Play() override {
+        Mix_HaltChannel(_channel);
+        _chunk = nullptr;
+        auto* clip = dynamic_cast<SdlClip*>(Clip().get());
+        if (!clip || !clip->Chunk()) return;
+        ApplyVolume();
+        if (Mix_PlayChannel(_channel, clip->Chunk(), Loop() ? -1 : 0) == _channel) _chunk = clip->Chunk();
+    }
+    void Pause() override {
+        if (IsPlaying()) Mix_Pause(_channel);
+    }
+    void Resume() override {
+        if (OwnsChannel()) Mix_Resume(_channel);
+    }
+    void Stop() override {
+        Mix_HaltChannel(_channel);
+        _chunk = nullptr;
+    }
+    bool IsPlaying() const override { return OwnsChannel() && Mix_Paused(_channel) == 0; }
+
+protected:
+    void ApplyVolume() override { Mix_Volume(_channel, ToMixerVolume(Volume())); }
+
+private:
+    // The channel still plays the chunk this voice started (it may have
+    // finished, or the clip may have been freed and halted it).
+    bool OwnsChannel() const {
+        return _chunk != nullptr && Mix_Playing(_channel) != 0 && Mix_GetChunk(_channel) == _chunk;
+    }
+
+    int _channel;
+    Mix_Chunk* _chunk = nullptr;
+};
+
+class MusicVoice final : public AudioVoice {
+public:
+    ~MusicVoice() override {
+        if (_started) Mix_HaltMusic();
+    }
+    void Play() override {
+        Mix_HaltMusic();
+        _started = false;
+        auto* clip = dynamic_cast<SdlClip*>(Clip().get());
+        if (!clip || !clip->Music()) return;
+        ApplyVolume();
+        _started = Mix_PlayMusic(clip->Music(), Loop() ? -1 : 1) == 0;
+    }
+    void Pause() override {
+        if (IsPlaying()) Mix_PauseMusic();
+    }
+    void Resume() override {
+        if (_started && Mix_PlayingMusic() != 0) Mix_ResumeMusic();
+    }
+    void Stop() override {
+        if (_started) Mix_HaltMusic();
+        _started = false;
+    }
+    bool IsPlaying() const override { return _started && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+
+protected:
+    void ApplyVolume() override { Mix_VolumeMusic(ToMixerVolume(Volume())); }
+
+private:
+    bool _started = false;
+};
+
+} // namespace
+
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(0);
+    return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<AudioClip> SdlMixerAudioBackend::LoadClip(const std::string& filePath) {
+    std::error_code ec;
+    if (filePath.empty() || !std::filesystem::is_regular_file(filePath, ec)) return nullptr;
+    return std::make_shared<SdlClip>(filePath);
+}
+
+std::unique_ptr<AudioVoice> SdlMixerAudioBackend::CreateVoice(VoiceKind kind) {
+    if (kind == VoiceKind::Music) return std::make_unique<MusicVoice>();
+    int channel = _channelsAllocated++;
+    Mix_AllocateChannels(_channelsAllocated);
+    return std::make_unique<ChannelVoice>(channel);
+}
+
+} // namespace engine

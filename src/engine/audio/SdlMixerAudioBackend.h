@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/audio/AudioVoice.h"
+
+namespace engine {
+
+// Sound through SDL2_mixer: every effect voice owns one mixer channel, the
+// music voice streams through the mixer's single music stream. Pitch is
+// stored but not applied: the mixer has no resampling per channel.
+class SdlMixerAudioBackend final : public AudioBackend {
+public:
+    // Opens the audio device; null when there is none (callers fall back to
+    // the silent backend).
+    static std::unique_ptr<SdlMixerAudioBackend> Open();
+    ~SdlMixerAudioBackend() override;
+
+    std::shared_ptr<AudioClip> LoadClip(const std::string& filePath) override;
+    std::unique_ptr<AudioVoice> CreateVoice(VoiceKind kind) override;
+    const char* Name() const override { return "sdl2_mixer"; }
+
+private:
+    SdlMixerAudioBackend() = default;
+    int _channelsAllocated = 0;
+};
+
+} // namespace engine

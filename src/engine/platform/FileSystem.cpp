@@ -1,0 +1,222 @@
+#include "engine/platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/platform/EngineLog.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "FileSystem";
+
+void LogErrno(const std::string& what, const std::string& path, int error) {
+    EngineLog::Warn(kTag, what + " failed for '" + path + "': " + std::strerror(error));
+}
+
+std::string ParentDirectory(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool FsyncRetry(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+// A rename is only on disk once its directory is.
+bool SyncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = FsyncRetry(fd);
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return ok;
+}
+
+// Writes, flushes and closes an open descriptor; closes it on failure too.
+bool FinishWrite(int fd, const std::string& text, const std::string& path) {
+    if (!WriteAll(fd, text)) {
+        LogErrno("write", path, errno);
+        ::close(fd);
+        return false;
+    }
+    if (!FsyncRetry(fd)) {
+        LogErrno("fsync", path, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        LogErrno("close", path, errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileSystem& FileSystem::Real() {
+    static FileSystem real;
+    return real;
+}
+
+bool FileSystem::Exists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+bool FileSystem::IsDirectory(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileSystem::ReadText(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) LogErrno("open", path, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        EngineLog::Warn(kTag, "not a readable file: '" + path + "'");
+        ::close(fd);
+        return false;
+    }
+    try {
+        std::string content;
+        content.reserve(static_cast<size_t>(info.st_size));
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                LogErrno("read", path, errno);
+                ::close(fd);
+                return false;
+            }
+            if (got == 0) break;
+            content.append(buffer, static_cast<size_t>(got));
+        }
+        ::close(fd);
+        out = std::move(content);
+        return true;
+    } catch (const std::exception& e) {
+        EngineLog::Warn(kTag, "read failed for '" + path + "': " + e.what());
+        ::close(fd);
+        return false;
+    }
+}
+
+bool FileSystem::WriteTextDurable(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        LogErrno("open for writing", path, errno);
+        return false;
+    }
+    return FinishWrite(fd, text, path);
+}
+
+bool FileSystem::Move(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        LogErrno("move to '" + to + "'", from, errno);
+        return false;
+    }
+    // The rename has happened; a directory that cannot be flushed is worth a line,
+    // not a failure the caller would read as "nothing moved".
+    const std::string toDir = ParentDirectory(to);
+    const std::string fromDir = ParentDirectory(from);
+    if (!SyncDirectory(toDir)) LogErrno("directory fsync", toDir, errno);
+    if (fromDir != toDir && !SyncDirectory(fromDir)) LogErrno("directory fsync", fromDir, errno);
+    return true;
+}
+
+bool FileSystem::Delete(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::path(path), error);
+    if (error) {
+        EngineLog::Warn(kTag, "delete failed for '" + path + "': " + error.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::CreateDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path), error);
+    if (IsDirectory(path)) return true;
+    EngineLog::Warn(kTag, "cannot create directory '" + path + "': " +
+                              (error ? error.message() : std::string("a file is in the way")));
+    return false;
+}
+
+bool FileSystem::AtomicReplace(const std::string& path, const std::string& text) {
+    if (path.empty() || path.back() == '/') {
+        EngineLog::Warn(kTag, "atomic replace needs a file path, got '" + path + "'");
+        return false;
+    }
+    std::string temp = path + ".atomic-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        LogErrno("create temporary file", temp, errno);
+        return false;
+    }
+    // mkostemp makes the file private; give it the mode a plain write would.
+    ::fchmod(fd, 0644);
+    if (!FinishWrite(fd, text, temp)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        LogErrno("rename of temporary file", path, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const std::string dir = ParentDirectory(path);
+    if (!SyncDirectory(dir)) LogErrno("directory fsync", dir, errno);
+    return true;
+}
+
+std::vector<std::string> FileSystem::ListFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(std::filesystem::path(dir), error);
+    if (error) return names;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+        if (error) break;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// File operations that report failure as a result and never throw. Paths are UTF-8.
+// Every operation is virtual so tests can subclass and inject failures; the game
+// takes a FileSystem& and uses Real() outside tests.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The process-wide real file system.
+    static FileSystem& Real();
+
+    // True when anything (file or directory) exists at path.
+    virtual bool Exists(const std::string& path);
+    virtual bool IsDirectory(const std::string& path);
+
+    // Whole file into out (bytes as they are). out is untouched on failure.
+    virtual bool ReadText(const std::string& path, std::string& out);
+
+    // Create or truncate, write everything, flush to disk (fsync), close.
+    virtual bool WriteTextDurable(const std::string& path, const std::string& text);
+
+    // Rename, replacing an existing `to`; both must be on the same file system.
+    // The directory entry is flushed afterwards.
+    virtual bool Move(const std::string& from, const std::string& to);
+
+    // Removes a file or an empty directory; true also when nothing was there.
+    virtual bool Delete(const std::string& path);
+
+    // Creates the directory and its parents; true when it exists afterwards.
+    virtual bool CreateDirectories(const std::string& path);
+
+    // Replaces the file's content so that a crash at any moment leaves either the
+    // old or the new content: a temporary file in the same folder is written and
+    // flushed, renamed over path, and the folder is flushed.
+    virtual bool AtomicReplace(const std::string& path, const std::string& text);
+
+    // Names (not paths) of the regular files directly in dir, sorted; empty when
+    // dir is missing or unreadable.
+    virtual std::vector<std::string> ListFiles(const std::string& dir);
+};
+
+} // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+// GLSL the engine itself needs, kept in code so the engine draws even when
+// the shader folder is missing.
+#include <string_view>
+
+namespace engine::BuiltinShaders {
+
+// Default sprite: texture x vertex colour, modulated by the light buffer on lit layers.
+inline constexpr std::string_view Sprite = R"(
+#ifdef VERTEX
+in vec2 aPosition;
+in vec2 aUV;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform sampler2D uLightTexture;
+uniform float uLit;
+uniform vec4 uViewport;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUV) * vColor;
+    if (uLit > 0.5) {
+        vec2 luv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+        c.rgb *= texture(uLightTexture, luv).rgb;
+    }
+    fragColor = c;
+}
+#endif
+)";
+
+// Point light: a quad over the outer radius; UV runs -1..1 across it.
+// aColor carries colour x intensity; the inner ratio and falloff come as uniforms per light.
+inline constexpr std::string_view PointLight = R"(
+#ifdef VERTEX
+in vec2 aPosition;
+in vec2 aUV;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV * 2.0 - 1.0;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec2 vUV;
+in vec4 vColor;
+uniform float uInner;
+uniform float uFalloff;
+out vec4 fragColor;
+void main() {
+    float d = length(vUV);
+    if (d >= 1.0) discard;
+    float t = clamp((d - uInner) / max(1.0 - uInner, 0.0001), 0.0, 1.0);
+    float a = pow(1.0 - t, 1.0 + 3.0 * uFalloff);
+    fragColor = vec4(vColor.rgb * a, 1.0);
+}
+#endif
+)";
+
+// Full-screen passes: a triangle strip over -1..1 with UV 0..1.
+inline constexpr std::string_view FullscreenVertex = R"(
+in vec2 aPosition;
+in vec2 aUV;
+out vec2 vUV;
+void main() {
+    vUV = aUV;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view BloomPrefilter = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+uniform float uClamp;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUV + uTexel * vec2(-0.5, -0.5)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(0.5, -0.5)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(-0.5, 0.5)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(0.5, 0.5)).rgb;
+    c = min(c * 0.25, vec3(uClamp));
+    float brightness = max(c.r, max(c.g, c.b));
+    float knee = uThreshold * 0.5;
+    float soft = clamp(brightness - uThreshold + knee, 0.0, 2.0 * knee);
+    soft = soft * soft / (4.0 * knee + 0.00001);
+    float contribution = max(soft, brightness - uThreshold) / max(brightness, 0.00001);
+    fragColor = vec4(c * contribution, 1.0);
+}
+)";
+
+inline constexpr std::string_view BloomDown = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUV).rgb * 4.0;
+    c += texture(uSource, vUV + uTexel * vec2(-1.0, -1.0)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(1.0, -1.0)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(-1.0, 1.0)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(1.0, 1.0)).rgb;
+    fragColor = vec4(c / 8.0, 1.0);
+}
+)";
+
+// Upsample: the lower level blurred by a tent, mixed into this level by scatter.
+inline constexpr std::string_view BloomUp = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform sampler2D uLower;
+uniform vec2 uTexel;
+uniform float uScatter;
+out vec4 fragColor;
+void main() {
+    vec3 low = texture(uLower, vUV).rgb * 4.0;
+    low += texture(uLower, vUV + uTexel * vec2(-1.0, 0.0)).rgb * 2.0;
+    low += texture(uLower, vUV + uTexel * vec2(1.0, 0.0)).rgb * 2.0;
+    low += texture(uLower, vUV + uTexel * vec2(0.0, -1.0)).rgb * 2.0;
+    low += texture(uLower, vUV + uTexel * vec2(0.0, 1.0)).rgb * 2.0;
+    low += texture(uLower, vUV + uTexel * vec2(-1.0, -1.0)).rgb;
+    low += texture(uLower, vUV + uTexel * vec2(1.0, -1.0)).rgb;
+    low += texture(uLower, vUV + uTexel * vec2(-1.0, 1.0)).rgb;
+    low += texture(uLower, vUV + uTexel * vec2(1.0, 1.0)).rgb;
+    vec3 high = texture(uSource, vUV).rgb;
+    fragColor = vec4(mix(high, low / 16.0, uScatter), 1.0);
+}
+)";
+
+// Scene + bloom, ACES filmic tone mapping, vignette, then out to the display.
+inline constexpr std::string_view Composite = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+uniform float uTonemap;
+uniform vec4 uVignetteColor;
+uniform float uVignetteIntensity;
+uniform float uVignetteSmoothness;
+uniform vec2 uAspect;
+out vec4 fragColor;
+vec3 Aces(vec3 x) {
+    const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
+    return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
+}
+void main() {
+    vec4 scene = texture(uSource, vUV);
+    vec3 c = scene.rgb + texture(uBloom, vUV).rgb * uBloomIntensity;
+    if (uTonemap > 0.5) c = Aces(c);
+    if (uVignetteIntensity > 0.0) {
+        vec2 d = abs(vUV - 0.5) * uVignetteIntensity * uAspect;
+        float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness * 5.0 + 0.0001);
+        c = mix(uVignetteColor.rgb, c, v);
+    }
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace engine::BuiltinShaders

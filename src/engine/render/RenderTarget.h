@@ -1,0 +1,43 @@
+#pragma once
+// An offscreen colour buffer (RGBA8, or RGBA16F for HDR scene colour and light).
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class RenderTarget {
+public:
+    RenderTarget(int width, int height, bool hdr = false);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    bool IsHdr() const { return _hdr; }
+    void Resize(int width, int height);
+
+    // Binds for drawing (creating the GL objects when needed); false without GL.
+    bool Bind();
+    static void BindDefault();
+    unsigned ColorTexture();
+
+    // RGBA8, bottom row first.
+    std::vector<uint8_t> ReadPixels();
+
+private:
+    void Release();
+    bool Ensure();
+
+    int _width;
+    int _height;
+    bool _hdr;
+    unsigned _framebuffer = 0;
+    unsigned _texture = 0;
+    uint64_t _glGeneration = 0;
+};
+
+// Reads the bound framebuffer's pixels in the given rectangle, RGBA8 bottom row first.
+std::vector<uint8_t> ReadFramebufferPixels(int x, int y, int width, int height);
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+#include "engine/render/Shader.h"
+
+#include <epoxy/gl.h>
+
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/platform/EngineLog.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/GraphicsDevice.h"
+
+#ifndef GLV_DEFAULT_RESOURCES_DIR
+#define GLV_DEFAULT_RESOURCES_DIR "resources"
+#endif
+
+namespace engine {
+
+namespace {
+
+struct PropertyRegistry {
+    std::unordered_map<std::string, int> ids;
+    std::vector<std::string> names;
+};
+PropertyRegistry& Registry() {
+    static PropertyRegistry registry;
+    return registry;
+}
+
+struct Library {
+    std::string root = std::string(GLV_DEFAULT_RESOURCES_DIR) + "/Shaders";
+    std::map<std::string, std::shared_ptr<Shader>, std::less<>> loaded;
+    std::set<std::string, std::less<>> missing;  // names already warned about
+};
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+// Shader names are slash-separated ids: each part [A-Za-z0-9_-]+.
+bool IsValidName(std::string_view name) {
+    if (name.empty()) return false;
+    size_t partLength = 0;
+    for (char c : name) {
+        if (c == '/') {
+            if (partLength == 0) return false;
+            partLength = 0;
+            continue;
+        }
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok) return false;
+        ++partLength;
+    }
+    return partLength > 0;
+}
+
+std::vector<ShaderProperty> ParseProperties(const std::string& source) {
+    std::vector<ShaderProperty> props;
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword, type, name;
+        words >> keyword >> type >> name;
+        if (keyword != "uniform" || name.size() < 2 || name[0] != '_') continue;
+        if (name.back() == ';') name.pop_back();
+        ShaderProperty prop;
+        if (type == "float" || type == "int")
+            prop.type = ShaderPropertyType::Float, prop.defaultValue = Color(0.f, 0.f, 0.f, 0.f);
+        else if (type == "vec4")
+            prop.type = ShaderPropertyType::Color;
+        else if (type == "sampler2D")
+            prop.type = ShaderPropertyType::Texture;
+        else
+            continue;
+        const auto eq = line.find("// =");
+        if (eq != std::string::npos) {
+            std::istringstream values(line.substr(eq + 4));
+            float v[4] = {0.f, 0.f, 0.f, 1.f};
+            int n = 0;
+            while (n < 4 && (values >> v[n])) ++n;
+            if (n > 0) prop.defaultValue = Color(v[0], v[1], v[2], v[3]);
+        }
+        prop.id = Shader::PropertyToID(name);
+        bool seen = false;
+        for (const auto& p : props) seen = seen || p.id == prop.id;
+        if (!seen) props.push_back(prop);
+    }
+    return props;
+}
+
+unsigned CompileStage(GLenum stage, const std::string& text, std::string& log) {
+    const unsigned shader = glCreateShader(stage);
+    const char* src = text.c_str();
+    glShaderSource(shader, 1, &src, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(buffer) - 1, nullptr, buffer);
+        log = buffer;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+int Shader::PropertyToID(std::string_view name) {
+    auto& reg = Registry();
+    auto it = reg.ids.find(std::string(name));
+    if (it != reg.ids.end()) return it->second;
+    const int id = static_cast<int>(reg.names.size());
+    reg.names.emplace_back(name);
+    reg.ids.emplace(std::string(name), id);
+    return id;
+}
+
+std::string Shader::PropertyName(int id) {
+    auto& reg = Registry();
+    return id >= 0 && id < static_cast<int>(reg.names.size()) ? reg.names[static_cast<size_t>(id)] : std::string();
+}
+
+Shader::Shader(std::string name, std::string source, bool builtIn)
+    : _name(std::move(name)), _source(std::move(source)), _builtIn(builtIn), _properties(ParseProperties(_source)) {}
+
+Shader::~Shader() {
+    if (_glGeneration == GraphicsDevice::Generation() && GraphicsDevice::Current())
+        for (auto& [key, variant] : _variants)
+            if (variant.program) glDeleteProgram(variant.program);
+}
+
+std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string source) {
+    return std::make_shared<Shader>(std::move(name), std::move(source), false);
+}
+
+const std::shared_ptr<Shader>& Shader::Default() {
+    static const std::shared_ptr<Shader> shader =
+        std::make_shared<Shader>(std::string(DefaultName), std::string(BuiltinShaders::Sprite), true);
+    return shader;
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+    if (name == DefaultName) return Default();
+    if (!IsValidName(name)) return nullptr;
+    auto& lib = Lib();
+    if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
+    std::ifstream file(lib.root + "/" + std::string(name) + ".glsl", std::ios::binary);
+    if (!file) return nullptr;
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto shader = std::make_shared<Shader>(std::string(name), text.str(), false);
+    lib.loaded.emplace(std::string(name), shader);
+    return shader;
+}
+
+std::shared_ptr<Shader> Shader::FindOrDefault(std::string_view name) {
+    if (auto shader = Find(name)) return shader;
+    auto& lib = Lib();
+    if (lib.missing.insert(std::string(name)).second)
+        EngineLog::Warn("Render", "shader '" + std::string(name) + "' not found, using the default sprite shader");
+    return Default();
+}
+
+void Shader::SetSearchRoot(std::string folder) {
+    Lib().root = std::move(folder);
+    Lib().loaded.clear();
+}
+
+void Shader::ResetLibraryForTests() {
+    auto& lib = Lib();
+    lib.root = std::string(GLV_DEFAULT_RESOURCES_DIR) + "/Shaders";
+    lib.loaded.clear();
+    lib.missing.clear();
+}
+
+bool Shader::HasProperty(int id) const {
+    for (const auto& p : _properties)
+        if (p.id == id) return true;
+    return false;
+}
+
+const ShaderProgram* Shader::Use(const std::vector<std::string>& keywords) {
+    if (GraphicsDevice::Current() == nullptr) return nullptr;
+    if (_glGeneration != GraphicsDevice::Generation()) {
+        _variants.clear();  // programs of a context that is gone
+        _glGeneration = GraphicsDevice::Generation();
+    }
+    if (_failed) return Default()->Use({});
+    std::string key;
+    for (const auto& k : keywords) key.append(k).push_back(';');
+    auto it = _variants.find(key);
+    const ShaderProgram* program = it != _variants.end() ? &it->second : Compile(key, keywords);
+    if (program == nullptr) {
+        _failed = true;
+        return _builtIn ? nullptr : Default()->Use({});
+    }
+    glUseProgram(program->program);
+    return program;
+}
+
+const ShaderProgram* Shader::Compile(const std::string& key, const std::vector<std::string>& keywords) {
+    std::string defines;
+    for (const auto& k : keywords)
+        if (IsValidName(k) && k.find('/') == std::string::npos) defines += "#define " + k + " 1\n";
+    std::string log;
+    const unsigned vs = CompileStage(GL_VERTEX_SHADER, "#version 330 core\n#define VERTEX 1\n" + defines + _source, log);
+    const unsigned fs =
+        vs ? CompileStage(GL_FRAGMENT_SHADER, "#version 330 core\n#define FRAGMENT 1\n" + defines + _source, log) : 0;
+    unsigned program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glBindAttribLocation(program, 0, "aPosition");
+        glBindAttribLocation(program, 1, "aUV");
+        glBindAttribLocation(program, 2, "aColor");
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char buffer[2048] = {};
+            glGetProgramInfoLog(program, sizeof(buffer) - 1, nullptr, buffer);
+            log = buffer;
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (program == 0) {
+        EngineLog::Warn("Render", "shader '" + _name + "' failed to compile, using the default sprite shader: " + log);
+        return nullptr;
+    }
+    ShaderProgram result;
+    result.owner = this;
+    result.program = program;
+    result.viewProjection = glGetUniformLocation(program, "uViewProjection");
+    result.mainTexture = glGetUniformLocation(program, "_MainTex");
+    result.lightTexture = glGetUniformLocation(program, "uLightTexture");
+    result.lit = glGetUniformLocation(program, "uLit");
+    result.viewport = glGetUniformLocation(program, "uViewport");
+    result.time = glGetUniformLocation(program, "uTime");
+    glUseProgram(program);
+    int unit = 2;  // 0: main texture, 1: light buffer
+    const int mainId = PropertyToID("_MainTex");
+    for (size_t i = 0; i < _properties.size(); ++i) {
+        const auto& prop = _properties[i];
+        const int location = glGetUniformLocation(program, PropertyName(prop.id).c_str());
+        if (location < 0) continue;
+        int textureUnit = -1;
+        if (prop.type == ShaderPropertyType::Texture) {
+            textureUnit = prop.id == mainId ? 0 : unit++;
+            glUniform1i(location, textureUnit);
+        }
+        result.bindings.push_back({static_cast<int>(i), location, textureUnit});
+    }
+    if (result.lightTexture >= 0) glUniform1i(result.lightTexture, 1);
+    return &_variants.emplace(key, std::move(result)).first->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// GLSL shaders loaded by name from the shader folder. A file holds both stages:
+// the vertex stage under `#ifdef VERTEX`, the fragment stage under
+// `#ifdef FRAGMENT`. Uniforms whose names start with '_' are material
+// properties; a trailing `// = v` or `// = r g b a` gives their default.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+enum class ShaderPropertyType { Float, Color, Texture };
+
+struct ShaderProperty {
+    int id = 0;
+    ShaderPropertyType type = ShaderPropertyType::Float;
+    Color defaultValue = Color::White();  // float defaults sit in r
+};
+
+class Shader;
+
+// One compiled variant (a set of keywords) of a shader.
+struct ShaderProgram {
+    const Shader* owner = nullptr;  // may be the default shader standing in
+    unsigned program = 0;
+    int viewProjection = -1;
+    int mainTexture = -1;
+    int lightTexture = -1;
+    int lit = -1;
+    int viewport = -1;
+    int time = -1;
+    struct Binding {
+        int propertyIndex;
+        int location;
+        int textureUnit;
+    };
+    std::vector<Binding> bindings;
+};
+
+class Shader {
+public:
+    static constexpr std::string_view DefaultName = "Sprites/Default";
+
+    static int PropertyToID(std::string_view name);
+    static std::string PropertyName(int id);
+
+    // The shader of that name; null when the name is invalid or the file is missing.
+    static std::shared_ptr<Shader> Find(std::string_view name);
+    // Find, or the default sprite shader with one warning per missing name.
+    static std::shared_ptr<Shader> FindOrDefault(std::string_view name);
+    static const std::shared_ptr<Shader>& Default();
+    static std::shared_ptr<Shader> FromSource(std::string name, std::string source);
+
+    // Folder searched for "<name>.glsl"; defaults to the game's resources.
+    static void SetSearchRoot(std::string folder);
+    static void ResetLibraryForTests();
+
+    const std::string& Name() const { return _name; }
+    bool HasProperty(int id) const;
+    bool HasProperty(std::string_view name) const { return HasProperty(PropertyToID(name)); }
+    const std::vector<ShaderProperty>& Properties() const { return _properties; }
+
+    // Compiles (once per keyword set) and binds the program. A shader that
+    // does not compile logs once and binds the default shader instead.
+    const ShaderProgram* Use(const std::vector<std::string>& keywords);
+    bool IsBuiltIn() const { return _builtIn; }
+
+    Shader(std::string name, std::string source, bool builtIn);
+    ~Shader();
+
+private:
+    const ShaderProgram* Compile(const std::string& key, const std::vector<std::string>& keywords);
+
+    std::string _name;
+    std::string _source;
+    bool _builtIn = false;
+    bool _failed = false;
+    std::vector<ShaderProperty> _properties;
+    std::map<std::string, ShaderProgram> _variants;
+    uint64_t _glGeneration = 0;
+};
+
+}  // namespace engine

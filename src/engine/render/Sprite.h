@@ -1,0 +1,49 @@
+#pragma once
+// A rectangle of a texture with a pivot, a pixels-per-unit scale and an
+// optional 9-slice border.
+#include <memory>
+#include <string>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Border widths in texture pixels, measured inward from each edge.
+struct SpriteBorder {
+    float left = 0.f;
+    float bottom = 0.f;
+    float right = 0.f;
+    float top = 0.f;
+    constexpr bool IsZero() const { return left == 0.f && bottom == 0.f && right == 0.f && top == 0.f; }
+    constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
+class Sprite {
+public:
+    // rect in texture pixels (y up), pivot normalised within the rect.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = 1.f, SpriteBorder border = {});
+    // The whole texture, centred pivot.
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 1.f);
+
+    const std::shared_ptr<Texture>& texture() const { return _texture; }
+    const Rect& rect() const { return _rect; }
+    Vec2 pivot() const { return _pivot; }
+    float pixelsPerUnit() const { return _pixelsPerUnit; }
+    const SpriteBorder& border() const { return _border; }
+    std::string name;
+
+    // Size in world units, and the rect in texture coordinates 0..1.
+    Vec2 Size() const { return {_rect.width / _pixelsPerUnit, _rect.height / _pixelsPerUnit}; }
+    Rect UVRect() const;
+
+private:
+    std::shared_ptr<Texture> _texture;
+    Rect _rect;
+    Vec2 _pivot;
+    float _pixelsPerUnit = 1.f;
+    SpriteBorder _border;
+};
+
+}  // namespace engine

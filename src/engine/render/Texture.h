@@ -1,0 +1,65 @@
+#pragma once
+// An RGBA8 texture. Pixels stay readable on the CPU and are uploaded to GL
+// lazily on first use, so textures can be made (and tested) without a context.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Clamp, Repeat };
+
+class Texture {
+public:
+    // Rows run bottom to top (row 0 is texture coordinate v = 0).
+    Texture(int width, int height, std::string name = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const uint8_t> rgba,
+                                               std::string name = {});
+    // PNG (or any format SDL2_image reads); null and a warning when it fails.
+    static std::shared_ptr<Texture> LoadFile(const std::string& path);
+    // LoadFile, or the magenta "missing" texture when the file cannot be read.
+    static std::shared_ptr<Texture> LoadFileOrFallback(const std::string& path);
+
+    static const std::shared_ptr<Texture>& White();
+    static const std::shared_ptr<Texture>& Missing();
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+    void SetPixel(int x, int y, Color color);
+    Color GetPixel(int x, int y) const;
+    void SetPixels(std::span<const uint8_t> rgba);
+    // Writes a block of RGBA8 pixels at (x, y); used by the glyph atlas.
+    void WriteRegion(int x, int y, int width, int height, std::span<const uint8_t> rgba);
+    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+
+    // The GL name, uploading pending changes; 0 without a context.
+    unsigned Handle();
+
+private:
+    int _width;
+    int _height;
+    std::string _name;
+    std::vector<uint8_t> _pixels;
+    bool _dirty = true;
+    unsigned _glName = 0;
+    uint64_t _glGeneration = 0;
+    FilterMode _uploadedFilter = FilterMode::Bilinear;
+    TextureWrapMode _uploadedWrap = TextureWrapMode::Clamp;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    Lifecycle::SyncComponent(this);
+}
+
+bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// A piece of behaviour attached to a GameObject. The engine calls the hooks in this
+// order: Awake (once, when the object is first active), OnEnable, Start (right before
+// the first Update; no LateUpdate/FixedUpdate before it), the updates, OnDisable, OnDestroy.
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return _gameObject; }
+    Transform* GetTransform() const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+    bool Enabled() const { return _enabled; }
+    // Switching while the object is active calls OnEnable / OnDisable at once.
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    bool HasAwoken() const { return _awoken; }
+    bool HasStarted() const { return _started; }
+
+    // Hooks. Public so that engine layers above core (UI, rendering) can forward
+    // notices such as OnRectTransformDimensionsChange; game code does not call them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnRectTransformDimensionsChange() {}
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    friend class DestroyQueue;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+};
+
+}  // namespace engine
+
+// GameObject.h defines GetComponent<T> above, once GameObject is complete.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,160 @@
+#include "engine/core/Lifecycle.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneRecord.h"
+
+namespace engine {
+
+namespace {
+int g_hookDepth = 0;
+bool g_inPhase = false;
+std::vector<Component*> g_phaseList;  // reused so steady frames do not allocate
+
+std::string TypeName(const Component* c) {
+    const char* mangled = typeid(*c).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    return out;
+}
+
+void CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly) {
+    if (!go->ActiveInHierarchy()) return;
+    for (int i = 0; i < go->ComponentCount(); ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (enabledOnly ? c->Enabled() : c->HasAwoken()) out.push_back(c);
+    }
+    for (int i = 0; i < go->ChildCount(); ++i) CollectFrom(go->GetChild(i), out, enabledOnly);
+}
+}  // namespace
+
+Lifecycle::HookScope::HookScope() { ++g_hookDepth; }
+Lifecycle::HookScope::~HookScope() { --g_hookDepth; }
+
+bool Lifecycle::IsInsideHook() { return g_hookDepth > 0; }
+
+void Lifecycle::ReportException(const Component* component, const char* hook, const char* what) {
+    std::string where = "?";
+    if (component) {
+        const GameObject* go = component->GetGameObject();
+        where = "'" + (go ? go->Name() : std::string("?")) + "' (" + TypeName(component) + ")";
+    }
+    Log::Error(std::string("exception in ") + hook + " of " + where + ": " + what);
+}
+
+void Lifecycle::SyncComponent(Component* c) {
+    GameObject* go = c->_gameObject;
+    if (!go || !go->ActiveInHierarchy()) {
+        DeliverDisable(c);
+        return;
+    }
+    if (!c->_awoken) {
+        c->_awoken = true;
+        Invoke(c, "Awake", [c] { c->Awake(); });
+    }
+    const bool wanted = c->_enabled && go->ActiveInHierarchy();
+    if (wanted && !c->_enableCalled) {
+        c->_enableCalled = true;
+        Invoke(c, "OnEnable", [c] { c->OnEnable(); });
+    } else if (!wanted) {
+        DeliverDisable(c);
+    }
+}
+
+void Lifecycle::SyncTree(GameObject* root) {
+    // Snapshot first: hooks may add components or move objects, which sync themselves.
+    std::vector<Component*> list;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < go->ComponentCount(); ++i) list.push_back(go->GetComponentAt(i));
+        for (int i = go->ChildCount() - 1; i >= 0; --i) stack.push_back(go->GetChild(i));
+    }
+    for (Component* c : list) SyncComponent(c);
+}
+
+void Lifecycle::DeliverDisable(Component* c) {
+    if (!c->_enableCalled) return;
+    c->_enableCalled = false;
+    Invoke(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Lifecycle::DeliverDestroy(Component* c) {
+    DeliverDisable(c);
+    if (!c->_awoken) return;
+    c->_awoken = false;  // OnDestroy once
+    Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+}
+
+void Lifecycle::CollectActive(std::vector<Component*>& out, bool enabledOnly) {
+    for (const auto& scene : SceneManager::LoadedRecords()) {
+        if (scene->holdActivation) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i) CollectFrom(scene->roots[i].get(), out, enabledOnly);
+    }
+}
+
+void Lifecycle::RunPhase(Phase phase) {
+    if (g_inPhase) throw std::logic_error("frame phases cannot nest");
+    g_inPhase = true;
+    g_phaseList.clear();
+    CollectActive(g_phaseList, true);
+    // Objects are only deleted at the end of the frame, so the list stays valid; the
+    // active/enabled state is re-read because earlier components may have changed it.
+    for (size_t i = 0; i < g_phaseList.size(); ++i) {
+        Component* c = g_phaseList[i];
+        if (!c->IsActiveAndEnabled()) continue;
+        if (phase != Phase::Update) {
+            // Only started components step; one created this frame waits for the next Update.
+            if (!c->_started) continue;
+            if (phase == Phase::LateUpdate) {
+                Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
+            } else {
+                Invoke(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            }
+            continue;
+        }
+        if (!c->_started) {
+            c->_started = true;
+            Invoke(c, "Start", [c] { c->Start(); });
+            if (!c->IsActiveAndEnabled()) continue;
+        }
+        Invoke(c, "Update", [c] { c->Update(); });
+    }
+    g_phaseList.clear();
+    g_inPhase = false;
+}
+
+void Lifecycle::RunUpdate() { RunPhase(Phase::Update); }
+void Lifecycle::RunLateUpdate() { RunPhase(Phase::LateUpdate); }
+void Lifecycle::RunFixedUpdate() { RunPhase(Phase::FixedUpdate); }
+
+void Lifecycle::BroadcastApplicationPause(bool paused) {
+    std::vector<Component*> list;
+    CollectActive(list, false);
+    for (Component* c : list) Invoke(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
+void Lifecycle::BroadcastApplicationFocus(bool focused) {
+    std::vector<Component*> list;
+    CollectActive(list, false);
+    for (Component* c : list) Invoke(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+}
+
+void Lifecycle::BroadcastApplicationQuit() {
+    std::vector<Component*> list;
+    CollectActive(list, false);
+    for (Component* c : list) Invoke(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+}
+
+}  // namespace engine

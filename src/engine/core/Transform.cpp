@@ -1,0 +1,143 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
+}  // namespace
+
+Affine2D Affine2D::operator*(const Affine2D& o) const {
+    Affine2D r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    r.sz = sz * o.sz;
+    r.tz = sz * o.tz + tz;
+    return r;
+}
+
+Affine2D Affine2D::Inverse() const {
+    Affine2D r;
+    const float det = a * d - b * c;
+    if (det != 0.f && std::isfinite(det)) {
+        const float inv = 1.f / det;
+        r.a = d * inv;
+        r.b = -b * inv;
+        r.c = -c * inv;
+        r.d = a * inv;
+    }
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    r.sz = sz != 0.f ? 1.f / sz : 1.f;
+    r.tz = -r.sz * tz;
+    return r;
+}
+
+Affine2D Affine2D::Trs(Vec3 t, float rotationDeg, Vec3 s) {
+    const float rad = rotationDeg * kDegToRad;
+    const float cs = std::cos(rad);
+    const float sn = std::sin(rad);
+    Affine2D m;
+    m.a = cs * s.x;
+    m.b = sn * s.x;
+    m.c = -sn * s.y;
+    m.d = cs * s.y;
+    m.tx = t.x;
+    m.ty = t.y;
+    m.tz = t.z;
+    m.sz = s.z;
+    return m;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    OnLocalChanged();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    _localRotation = degrees;
+    OnLocalChanged();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    _localScale = s;
+    OnLocalChanged();
+}
+
+Affine2D Transform::LocalToWorld() const {
+    Affine2D m = Affine2D::Trs(_localPosition, _localRotation, _localScale);
+    for (const Transform* p = Parent(); p; p = p->Parent()) {
+        m = Affine2D::Trs(p->_localPosition, p->_localRotation, p->_localScale) * m;
+    }
+    return m;
+}
+
+Vec3 Transform::Position() const {
+    const Transform* p = Parent();
+    return p ? p->LocalToWorld().Apply(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    const Transform* p = Parent();
+    SetLocalPosition(p ? p->WorldToLocal().Apply(world) : world);
+}
+
+float Transform::Rotation() const {
+    float r = _localRotation;
+    for (const Transform* p = Parent(); p; p = p->Parent()) r += p->_localRotation;
+    return r;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    const Transform* p = Parent();
+    SetLocalRotation(p ? worldDegrees - p->Rotation() : worldDegrees);
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = _localScale;
+    for (const Transform* p = Parent(); p; p = p->Parent()) {
+        s = {s.x * p->_localScale.x, s.y * p->_localScale.y, s.z * p->_localScale.z};
+    }
+    return s;
+}
+
+Vec2 Transform::TransformDirection(Vec2 local) const {
+    const float rad = Rotation() * kDegToRad;
+    const float cs = std::cos(rad);
+    const float sn = std::sin(rad);
+    return {cs * local.x - sn * local.y, sn * local.x + cs * local.y};
+}
+
+Transform* Transform::Parent() const {
+    GameObject* go = GetGameObject();
+    GameObject* parent = go ? go->Parent() : nullptr;
+    return parent ? parent->GetTransform() : nullptr;
+}
+
+int Transform::ChildCount() const {
+    GameObject* go = GetGameObject();
+    return go ? go->ChildCount() : 0;
+}
+
+Transform* Transform::GetChild(int index) const {
+    GameObject* go = GetGameObject();
+    GameObject* child = go ? go->GetChild(index) : nullptr;
+    return child ? child->GetTransform() : nullptr;
+}
+
+void Transform::CopyLocalFrom(const Transform& other) {
+    _localPosition = other._localPosition;
+    _localRotation = other._localRotation;
+    _localScale = other._localScale;
+    OnLocalChanged();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Shared fixture for engine-core tests: a clean engine, a log capture and a bare frame step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/DestroyQueue.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine::test {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngineForTests();
+        Log::SetSink([this](LogLevel level, const std::string& line) { logLines.push_back({level, line}); });
+    }
+    void TearDown() override {
+        ResetEngineForTests();
+        Log::ResetSink();
+    }
+
+    // The object part of a frame, without time or input.
+    static void StepObjects() {
+        Lifecycle::RunUpdate();
+        Lifecycle::RunLateUpdate();
+        SceneManager::Tick();
+        DestroyQueue::Flush();
+    }
+
+    int CountLog(LogLevel level) const {
+        int n = 0;
+        for (const auto& l : logLines) n += l.level == level ? 1 : 0;
+        return n;
+    }
+
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    std::vector<Line> logLines;
+};
+
+}  // namespace engine::test

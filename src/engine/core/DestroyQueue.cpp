@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/Log.h"
+#include "engine/platform/EngineLog.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ void DestroyQueue::Flush() {
         }
     }
     if (!Pending().empty()) {
-        Log::Warn("destroy requests kept coming from OnDestroy; the rest waits for the next frame");
+        EngineLog::Warn("Destroy", "destroy requests kept coming from OnDestroy; the rest waits for the next frame");
     }
     Retired().clear();
 }

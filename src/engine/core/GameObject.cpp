@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/DestroyQueue.h"
-#include "engine/core/Log.h"
+#include "engine/platform/EngineLog.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneRecord.h"
 
@@ -204,7 +204,7 @@ void Destroy(Object* object) { DestroyQueue::Request(object); }
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     if (object->Parent()) {
-        Log::Warn("DontDestroyOnLoad works on root objects only: '" + object->Name() + "' stays in its scene");
+        EngineLog::Warn("Scenes", "DontDestroyOnLoad works on root objects only: '" + object->Name() + "' stays in its scene");
         return;
     }
     SceneRecord* persistent = SceneManager::PersistentRecord();

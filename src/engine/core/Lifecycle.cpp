@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/platform/EngineLog.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneRecord.h"
 
@@ -49,7 +49,7 @@ void Lifecycle::ReportException(const Component* component, const char* hook, co
         const GameObject* go = component->GetGameObject();
         where = "'" + (go ? go->Name() : std::string("?")) + "' (" + TypeName(component) + ")";
     }
-    Log::Error(std::string("exception in ") + hook + " of " + where + ": " + what);
+    EngineLog::Error("Lifecycle", std::string("exception in ") + hook + " of " + where + ": " + what);
 }
 
 void Lifecycle::SyncComponent(Component* c) {

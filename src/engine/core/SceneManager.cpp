@@ -6,7 +6,7 @@
 
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/Log.h"
+#include "engine/platform/EngineLog.h"
 #include "engine/core/SceneRecord.h"
 
 namespace engine {
@@ -99,7 +99,7 @@ int SceneManager::BuildIndexOf(std::string_view name) { return IndexOf(name); }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) {
-        Log::Error("scene '" + std::string(name) + "' is not registered");
+        EngineLog::Error("Scenes", "scene '" + std::string(name) + "' is not registered");
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -118,7 +118,7 @@ bool SceneManager::LoadSceneImmediate(std::string_view name) {
     if (Lifecycle::IsInsideHook()) throw std::logic_error("LoadSceneImmediate cannot run inside a component hook");
     const int index = IndexOf(name);
     if (index < 0) {
-        Log::Error("scene '" + std::string(name) + "' is not registered");
+        EngineLog::Error("Scenes", "scene '" + std::string(name) + "' is not registered");
         return false;
     }
     Activate(index);
@@ -162,7 +162,7 @@ void SceneManager::Activate(int buildIndex) {
     try {
         entry.builder(scene);
     } catch (const std::exception& e) {
-        Log::Error("building scene '" + entry.name + "' failed: " + e.what());
+        EngineLog::Error("Scenes", "building scene '" + entry.name + "' failed: " + e.what());
     }
     s.building = nullptr;
     s.active = next;

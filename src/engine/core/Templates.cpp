@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/Log.h"
+#include "engine/platform/EngineLog.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ GameObject* Templates::Instantiate(const Template& tmpl, GameObject* parent) {
     try {
         tmpl.factory(*root);
     } catch (const std::exception& e) {
-        Log::Error("template '" + tmpl.name + "' failed to build: " + e.what());
+        EngineLog::Error("Templates", "template '" + tmpl.name + "' failed to build: " + e.what());
         Destroy(root);  // never woken; goes at the end of the frame
         return nullptr;
     }
@@ -50,7 +50,7 @@ GameObject* Instantiate(const Templates::Template& tmpl, GameObject* parent) {
 GameObject* Instantiate(std::string_view templateName, GameObject* parent) {
     const Templates::Template* tmpl = Templates::Find(templateName);
     if (!tmpl) {
-        Log::Error("no template named '" + std::string(templateName) + "'");
+        EngineLog::Error("Templates", "no template named '" + std::string(templateName) + "'");
         return nullptr;
     }
     // Copy: the factory may re-register the template it is running.

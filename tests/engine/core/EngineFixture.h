@@ -8,8 +8,8 @@
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/EngineReset.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/EngineLog.h"
 
 namespace engine::test {
 
@@ -17,11 +17,11 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngineForTests();
-        Log::SetSink([this](LogLevel level, const std::string& line) { logLines.push_back({level, line}); });
+        EngineLog::SetSink([this](EngineLogLevel level, const std::string& line) { logLines.push_back({level, line}); });
     }
     void TearDown() override {
         ResetEngineForTests();
-        Log::ResetSink();
+        EngineLog::ResetSink();
     }
 
     // The object part of a frame, without time or input.
@@ -32,14 +32,14 @@ protected:
         DestroyQueue::Flush();
     }
 
-    int CountLog(LogLevel level) const {
+    int CountLog(EngineLogLevel level) const {
         int n = 0;
         for (const auto& l : logLines) n += l.level == level ? 1 : 0;
         return n;
     }
 
     struct Line {
-        LogLevel level;
+        EngineLogLevel level;
         std::string text;
     };
     std::vector<Line> logLines;

@@ -198,7 +198,7 @@ TEST_F(GameObjectTest, InstantiateFailuresReturnNullAndLog) {
         throw std::runtime_error("bad data");
     });
     EXPECT_EQ(Instantiate("Broken"), nullptr);
-    EXPECT_EQ(CountLog(LogLevel::Error), 2);
+    EXPECT_EQ(CountLog(EngineLogLevel::Error), 2);
     EXPECT_NE(FindObjectOfType<Marker>(true), nullptr) << "the half-built root waits for the flush";
     DestroyQueue::Flush();
     EXPECT_EQ(FindObjectOfType<Marker>(true), nullptr);

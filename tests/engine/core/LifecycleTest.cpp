@@ -178,7 +178,7 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     StepObjects();
     StepObjects();
     EXPECT_EQ(Take(), (V{"good:Start", "good:Update", "good:LateUpdate", "good:Update", "good:LateUpdate"}));
-    ASSERT_EQ(CountLog(LogLevel::Error), 2);
+    ASSERT_EQ(CountLog(EngineLogLevel::Error), 2);
     const std::string& line = logLines.front().text;
     EXPECT_NE(line.find("Update"), std::string::npos) << line;
     EXPECT_NE(line.find("'Bad'"), std::string::npos) << line;

@@ -1,0 +1,111 @@
+#pragma once
+// Keeps the profile, the account settings and the interrupted battle in JSON files in
+// one folder. Every write goes through a temporary file and a backup so that an
+// interruption at any moment leaves the previous or the new content readable.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/ISaveService.h"
+#include "core/Notice.h"
+
+namespace engine {
+class FileSystem;
+}
+
+namespace gv {
+
+class SaveService : public ISaveService {
+public:
+    using UtcNowMs = std::function<int64_t()>;
+
+    static constexpr const char* ProfileFileName = "save_slot_0.json";
+    static constexpr const char* GlobalSettingsFileName = "global_settings.json";
+    static constexpr const char* BattleSnapshotFileName = "battle_snapshot.json";
+
+    // An empty root means the platform's persistent data folder. Reads nothing yet.
+    explicit SaveService(std::string rootDirectory = {}, engine::FileSystem* fileSystem = nullptr,
+                         UtcNowMs utcNowMs = {});
+
+    GlobalSettingsData& GlobalSettings() override { return _globalSettings; }
+    ProfileSaveData& Profile() override { return _profile; }
+    bool HasActiveBattleSnapshot() override;
+    void LoadAll() override;
+    bool SaveGlobalSettings() override { return SaveGlobalSettings(true); }
+    bool SaveProfile() override;
+    bool SaveBattleSnapshot(const BattleSnapshotData& snapshot) override;
+    bool TryLoadBattleSnapshot(BattleSnapshotData& out) override;
+    void DeleteBattleSnapshot() override;
+    void ResetProfileToNewGame() override;
+
+    // Device-local settings (language, audio) change no account data: no cloud notice.
+    bool SaveDeviceLocalSettings() { return SaveGlobalSettings(false); }
+    bool SaveGlobalSettings(bool notifyCloud);
+
+    // Installs a profile restored from the cloud; `applyAccountFields` copies the
+    // account fields into the settings. On failure memory is as it was before.
+    bool ApplySnapshotData(const ProfileSaveData& incomingProfile,
+                           const std::function<void(GlobalSettingsData&)>& applyAccountFields);
+    // Sign-out: drops the account's data, keeps the device-local settings.
+    void WipeAccountDataAndFlush();
+
+    bool IsCloudSaveSuppressed() const { return _cloudSuppressDepth > 0; }
+    void BeginCloudSuppress() { ++_cloudSuppressDepth; }
+    void EndCloudSuppress() {
+        if (_cloudSuppressDepth > 0) --_cloudSuppressDepth;
+    }
+
+    // Holds a cloud-suppress scope for its lifetime.
+    class CloudSuppressScope {
+    public:
+        explicit CloudSuppressScope(SaveService& service) : _service(service) { _service.BeginCloudSuppress(); }
+        ~CloudSuppressScope() { _service.EndCloudSuppress(); }
+        CloudSuppressScope(const CloudSuppressScope&) = delete;
+        CloudSuppressScope& operator=(const CloudSuppressScope&) = delete;
+
+    private:
+        SaveService& _service;
+    };
+
+    // Raised after a successful account save outside a cloud-suppress scope, with
+    // "profile" or "global_settings".
+    Notice<const std::string&> OnAccountDataSaved;
+
+    // While set, every write fails at once without touching any file.
+    bool SimulateWriteFailure = false;
+
+    const std::string& RootDirectory() const { return _rootDirectory; }
+    const std::string& ProfilePath() const { return _profilePath; }
+    const std::string& GlobalSettingsPath() const { return _globalSettingsPath; }
+    const std::string& BattleSnapshotPath() const { return _battleSnapshotPath; }
+
+    void SyncGlobalSettingsToGameConfig() const;
+
+private:
+    int64_t Now() const;
+    void AdvanceAccountSavedAt();
+    bool WriteProfileFile();
+    bool WriteGlobalSettingsFile();
+    template <class T>
+    bool WriteJsonAtomic(const std::string& path, T record);
+    template <class T>
+    bool TryDeserialize(const std::string& path, T& out);
+    template <class T>
+    bool TryReadJsonFile(const std::string& path, T& out);
+    void PreserveUnreadable(const std::string& path);
+    void RecordCurrentRetentionDay();
+    void DeleteWithSideFiles(const std::string& path);
+
+    std::string _rootDirectory;
+    std::string _profilePath;
+    std::string _globalSettingsPath;
+    std::string _battleSnapshotPath;
+    int _cloudSuppressDepth = 0;
+    GlobalSettingsData _globalSettings;
+    ProfileSaveData _profile;
+    engine::FileSystem* _fs;
+    UtcNowMs _utcNowMs;
+};
+
+}  // namespace gv

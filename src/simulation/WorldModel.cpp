@@ -1,0 +1,298 @@
+#include "simulation/WorldModel.h"
+
+#include <algorithm>
+
+namespace gv {
+
+namespace {
+constexpr int32_t kHelpPollLimit = 150;
+constexpr int32_t kHelpPollFirstAsk = 40;
+constexpr int32_t kHelpPollAfterTopic = 25;
+
+bool IsDrawable(const std::shared_ptr<BaseModel>& e) { return e && e->IsVisible && !e->IsDestroyed; }
+
+// An earlier entry draws after the moving one (so the moving one goes in front of it).
+bool ShouldDrawAfter(const BaseModel& earlier, const BaseModel& moving) {
+    const bool earlierTop = earlier.DrawOnTop();
+    const bool movingTop = moving.DrawOnTop();
+    if (earlierTop == movingTop) return earlier.Y < moving.Y;
+    return earlierTop && !movingTop;
+}
+}  // namespace
+
+WorldModel::WorldModel() {
+    BackgroundTiles.reserve(64);
+    Buildings.reserve(128);
+    Creeps.reserve(128);
+    Summoners.reserve(32);
+    Shoots.reserve(64);
+    TargetHouses.reserve(8);
+    OtherObjects.reserve(32);
+    EnterPoints.reserve(16);
+    PossiblePortals.reserve(16);
+    DrawList.reserve(256);
+    _executor = [this](PostAction* action, WorldModel* world) { ExecutePostAction(action, world); };
+}
+
+int32_t WorldModel::AllocateEntityId() { return _nextEntityId++; }
+
+void WorldModel::SetNextEntityId(int32_t nextId) {
+    if (nextId > _nextEntityId) _nextEntityId = nextId;
+}
+
+void WorldModel::Reset() {
+    SimulationTick = 0;
+    HelpPollTickCounter = 0;
+    IsBattleEnded = false;
+    IsVictory = false;
+    _nextEntityId = 1;
+    Stats.monstersKilled = 0;
+    Stats.towersLost = 0;
+    Stats.orbsSpent = 0;
+    Stats.orbsFound = 0;
+    Stats.waveNum = 0;
+    Stats.totalDamageDealt = 0.f;
+    BackgroundTiles.clear();
+    Buildings.clear();
+    Creeps.clear();
+    Summoners.clear();
+    Shoots.clear();
+    TargetHouses.clear();
+    OtherObjects.clear();
+    EnterPoints.clear();
+    PossiblePortals.clear();
+    DrawList.clear();
+    PrePhysics.Clear();
+    PostPhysics.Clear();
+}
+
+void WorldModel::StepTick() {
+    if (IsBattleEnded) return;
+    SimulationTick += 1;
+    PrePhysics.Flush(this, _executor);
+    if (PathGrid) PathGrid->RebuildIfDirty(this);
+
+    StepEntityList(Creeps);
+    StepEntityList(Summoners);
+    StepEntityList(Shoots);
+    StepEntityList(Buildings);
+    StepEntityList(TargetHouses);
+
+    if (SpellController) SpellController->UpdatePhysics(this);
+    if (OrbController) OrbController->UpdatePhysics(this);
+    if (ManaController) ManaController->UpdatePhysics(this);
+    if (WavesController) WavesController->UpdatePhysics(this);
+    if (HudDisplayController) HudDisplayController->UpdatePhysics(this);
+
+    StepEntityList(OtherObjects);
+    if (CooldownController) CooldownController->UpdatePhysics(this);
+
+    bool ended = false;
+    if (EndGameEvaluator) {
+        bool isVictory = false;
+        if (EndGameEvaluator->Evaluate(this, isVictory)) {
+            ended = true;
+            IsBattleEnded = true;
+            IsVictory = isVictory;
+            const LevelStatisticsData copy = Stats.Clone();
+            Events.NotifyBattleFinished(isVictory, copy);
+        }
+    }
+    if (!ended) {
+        PostPhysics.Flush(this, _executor);
+        if (EffectsController) EffectsController->UpdatePhysics(this);
+        RunHelpPoll();
+    }
+    RebuildDrawList();
+}
+
+void WorldModel::RunHelpPoll() {
+    const int32_t c = HelpPollTickCounter;
+    if (c >= kHelpPollLimit) return;
+    HelpPollTickCounter = c + 1;
+    if (c < kHelpPollFirstAsk || !CombatHelpPoller) return;
+    const int32_t topic = CombatHelpPoller(*this);
+    if (topic > 0) {
+        HelpPollTickCounter = kHelpPollAfterTopic;
+        Events.NotifyHelpTopicTriggered(topic);
+    }
+}
+
+void WorldModel::StepEntityList(EntityList& list) {
+    // The count is read again before every entry; the entry is held while it steps.
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::shared_ptr<BaseModel> entity = list[i];
+        if (entity && entity->IsActive && !entity->IsDestroyed) entity->UpdatePhysics(this);
+    }
+}
+
+void WorldModel::RebuildDrawList() {
+    DrawList.clear();
+    for (const EntityList* list : {&Buildings, &Creeps, &Summoners, &TargetHouses, &OtherObjects})
+        for (const auto& e : *list)
+            if (IsDrawable(e)) DrawList.push_back(e);
+
+    // Stable insertion sort: no-top before top, larger Y first, ties keep append order.
+    for (size_t i = 1; i < DrawList.size(); ++i) {
+        std::shared_ptr<BaseModel> moving = std::move(DrawList[i]);
+        size_t j = i;
+        while (j > 0 && ShouldDrawAfter(*DrawList[j - 1], *moving)) {
+            DrawList[j] = std::move(DrawList[j - 1]);
+            --j;
+        }
+        DrawList[j] = std::move(moving);
+    }
+    for (const auto& e : Shoots)
+        if (IsDrawable(e)) DrawList.push_back(e);
+}
+
+void WorldModel::MarkGridDirty() {
+    if (PathGrid) PathGrid->MarkDirty();
+}
+
+void WorldModel::AddToList(EntityList& list, const std::shared_ptr<BaseModel>& subject, bool marksGridDirty) {
+    if (subject->Id == 0) subject->Id = AllocateEntityId();
+    list.push_back(subject);
+    subject->OnAddedToWorld(this);
+    if (marksGridDirty) MarkGridDirty();
+    Events.NotifyEntityAdded(subject);
+}
+
+void WorldModel::InsertDirect(EntityList& list, const std::shared_ptr<BaseModel>& entity) {
+    if (!entity) return;
+    AddToList(list, entity, false);
+}
+
+bool WorldModel::DestroyAndTakeOut(EntityList& list, const std::shared_ptr<BaseModel>& subject) {
+    subject->OnDestroyed(this);
+    auto it = std::find(list.begin(), list.end(), subject);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+void WorldModel::RemoveFromList(EntityList& list, const std::shared_ptr<BaseModel>& subject) {
+    if (DestroyAndTakeOut(list, subject)) Events.NotifyEntityRemoved(subject);
+}
+
+void WorldModel::ExecutePostAction(PostAction* action, WorldModel* /*world*/) {
+    if (!action) return;
+    if (CustomPostPhysicsHandler && CustomPostPhysicsHandler->HandleAction(action, this)) return;
+
+    const int32_t type = static_cast<int32_t>(action->ActionType);
+    if (type < 1 || type > 20) return;
+    // Hold the entities: applying an action may recycle or replace what the action points at.
+    const std::shared_ptr<BaseModel> subject = action->Subject;
+    const std::shared_ptr<BaseModel> secondary = action->Secondary;
+
+    switch (action->ActionType) {
+        case PostActionType::ShootHit: {
+            if (!subject || !secondary || !secondary->IsActive || secondary->IsDestroyed) return;
+            subject->OnDealingDamage(secondary.get(), action->FloatArg, this);
+            const float dealt = secondary->OnDamage(action->FloatArg, static_cast<gv::ElementType>(action->IntArg),
+                                                    subject.get(), this);
+            Stats.totalDamageDealt += dealt;
+            subject->AfterDealingDamage(secondary.get(), dealt, this);
+            return;
+        }
+        case PostActionType::FirePreparedSpell:
+        case PostActionType::AddShoot:
+            if (subject) AddToList(Shoots, subject, false);
+            return;
+        case PostActionType::RemoveShoot:
+            if (subject) RemoveFromList(Shoots, subject);
+            return;
+        case PostActionType::KillCreep:
+            if (subject && DestroyAndTakeOut(Creeps, subject)) {
+                Stats.monstersKilled += 1;
+                Events.NotifyCreepKilled(subject, action->FloatArg, action->BoolArg);
+                Events.NotifyEntityRemoved(subject);
+            }
+            return;
+        case PostActionType::RemoveBuilding:
+            if (subject && DestroyAndTakeOut(Buildings, subject)) {
+                MarkGridDirty();
+                Events.NotifyBuildingDestroyed(subject, subject->HasProperty(EntityPropertyFlags::IsPortal),
+                                               action->FloatArg);
+                Events.NotifyEntityRemoved(subject);
+            }
+            return;
+        case PostActionType::KillSummoner:
+            if (subject) RemoveFromList(Summoners, subject);
+            return;
+        case PostActionType::RemoveCreep:
+            if (subject) RemoveFromList(Creeps, subject);
+            return;
+        case PostActionType::AddCreep:
+            if (subject) AddToList(Creeps, subject, false);
+            return;
+        case PostActionType::DeleteTargetHouse:
+            if (subject && DestroyAndTakeOut(TargetHouses, subject)) {
+                Stats.towersLost += 1;
+                MarkGridDirty();
+                Events.NotifyTargetHouseDestroyed(subject);
+                Events.NotifyEntityRemoved(subject);
+            }
+            return;
+        case PostActionType::AddBuilding:
+            if (subject) AddToList(Buildings, subject, true);
+            return;
+        case PostActionType::AddOther:
+            if (subject) AddToList(OtherObjects, subject, false);
+            return;
+        case PostActionType::DeleteOther:
+            if (subject) RemoveFromList(OtherObjects, subject);
+            return;
+        default:
+            // CreateBorder, CreateMageShoot, CreateIceTower, AddBurn, SpawnLiches and
+            // EnableLichPowerBuff belong to the post-physics handler.
+            return;
+    }
+}
+
+std::shared_ptr<BaseModel> WorldModel::FindEntityById(int32_t entityId) const {
+    for (const EntityList* list : {&TargetHouses, &Buildings, &Creeps, &Summoners, &Shoots, &OtherObjects})
+        for (const auto& e : *list)
+            if (e && e->Id == entityId) return e;
+    return nullptr;
+}
+
+int32_t WorldModel::CountActiveTargetHouses() const {
+    int32_t count = 0;
+    for (const auto& e : TargetHouses)
+        if (e && e->IsActive && !e->IsDestroyed && e->Hp > 0.f) ++count;
+    return count;
+}
+
+int32_t WorldModel::CountActivePortals() const {
+    int32_t count = 0;
+    for (const auto& e : Buildings)
+        if (e && e->IsActive && !e->IsDestroyed && e->HasProperty(EntityPropertyFlags::IsPortal)) ++count;
+    return count;
+}
+
+std::unique_ptr<WorldModel> WorldModel::DeepClone() const {
+    auto clone = std::make_unique<WorldModel>();
+    clone->LevelId = LevelId;
+    clone->LevelInfo = LevelInfo;
+    clone->GameMode = GameMode;
+    clone->SimulationTick = SimulationTick;
+    clone->HelpPollTickCounter = HelpPollTickCounter;
+    clone->IsBattleEnded = IsBattleEnded;
+    clone->IsVictory = IsVictory;
+    clone->_nextEntityId = _nextEntityId;
+    clone->Stats = Stats.Clone();
+    for (const auto& tile : BackgroundTiles) clone->BackgroundTiles.push_back(tile.Clone());
+    const std::pair<const EntityList*, EntityList*> lists[] = {
+        {&Buildings, &clone->Buildings}, {&Creeps, &clone->Creeps},           {&Summoners, &clone->Summoners},
+        {&Shoots, &clone->Shoots},       {&TargetHouses, &clone->TargetHouses}, {&OtherObjects, &clone->OtherObjects}};
+    for (const auto& [from, to] : lists)
+        for (const auto& e : *from)
+            if (e) to->push_back(e->DeepClone());
+    for (const auto& m : EnterPoints) clone->EnterPoints.push_back(m.Clone());
+    for (const auto& m : PossiblePortals) clone->PossiblePortals.push_back(m.Clone());
+    clone->RebuildDrawList();
+    return clone;
+}
+
+}  // namespace gv

@@ -1,8 +1,12 @@
 #include "engine/core/EngineReset.h"
 
 #include "engine/core/DestroyQueue.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -10,6 +14,10 @@ void ResetEngineForTests() {
     SceneManager::ResetForTests();
     DestroyQueue::ResetForTests();
     Templates::ResetForTests();
+    Time::ResetForTests();
+    Input::ResetForTests();
+    Random::ResetForTests();
+    Screen::ResetForTests();
 }
 
 }  // namespace engine

@@ -106,7 +106,13 @@ void Lifecycle::CollectActive(std::vector<Component*>& out, bool enabledOnly) {
 
 void Lifecycle::RunPhase(Phase phase) {
     if (g_inPhase) throw std::logic_error("frame phases cannot nest");
-    g_inPhase = true;
+    struct PhaseFlag {
+        PhaseFlag() { g_inPhase = true; }
+        ~PhaseFlag() {
+            g_inPhase = false;
+            g_phaseList.clear();
+        }
+    } flag;
     g_phaseList.clear();
     CollectActive(g_phaseList, true);
     // Objects are only deleted at the end of the frame, so the list stays valid; the
@@ -131,8 +137,6 @@ void Lifecycle::RunPhase(Phase phase) {
         }
         Invoke(c, "Update", [c] { c->Update(); });
     }
-    g_phaseList.clear();
-    g_inPhase = false;
 }
 
 void Lifecycle::RunUpdate() { RunPhase(Phase::Update); }

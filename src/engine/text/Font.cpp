@@ -1,0 +1,148 @@
+#include "engine/text/Font.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "engine/platform/EngineLog.h"
+
+namespace engine {
+
+namespace {
+
+struct Match {
+    std::string path;
+    int index = 0;
+    std::string family;
+    bool bold = false;
+};
+
+bool FontconfigMatch(const std::string& pattern, Match& out) {
+    static const bool ready = FcInit() == FcTrue;
+    if (!ready) return false;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (pat == nullptr) return false;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (match == nullptr) return false;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0, weight = 0;
+    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    if (ok) {
+        out.path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+            out.family = reinterpret_cast<const char*>(family);
+        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch) out.bold = weight >= FC_WEIGHT_BOLD;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+// fontconfig always answers with something; only an exact family counts as found.
+bool SameFamily(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+struct State {
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> families;
+    std::set<std::string, std::less<>> warned;
+    std::string cjkPath;
+    bool cjkResolved = false;
+    std::shared_ptr<FontFace> cjk;
+};
+State& S() {
+    static State state;
+    return state;
+}
+
+FontFace* CjkFallback() {
+    auto& s = S();
+    if (!s.cjkResolved) {
+        s.cjkResolved = true;
+        if (!s.cjkPath.empty()) {
+            s.cjk = FontFace::Open(s.cjkPath);
+        } else {
+            Match m;
+            if (FontconfigMatch(std::string(Font::DefaultCjkFamily), m) && SameFamily(m.family, Font::DefaultCjkFamily))
+                s.cjk = FontFace::Open(m.path, m.index);
+            if (!s.cjk) EngineLog::Warn("Text", "no CJK font found; Chinese text shows missing glyphs");
+        }
+    }
+    return s.cjk.get();
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::Find(std::string_view family) {
+    auto& s = S();
+    if (auto it = s.families.find(family); it != s.families.end()) return it->second;
+    Match regular;
+    if (family.empty() || !FontconfigMatch(std::string(family), regular) || !SameFamily(regular.family, family))
+        return nullptr;
+    auto font = std::make_shared<Font>();
+    font->_name = std::string(family);
+    font->_regular = FontFace::Open(regular.path, regular.index);
+    if (!font->_regular) return nullptr;
+    Match bold;
+    if (FontconfigMatch(std::string(family) + ":bold", bold) && SameFamily(bold.family, family) && bold.bold &&
+        bold.path != regular.path)
+        font->_bold = FontFace::Open(bold.path, bold.index);
+    if (!font->_bold) font->_bold = FontFace::Open(regular.path, regular.index, true);
+    s.families.emplace(std::string(family), font);
+    return font;
+}
+
+std::shared_ptr<Font> Font::FindOrDefault(std::string_view family) {
+    if (auto font = Find(family)) return font;
+    if (S().warned.insert(std::string(family)).second)
+        EngineLog::Warn("Text", "font '" + std::string(family) + "' not found, using " + std::string(DefaultFamily));
+    return Default();
+}
+
+std::shared_ptr<Font> Font::Default() { return Find(DefaultFamily); }
+
+std::shared_ptr<Font> Font::FromFiles(std::string name, const std::string& regularPath, const std::string& boldPath) {
+    auto font = std::make_shared<Font>();
+    font->_name = std::move(name);
+    font->_regular = FontFace::Open(regularPath);
+    if (!font->_regular) return nullptr;
+    if (!boldPath.empty()) font->_bold = FontFace::Open(boldPath);
+    if (!font->_bold) font->_bold = FontFace::Open(regularPath, 0, true);
+    return font;
+}
+
+void Font::SetCjkFallbackPath(std::string path) {
+    auto& s = S();
+    s.cjkPath = std::move(path);
+    s.cjkResolved = false;
+    s.cjk.reset();
+}
+
+void Font::ResetForTests() {
+    auto& s = S();
+    s.families.clear();
+    s.warned.clear();
+    s.cjkPath.clear();
+    s.cjkResolved = false;
+    s.cjk.reset();
+}
+
+FontFace* Font::FaceFor(char32_t codePoint, bool bold) {
+    FontFace* own = Primary(bold);
+    if (own->HasGlyph(codePoint) || codePoint < 0x20) return own;
+    if (FontFace* cjk = CjkFallback(); cjk && cjk->HasGlyph(codePoint)) return cjk;
+    return own;
+}
+
+}  // namespace engine

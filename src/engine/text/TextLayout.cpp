@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/text/GlyphCache.h"
-#include "engine/text/Utf8.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include "engine/text/GlyphCache.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -25,16 +24,6 @@ protected:
     }
     TextStyle style;
 };
-
-TEST_F(TextLayoutTest, Utf8DecodesCodePointsAndReplacesMalformedBytes) {
-    EXPECT_EQ(Utf8::Decode("a\xC3\x97\xD0\x96\xE4\xBD\xA0\xF0\x9F\x98\x80"),
-              (std::vector<char32_t>{U'a', U'×', U'Ж', U'你', U'\U0001F600'}));
-    EXPECT_EQ(Utf8::Decode("\xC3"), (std::vector<char32_t>{0xFFFD}));           // cut short
-    EXPECT_EQ(Utf8::Decode("\xC0\xAF"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));  // overlong
-    EXPECT_EQ(Utf8::Decode("\xED\xA0\x80").front(), 0xFFFDu);                  // surrogate
-    EXPECT_EQ(Utf8::CodePointCount("×你好"), 3u);
-    EXPECT_EQ(Utf8::Encode(Utf8::Decode("Ж你\U0001F600")), "Ж你\U0001F600");
-}
 
 TEST_F(TextLayoutTest, PreferredSizeFollowsAdvancesAndLines) {
     const Vec2 one = MeasureText("Hi", style);

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "CatalogFixtures.h"
+#include "data/AssetManifestLoader.h"
 #include "data/BalanceConfigSO.h"
 #include "data/GestureLibrarySO.h"
 #include "data/LevelDatabaseSO.h"
 #include "data/LevelMapRegistrySO.h"
+#include "data/MonsterAnimCalibrationSO.h"
 #include "data/SpellDatabaseSO.h"
 #include "data/WaveConfigDatabaseSO.h"
 #include "data/WorldMapDatabaseSO.h"
@@ -86,6 +88,23 @@ std::vector<CatalogUnderTest> Catalogs() {
              balance.LoadFromJson(R"({"startingOrbs": 50})", "first");
              loaded = balance.LoadFromJson(text, kResource);
              return balance.startingOrbs == 5 && balance.simpleHpByAct[1] == 25.f;
+         }},
+        {"monster calibration", R"({"schemaVersion": 1, "entries": [{"animKey": "heavy_v", "enabled": "yes"}]})",
+         [](const std::string& text, bool& loaded) {
+             MonsterAnimCalibrationSO catalog;
+             catalog.LoadFromJson(R"({"entries": [{"animKey": "fly_v"}]})");
+             loaded = catalog.LoadFromJson(text, kResource);
+             return catalog.entries.empty() && catalog.GetActiveEntry("fly_v") == nullptr;
+         }},
+        {"asset manifest", R"({"textures": [{"name": "a", "groups": [1]}], "audio": []})",
+         [](const std::string& text, bool& loaded) {
+             SpriteRegistrySO sprites;
+             AudioCatalogSO audio;
+             AssetManifestLoader::LoadFromJson(R"({"textures": [{"name": "a"}], "audio": [{"name": "b"}]})", sprites,
+                                               audio);
+             loaded = AssetManifestLoader::LoadFromJson(text, sprites, audio, kResource);
+             return sprites.sprites.empty() && audio.entries.empty() && sprites.GetEntry("a") == nullptr &&
+                    audio.Get("b") == nullptr;
          }},
     };
 }

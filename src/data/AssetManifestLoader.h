@@ -1,0 +1,56 @@
+#pragma once
+// Builds the sprite catalog and the audio catalog from the asset manifest
+// "RawData/asset_manifest" (resources/RawData/asset_manifest.json).
+//
+// Format: one object
+//   { "schemaVersion": 1, "pixelsPerUnit": 1,
+//     "textures": [ { "name", "assetPath", "width", "height", "sliceMode", "cols", "rows",
+//                     "wrapMode", "maxTextureSize", "hasAlpha", "groups", "damageBase",
+//                     "damageIndex" } ],
+//     "audio":    [ { "name", "assetPath", "loadType", "compressionFormat", "forceToMono",
+//                     "quality", "defaultVolume", "isLoop", "isBgm" } ],
+//     "video": [...], "fonts": [...],            (read, not used by the game)
+//     "monsterAnimSets": [ { "monsterKey", "moveFront", "moveBack", "moveLeft", "moveRight",
+//                            "hitFront", "hitBack", "hitLeft", "hitRight" } ] }
+// Absent keys take their defaults. Paths are relative to resources/ ("Sprites/...",
+// "Audio/..."); files are not opened here, so a missing file is only found when
+// something draws or plays it. A path that is absolute or leaves resources/
+// (a ".." part) gives no image or clip, with a warning.
+//
+// Textures become sprite entries in manifest order (unnamed ones are skipped):
+//   - sliceMode "grid": the image is cut into cols x rows frames, row by row
+//     from the top-left; any other slice mode gives one single sprite.
+//   - wrapMode "repeat" marks a repeating tile.
+//   - a texture with a damageBase is also damage state `damageIndex` of that
+//     entry (states ordered by index, manifest order on ties); a base that is
+//     not listed itself gets an entry holding only its damage states.
+// Audio records become clips by name, with their default volume (0.5 when
+// absent) and loop and music flags.
+#include <string_view>
+
+#include "data/AssetManifestJson.h"
+#include "data/AudioCatalogSO.h"
+#include "data/SpriteRegistrySO.h"
+
+namespace gv {
+
+class AssetManifestLoader {
+public:
+    static constexpr std::string_view ResourcePath = "RawData/asset_manifest";
+    // Bad data must not make a sheet allocate without bound.
+    static constexpr int32_t MaxGridCells = 4096;
+
+    // Fills both catalogs from the manifest text (replacing their contents). A
+    // bad text leaves both empty with one warning; false then.
+    static bool LoadFromJson(std::string_view text, SpriteRegistrySO& sprites, AudioCatalogSO& audio,
+                             std::string_view resourceName = ResourcePath);
+    // The same from the bundled resource; a missing manifest leaves both empty.
+    static bool LoadFromResources(SpriteRegistrySO& sprites, AudioCatalogSO& audio);
+
+    static void FillSpriteRegistry(const AssetManifestJson& manifest, SpriteRegistrySO& sprites);
+    static void FillAudioCatalog(const AssetManifestJson& manifest, AudioCatalogSO& audio);
+    // A file path relative to resources/ that stays inside it.
+    static bool IsSafeAssetPath(std::string_view path);
+};
+
+}  // namespace gv

@@ -1,0 +1,104 @@
+#include "data/CatalogBuilder.h"
+
+#include <string>
+
+#include "data/AssetManifestLoader.h"
+#include "engine/platform/Resources.h"
+
+namespace gv {
+
+namespace {
+bool ReadResource(std::string_view path, std::string& text) { return engine::Resources::LoadText(path, text); }
+
+std::string JoinId(std::string_view folder, std::string_view id) {
+    std::string path(folder);
+    path.push_back('/');
+    path.append(id);
+    return path;
+}
+}  // namespace
+
+bool CatalogBuilder::IsSafeResourceId(std::string_view id) {
+    if (id.empty()) return false;
+    for (char c : id) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<LevelDatabaseSO> CatalogBuilder::BuildLevelDatabase() {
+    auto db = std::make_shared<LevelDatabaseSO>();
+    std::string text;
+    if (!ReadResource(LevelDatabaseSO::LevelsResourcePath, text)) return db;
+    if (!db->LoadFromJson(text)) return db;
+    if (ReadResource(LevelDatabaseSO::OrbBalanceResourcePath, text)) db->ApplyOrbBalanceJson(text);
+    return db;
+}
+
+std::shared_ptr<SpellDatabaseSO> CatalogBuilder::BuildSpellDatabase() {
+    auto db = std::make_shared<SpellDatabaseSO>();
+    std::string text;
+    if (ReadResource(SpellDatabaseSO::ResourcePath, text)) db->LoadFromJson(text);
+    return db;
+}
+
+std::shared_ptr<WorldMapDatabaseSO> CatalogBuilder::BuildWorldMapDatabase() {
+    auto db = std::make_shared<WorldMapDatabaseSO>();
+    std::string text;
+    if (ReadResource(WorldMapDatabaseSO::ResourcePath, text)) db->LoadFromJson(text);
+    return db;
+}
+
+std::shared_ptr<GestureLibrarySO> CatalogBuilder::BuildGestureLibrary() {
+    auto lib = std::make_shared<GestureLibrarySO>();
+    lib->recognitionScoreThreshold = 1.5f;
+    lib->sequenceType = 2;
+    lib->orientationStyle = 2;
+    lib->temporalSampleCount = 16;
+    std::string text;
+    if (ReadResource(GestureLibrarySO::ResourcePath, text)) lib->LoadFromJson(text);
+    return lib;
+}
+
+std::shared_ptr<WaveConfigDatabaseSO> CatalogBuilder::BuildWaveConfigDatabase() {
+    auto db = std::make_shared<WaveConfigDatabaseSO>();
+    std::string text;
+    if (ReadResource(WaveConfigDatabaseSO::ResourcePath, text)) db->LoadFromJson(text);
+    return db;
+}
+
+std::shared_ptr<LevelMapRegistrySO> CatalogBuilder::BuildLevelMapRegistry() {
+    auto registry = std::make_shared<LevelMapRegistrySO>();
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (auto& resource : engine::Resources::LoadAllTexts(LevelMapRegistrySO::ResourceFolder)) {
+        texts.emplace_back(JoinId(LevelMapRegistrySO::ResourceFolder, resource.path), std::move(resource.text));
+    }
+    registry->LoadFromJsonTexts(texts);
+    return registry;
+}
+
+CatalogBuilder::AssetCatalogs CatalogBuilder::BuildAssetCatalogs() {
+    AssetCatalogs catalogs{std::make_shared<SpriteRegistrySO>(), std::make_shared<AudioCatalogSO>()};
+    AssetManifestLoader::LoadFromResources(*catalogs.sprites, *catalogs.audio);
+    return catalogs;
+}
+
+std::shared_ptr<LevelMapDataSO> CatalogBuilder::LoadLevelMap(std::string_view mapId) {
+    if (!IsSafeResourceId(mapId)) return nullptr;
+    const std::string path = JoinId(LevelMapRegistrySO::ResourceFolder, mapId);
+    std::string text;
+    if (!ReadResource(path, text)) return nullptr;
+    return LevelMapDataSO::FromJson(text, path);
+}
+
+std::shared_ptr<WaveConfigEntry> CatalogBuilder::LoadLevelWaveConfig(std::string_view waveId) {
+    if (!IsSafeResourceId(waveId)) return nullptr;
+    const std::string path = JoinId(WaveConfigDatabaseSO::PerLevelResourceFolder, waveId);
+    std::string text;
+    if (!ReadResource(path, text)) return nullptr;
+    return WaveConfigEntry::FromJson(text, path);
+}
+
+}  // namespace gv

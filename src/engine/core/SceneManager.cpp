@@ -96,6 +96,14 @@ bool SceneManager::IsInBuild(std::string_view name) { return IndexOf(name) >= 0;
 
 int SceneManager::BuildIndexOf(std::string_view name) { return IndexOf(name); }
 
+int SceneManager::SceneCountInBuild() { return static_cast<int>(S().registry.size()); }
+
+std::string SceneManager::SceneNameAt(int buildIndex) {
+    const auto& reg = S().registry;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(reg.size())) return {};
+    return reg[static_cast<size_t>(buildIndex)].name;
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) {

@@ -25,6 +25,8 @@ public:
     static void Register(std::string name, Builder builder);
     static bool IsInBuild(std::string_view name);
     static int BuildIndexOf(std::string_view name);  // -1 when not registered
+    static int SceneCountInBuild();
+    static std::string SceneNameAt(int buildIndex);  // empty when out of range
 
     // Starts replacing the loaded scene. Progress climbs to 0.9 over a few frames,
     // then (when activation is allowed) the old scene is unloaded and the new one built

@@ -1,0 +1,23 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gv {
+
+struct CommandLineOptions {
+    bool headless = false;   // no window, no GL
+    bool offscreen = false;  // a window on SDL's offscreen driver
+    int64_t frames = 0;      // exit cleanly after this many frames (0: run until quit)
+    std::string dataDir;     // persistent data folder override
+    std::string resourcesDir;
+    std::string scene;       // start scene (default: the first registered one)
+    bool help = false;
+};
+
+// False with a message for unknown options, missing values or a bad frame count.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error);
+const char* CommandLineUsage();
+
+}  // namespace gv

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace gv {
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    CommandLineOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "5", "--data-dir", "/tmp/d", "--resources", "res", "--scene",
+                                  "03_Map"},
+                                 o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.offscreen);
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.resourcesDir, "res");
+    EXPECT_EQ(o.scene, "03_Map");
+
+    CommandLineOptions none;
+    ASSERT_TRUE(ParseCommandLine({}, none, error));
+    EXPECT_FALSE(none.headless);
+    EXPECT_EQ(none.frames, 0);
+}
+
+TEST(CommandLineTest, RefusesBadInputAndKeepsTheOldOptions) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},           {"--frames", "0"},  {"--frames", "-3"},       {"--frames", "5x"},
+        {"--frames", "99999999999999999999"},       {"--scene"},              {"--data-dir", ""},
+        {"--bogus"},            {"--headless", "--offscreen"},
+    };
+    for (const auto& args : bad) {
+        CommandLineOptions o;
+        o.scene = "kept";
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, o, error)) << args.front();
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(o.scene, "kept");
+    }
+}
+
+}  // namespace
+}  // namespace gv

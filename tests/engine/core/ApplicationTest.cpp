@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+
+namespace engine::test {
+namespace {
+
+std::vector<std::string> g_notes;
+
+class AppListener : public Component {
+public:
+    void Update() override {
+        ++updates;
+        if (Input::GetKeyDown(KeyCode::Escape)) sawBack = true;
+        if (quitAfter > 0 && updates == quitAfter) Platform::Quit();
+    }
+    void OnApplicationPause(bool paused) override { g_notes.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { g_notes.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationQuit() override { g_notes.push_back("quit"); }
+    void OnDestroy() override { g_notes.push_back("destroy"); }
+    int updates = 0;
+    int quitAfter = 0;
+    bool sawBack = false;
+};
+
+class ApplicationTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Platform::ResetForTests();
+        g_notes.clear();
+    }
+    void TearDown() override {
+        Platform::ResetForTests();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(ApplicationTest, HeadlessStepsFramesAndDeliversInjectedInput) {
+    Application app(ApplicationOptions{.headless = true});
+    ASSERT_TRUE(app.Init());
+    EXPECT_EQ(app.GetWindow(), nullptr);
+    AppListener* l = GameObject::Create("L")->AddComponent<AppListener>();
+    app.StepFrames(3, 0.05);
+    EXPECT_EQ(l->updates, 3);
+    EXPECT_EQ(Time::FrameCount(), 3);
+    EXPECT_NEAR(Time::GameTime(), 0.15f, 1e-5f);
+    Input::InjectKey(KeyCode::Escape);
+    app.StepFrames(1, 0.05);
+    EXPECT_TRUE(l->sawBack);
+}
+
+TEST_F(ApplicationTest, StateChangesReachComponentsOnceAndShutdownEndsWithQuit) {
+    {
+        Application app(ApplicationOptions{.headless = true});
+        ASSERT_TRUE(app.Init());
+        GameObject::Create("L")->AddComponent<AppListener>();
+        app.SetPaused(true);
+        app.SetPaused(true);
+        app.SetPaused(false);
+        app.SetFocused(false);
+        app.SetFocused(true);
+    }
+    EXPECT_EQ(g_notes, (std::vector<std::string>{"pause", "resume", "blur", "focus", "quit", "destroy"}));
+}
+
+TEST_F(ApplicationTest, RunStopsOnQuitRequestOrFrameLimit) {
+    {
+        Application app(ApplicationOptions{.headless = true});
+        ASSERT_TRUE(app.Init());
+        AppListener* l = GameObject::Create("L")->AddComponent<AppListener>();
+        l->quitAfter = 2;
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_TRUE(g_notes.size() >= 1 && g_notes.front() == "quit");
+    }
+    Platform::ResetForTests();
+    Time::ResetForTests();
+    Application app(ApplicationOptions{.headless = true});
+    ASSERT_TRUE(app.Init());
+    EXPECT_EQ(app.Run(4), 0);
+    EXPECT_EQ(Time::FrameCount(), 4);
+}
+
+TEST_F(ApplicationTest, OffscreenWindowSetsTheScreenSizeAndPumpsEvents) {
+    bool hookRan = false;
+    Application app(ApplicationOptions{.offscreen = true, .beforeWindowCreate = [&] { hookRan = true; }});
+    ASSERT_TRUE(app.Init());
+    ASSERT_NE(app.GetWindow(), nullptr);
+    EXPECT_NE(app.GetWindow()->Handle(), nullptr);
+    EXPECT_TRUE(hookRan);
+    EXPECT_EQ(Screen::Width(), 480);
+    EXPECT_EQ(Screen::Height(), 800);
+    AppListener* l = GameObject::Create("L")->AddComponent<AppListener>();
+    app.StepFrames(2, 0.016);
+    EXPECT_EQ(l->updates, 2);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -31,7 +31,38 @@ Json FloatToJson(float value) {
 
 } // namespace json_detail
 
+namespace {
+
+// Parsing is iterative, but printing and comparing documents recurse; text from
+// outside that nests deeper than any real data is refused up front.
+constexpr int kMaxNesting = 512;
+
+bool NestsTooDeeply(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool JsonTryParse(std::string_view text, Json& out, std::string* error) {
+    if (NestsTooDeeply(text)) {
+        if (error) *error = "JSON nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+    }
     try {
         Json parsed = Json::parse(text.begin(), text.end());
         out = std::move(parsed);

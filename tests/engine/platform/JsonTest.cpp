@@ -226,6 +226,14 @@ TEST(Json, TryParseReportsErrorsAndKeepsTheDocument) {
     EXPECT_EQ(document["keep"], true);
     ASSERT_TRUE(engine::JsonTryParse(R"({"b":1,"a":2})", document, &error));
     EXPECT_EQ(document.begin().key(), "b"); // insertion order kept
+
+    // Deep nesting is refused (printing it would overflow the stack); brackets in
+    // strings do not count.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(engine::JsonTryParse(deep, document, &error));
+    EXPECT_EQ(document["b"], 1);
+    const std::string nested = std::string(510, '[') + "\"\\\"[[[[\"" + std::string(510, ']');
+    EXPECT_TRUE(engine::JsonTryParse(nested, document, &error)) << error;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Transform.h"  // Affine2D
 
 namespace engine {
 
@@ -12,22 +13,6 @@ struct Vertex {
     float u = 0.f, v = 0.f;
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
     void SetColor(Color c) { r = c.r, g = c.g, b = c.b, a = c.a; }
-};
-
-// x' = a x + c y + tx, y' = b x + d y + ty.
-struct Affine2D {
-    float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
-
-    static Affine2D TRS(Vec2 position, float angleDegrees, Vec2 scale) {
-        const float rad = angleDegrees * 3.14159265358979f / 180.f;
-        const float cs = std::cos(rad), sn = std::sin(rad);
-        return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
-    }
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine2D operator*(const Affine2D& o) const {  // this after o
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-    }
 };
 
 // Column-major 4x4 for GL; only orthographic 2D projections are ever built.

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 Vertex MakeVertex(const Affine2D& t, float x, float y, float u, float v, Color c) {
-    const Vec2 p = t.Apply({x, y});
+    const Vec3 p = t.Apply(Vec3{x, y, 0.f});
     Vertex vert;
     vert.x = p.x;
     vert.y = p.y;

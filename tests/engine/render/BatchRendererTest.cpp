@@ -79,7 +79,7 @@ TEST_F(BatchRendererTest, FlipsMirrorTheSprite) {
         DrawList list;
         SpriteQuad q;
         q.sprite = sprite.get();
-        q.transform = Affine2D::TRS({32, 32}, 0.f, {1, 1});
+        q.transform = Affine2D::Trs({32, 32, 0}, 0.f, {1, 1, 1});
         q.flipX = c.flipX;
         q.flipY = c.flipY;
         AppendSprite(list, {}, q);
@@ -104,7 +104,7 @@ TEST_F(BatchRendererTest, NineSliceKeepsBordersAtEverySize) {
         q.sprite = sprite.get();
         q.drawMode = SpriteDrawMode::Sliced;
         q.size = {size, size};
-        q.transform = Affine2D::TRS({2, 2}, 0.f, {1, 1});
+        q.transform = Affine2D::Trs({2, 2, 0}, 0.f, {1, 1, 1});
         AppendSprite(list, {}, q);
         DrawPixels(list);
         SCOPED_TRACE(testing::Message() << "size " << size);

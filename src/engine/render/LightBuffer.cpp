@@ -1,0 +1,69 @@
+#include "engine/render/LightBuffer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/render/BatchRenderer.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/Light2D.h"
+
+namespace engine {
+
+namespace {
+std::string_view Section(std::string_view source, std::string_view stage) {
+    // The built-in light shader keeps both stages in one text, like the shader files.
+    const auto begin = source.find(std::string("#ifdef ") + std::string(stage));
+    const auto end = source.find("#endif", begin);
+    const auto lineEnd = source.find('\n', begin);
+    return source.substr(lineEnd + 1, end - lineEnd - 1);
+}
+}  // namespace
+
+LightBuffer::LightBuffer()
+    : _pointProgram(Section(BuiltinShaders::PointLight, "VERTEX"), Section(BuiltinShaders::PointLight, "FRAGMENT")) {}
+
+unsigned LightBuffer::Render(const std::vector<Light2D*>& lights, const Mat4& viewProjection, int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    if (!_target) _target = std::make_unique<RenderTarget>(width, height, true);
+    _target->Resize(width, height);
+    if (!_target->Bind()) return 0;
+    Color ambient{0.f, 0.f, 0.f, 1.f};
+    for (const Light2D* light : lights)
+        if (light->lightType == Light2D::LightType::Global) {
+            ambient.r += light->color.r * light->intensity;
+            ambient.g += light->color.g * light->intensity;
+            ambient.b += light->color.b * light->intensity;
+        }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(ambient.r, ambient.g, ambient.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!_pointProgram.Use()) return _target->ColorTexture();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUniformMatrix4fv(_pointProgram.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    for (const Light2D* light : lights) {
+        if (light->lightType != Light2D::LightType::Point || light->intensity <= 0.f) continue;
+        const float outer = std::max(light->pointLightOuterRadius, 0.001f);
+        const float inner = std::clamp(light->pointLightInnerRadius / outer, 0.f, 1.f);
+        _pointProgram.Set("uInner", inner);
+        _pointProgram.Set("uFalloff", std::clamp(light->falloffIntensity, 0.f, 1.f));
+        const Vec3 p = light->GetTransform()->Position();
+        Vertex quad[4];
+        const float cx[4] = {-1, 1, -1, 1}, cy[4] = {-1, -1, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            quad[i].x = p.x + cx[i] * outer;
+            quad[i].y = p.y + cy[i] * outer;
+            quad[i].u = (cx[i] + 1.f) * 0.5f;
+            quad[i].v = (cy[i] + 1.f) * 0.5f;
+            quad[i].SetColor({light->color.r * light->intensity, light->color.g * light->intensity,
+                              light->color.b * light->intensity, 1.f});
+        }
+        const uint32_t idx[6] = {0, 2, 1, 2, 3, 1};
+        BatchRenderer::Shared().DrawTriangles(quad, 4, idx, 6);
+    }
+    return _target->ColorTexture();
+}
+
+}  // namespace engine

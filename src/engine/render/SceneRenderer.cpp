@@ -1,0 +1,160 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/BatchRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Volume.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::pair<int, SceneRenderer::OverlayHook>>& Overlays() {
+    static std::vector<std::pair<int, SceneRenderer::OverlayHook>> hooks;
+    return hooks;
+}
+int g_nextToken = 1;
+
+void Collect(GameObject* go, std::vector<Renderer*>& out) {
+    if (!go->ActiveSelf()) return;
+    for (int i = 0; i < go->ComponentCount(); ++i)
+        if (auto* r = dynamic_cast<Renderer*>(go->GetComponentAt(i)); r && r->Enabled()) out.push_back(r);
+    for (int i = 0; i < go->ChildCount(); ++i) Collect(go->GetChild(i), out);
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(GraphicsDevice* device) : _device(device) {}
+SceneRenderer::~SceneRenderer() = default;
+
+int SceneRenderer::AddScreenOverlay(OverlayHook hook) {
+    const int token = g_nextToken++;
+    Overlays().emplace_back(token, std::move(hook));
+    return token;
+}
+
+void SceneRenderer::RemoveScreenOverlay(int token) {
+    auto& hooks = Overlays();
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [token](const auto& h) { return h.first == token; }),
+                hooks.end());
+}
+
+std::vector<Renderer*> SceneRenderer::CollectRenderers() {
+    std::vector<Renderer*> out;
+    for (const Scene& scene : SceneManager::LoadedScenes())
+        for (GameObject* root : scene.GetRootGameObjects()) Collect(root, out);
+    return out;
+}
+
+void SceneRenderer::RenderFrame() {
+    if (_device == nullptr) return;  // headless: components keep their state, nothing is drawn
+    _device->MakeCurrent();
+    RenderStats::BeginFrame();
+    int sw = 0, sh = 0;
+    _device->DrawableSize(sw, sh);
+    // Letterbox clear: whatever no camera covers stays black.
+    RenderTarget::BindDefault();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sw, sh);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    const std::vector<Renderer*> renderers = CollectRenderers();
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::AllCameras())
+        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : cameras) RenderCamera(*camera, renderers, sw, sh);
+
+    _list.Clear();
+    for (auto hooks = Overlays(); auto& [token, hook] : hooks) hook(_list, sw, sh);
+    if (!_list.Empty()) {
+        RenderTarget::BindDefault();
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, sw, sh);
+        RenderView view;
+        view.viewProjection = Mat4::Ortho(0.f, static_cast<float>(sw), 0.f, static_cast<float>(sh));
+        view.viewport = {0, 0, sw, sh};
+        view.time = Time::UnscaledTime();
+        BatchRenderer::Shared().Draw(_list, view);
+    }
+    RenderStats::EndFrame();
+
+    if (!_screenshotFolder.empty() && Input::GetKeyDown(KeyCode::F12) && _screenshotPath.empty())
+        _screenshotPath = Screenshot::TimestampedName(_screenshotFolder);
+    if (!_screenshotPath.empty()) {
+        _lastScreenshotSaved = Screenshot::CaptureScreen(_screenshotPath);
+        _screenshotPath.clear();
+    }
+    if (_present) _device->Present();
+}
+
+void SceneRenderer::RenderCamera(Camera& camera, const std::vector<Renderer*>& renderers, int sw, int sh) {
+    const PixelRect rect = camera.PixelRectFor(sw, sh);
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const Mat4 viewProjection = camera.ViewProjectionFor(rect);
+
+    std::vector<Light2D*> lights;
+    for (Light2D* l : Light2D::AllLights())
+        if (l->IsActiveAndEnabled()) lights.push_back(l);
+    const unsigned lightTexture = lights.empty() ? 0 : _lights.Render(lights, viewProjection, rect.width, rect.height);
+
+    Volume* volume = camera.renderPostProcessing ? Volume::ActiveGlobal() : nullptr;
+    RenderView view;
+    view.viewProjection = viewProjection;
+    view.lightTexture = lightTexture;
+    view.time = Time::UnscaledTime();
+    if (volume) {
+        if (!_hdr) _hdr = std::make_unique<RenderTarget>(rect.width, rect.height, true);
+        _hdr->Resize(rect.width, rect.height);
+        if (!_hdr->Bind()) volume = nullptr;
+    }
+    if (volume) {
+        glDisable(GL_SCISSOR_TEST);
+        if (camera.clearFlags != CameraClearFlags::SolidColor) {
+            // Keep what earlier cameras drew: start from the screen's pixels.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, 0, rect.width,
+                              rect.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            _hdr->Bind();
+        } else {
+            const Color bg = camera.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        view.viewport = {0, 0, rect.width, rect.height};
+    } else {
+        RenderTarget::BindDefault();
+        glViewport(rect.x, rect.y, rect.width, rect.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.width, rect.height);
+        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+            const Color bg = camera.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        view.viewport = rect;
+    }
+
+    _list.Clear();
+    for (Renderer* r : renderers)
+        if (r->renderLayer >= 0 && r->renderLayer < 32 && ((camera.cullingMask >> r->renderLayer) & 1u))
+            r->Submit(_list);
+    BatchRenderer::Shared().Draw(_list, view);
+
+    if (volume) _post.Apply(*_hdr, *volume->sharedProfile, rect);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Draws a frame: every enabled camera by depth (lights, renderers in sorting
+// order, post-processing), then the screen-space overlays (UI), then any
+// screenshot asked for, then presents.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameRenderer.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/LightBuffer.h"
+#include "engine/render/PostProcessStack.h"
+
+namespace engine {
+
+class Camera;
+class GraphicsDevice;
+class Renderer;
+
+class SceneRenderer : public IFrameRenderer {
+public:
+    // Screen-space geometry in pixels, origin bottom-left, drawn over all cameras.
+    using OverlayHook = std::function<void(DrawList& list, int screenWidth, int screenHeight)>;
+
+    explicit SceneRenderer(GraphicsDevice* device);
+    ~SceneRenderer() override;
+
+    void RenderFrame() override;
+
+    // Hooks run every frame in the order added; the token removes one.
+    static int AddScreenOverlay(OverlayHook hook);
+    static void RemoveScreenOverlay(int token);
+
+    // Saved after the next frame is drawn, before it is presented.
+    void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
+    bool LastScreenshotSaved() const { return _lastScreenshotSaved; }
+    // F12 saves "screenshot_<time>.png" into this folder (empty: F12 does nothing).
+    void SetScreenshotFolder(std::string folder) { _screenshotFolder = std::move(folder); }
+    void SetPresent(bool present) { _present = present; }
+
+    // Renderers of the loaded scenes in hierarchy order (active and enabled).
+    static std::vector<Renderer*> CollectRenderers();
+
+private:
+    void RenderCamera(Camera& camera, const std::vector<Renderer*>& renderers, int screenWidth, int screenHeight);
+
+    GraphicsDevice* _device;
+    DrawList _list;
+    LightBuffer _lights;
+    PostProcessStack _post;
+    std::unique_ptr<RenderTarget> _hdr;
+    std::string _screenshotPath;
+    std::string _screenshotFolder;
+    bool _lastScreenshotSaved = false;
+    bool _present = true;
+};
+
+}  // namespace engine

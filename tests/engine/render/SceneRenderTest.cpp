@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Volume.h"
+
+namespace engine::test {
+namespace {
+
+constexpr int kSize = 64;
+
+std::shared_ptr<Sprite> SolidSprite(Color c, float size) {
+    auto t = std::make_shared<Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) t->SetPixel(x, y, c);
+    t->filterMode = FilterMode::Point;
+    return Sprite::Create(t, {0, 0, 2, 2}, {0.5f, 0.5f}, 2.f / size);
+}
+
+class SceneRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = SharedDevice();
+        if (device == nullptr) GTEST_SKIP() << "no OpenGL context on this machine";
+        ResetEngineForTests();
+        Screen::SetSize(kSize, kSize);
+        renderer = std::make_unique<SceneRenderer>(device);
+        renderer->SetPresent(false);
+    }
+    void TearDown() override {
+        ResetEngineForTests();
+        Screen::ResetForTests();
+    }
+
+    // World units = screen pixels: a 64 x 64 view centred on (32, 32).
+    Camera* MakeCamera(Color background = Color::Black(), std::string name = "Main Camera") {
+        GameObject* go = GameObject::Create(std::move(name));
+        go->GetTransform()->SetPosition({32, 32, -10});
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographicSize = 32;
+        cam->backgroundColor = background;
+        return cam;
+    }
+    SpriteRenderer* MakeSprite(Color c, Vec2 pos, float size, const char* layer = "Default", int order = 0,
+                               GameObject* parent = nullptr) {
+        GameObject* go = GameObject::Create("Sprite", parent);
+        go->GetTransform()->SetPosition({pos.x, pos.y, 0});
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = SolidSprite(c, size);
+        sr->SetSortingLayerName(layer);
+        sr->sortingOrder = order;
+        return sr;
+    }
+    void Render() {
+        renderer->RenderFrame();
+        RenderTarget::BindDefault();
+        pixels = ReadFramebufferPixels(0, 0, kSize, kSize);
+    }
+    Rgba At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+
+    GraphicsDevice* device = nullptr;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(SceneRenderTest, SortingLayersOrdersAndHierarchy) {
+    MakeCamera();
+    // Left: Entities over Background whatever the hierarchy says.
+    MakeSprite({1, 0, 0}, {10, 32}, 16, "Entities");
+    MakeSprite({0, 0, 1}, {10, 32}, 16, "Background", 50);
+    // Middle: same layer, the higher order on top.
+    MakeSprite({0, 1, 0}, {32, 32}, 16, "Effects", 2);
+    MakeSprite({1, 1, 0}, {32, 32}, 16, "Effects", 1);
+    // Right: a full tie goes to the later object in the hierarchy (the child).
+    GameObject* parent = MakeSprite({1, 0, 1}, {54, 32}, 16, "HUD")->GetGameObject();
+    MakeSprite({0, 1, 1}, {54, 32}, 16, "HUD", 0, parent);
+    Render();
+    EXPECT_RGB_NEAR(At(10, 32), 255, 0, 0);
+    EXPECT_RGB_NEAR(At(32, 32), 0, 255, 0);
+    EXPECT_RGB_NEAR(At(54, 32), 0, 255, 255);
+
+    EngineLogCapture log;
+    auto* odd = MakeSprite({1, 1, 1}, {0, 0}, 1, "NoSuchLayer");
+    EXPECT_EQ(odd->sortingLayerName(), "Default");
+    EXPECT_EQ(log.CountContaining("NoSuchLayer"), 1);
+}
+
+TEST_F(SceneRenderTest, ViewportLetterboxingAndCameraStacking) {
+    Camera* world = MakeCamera({1, 0, 0});
+    world->rect = {0.f, 0.25f, 1.f, 0.5f};  // a band across the middle: bars above and below
+    world->orthographicSize = 16;
+    MakeSprite({0, 0, 1}, {32, 32}, 8);
+    // A second camera on top that only clears nothing and draws layer 3.
+    Camera* overlay = MakeCamera({0, 0, 0}, "Overlay Camera");
+    overlay->depth = 1;
+    overlay->clearFlags = CameraClearFlags::Nothing;
+    overlay->cullingMask = 1u << 3;
+    auto* marker = MakeSprite({0, 1, 0}, {4, 32}, 4);
+    marker->renderLayer = 3;
+    Render();
+    EXPECT_RGB_NEAR(At(32, 4), 0, 0, 0);     // letterbox bar
+    EXPECT_RGB_NEAR(At(32, 60), 0, 0, 0);
+    EXPECT_RGB_NEAR(At(50, 20), 255, 0, 0);  // camera background inside its rect
+    // Half height 16 over 32 pixels' height: one pixel per unit, the 8-unit sprite spans 28..36.
+    EXPECT_RGB_NEAR(At(32, 32), 0, 0, 255);
+    EXPECT_RGB_NEAR(At(32 + 3, 32), 0, 0, 255);
+    EXPECT_RGB_NEAR(At(32 + 6, 32), 255, 0, 0);
+    // The layer-3 sprite shows through the overlay camera only, the world camera's pixels kept.
+    EXPECT_RGB_NEAR(At(4, 32), 0, 255, 0);
+    EXPECT_RGB_NEAR(At(50, 40), 255, 0, 0);
+}
+
+TEST_F(SceneRenderTest, PointLightBrightensItsSurroundingsOnLitLayersOnly) {
+    MakeCamera();
+    MakeSprite({1, 1, 1}, {32, 40}, 64, "Background");  // lit
+    MakeSprite({1, 1, 1}, {32, 4}, 8, "HUD");           // unlit
+    GameObject* global = GameObject::Create("Global");
+    auto* g = global->AddComponent<Light2D>();
+    g->lightType = Light2D::LightType::Global;
+    g->intensity = 0.2f;
+    GameObject* point = GameObject::Create("Point");
+    point->GetTransform()->SetPosition({16, 40, 0});
+    auto* p = point->AddComponent<Light2D>();
+    p->color = {1.f, 0.5f, 0.f};
+    p->intensity = 1.f;
+    p->pointLightInnerRadius = 4;
+    p->pointLightOuterRadius = 14;
+    Render();
+    EXPECT_RGB_NEAR(At(16, 40), 255, 178, 51);  // ambient 0.2 + the light's (1, 0.5, 0) inside the inner radius
+    EXPECT_RGB_NEAR(At(50, 40), 51, 51, 51);    // ambient only
+    const Rgba edge = At(16 + 9, 40);
+    EXPECT_GT(edge.r, 60);
+    EXPECT_LT(edge.r, 250);                     // falls off between the radii
+    EXPECT_RGB_NEAR(At(32, 4), 255, 255, 255);  // HUD ignores the light
+}
+
+TEST_F(SceneRenderTest, LineMeshAndTextComponents) {
+    MakeCamera();
+    GameObject* lineGo = GameObject::Create("Line");
+    auto* line = lineGo->AddComponent<LineRenderer>();
+    line->SetPositions({{10, 50, 0}, {54, 50, 0}});
+    line->startWidth = line->endWidth = 4;
+    line->startColor = {1, 0, 0};
+    line->endColor = {0, 0, 1};
+    line->numCapVertices = 4;
+
+    GameObject* meshGo = GameObject::Create("Mesh");
+    meshGo->GetTransform()->SetPosition({32, 0, 0});
+    auto* mr = meshGo->AddComponent<MeshRenderer>();
+    mr->mesh = std::make_shared<Mesh>();
+    mr->mesh->SetVertices({{-16, 4, 0}, {16, 4, 0}, {-16, 20, 0}, {16, 20, 0}});
+    mr->mesh->SetColors({{0, 1, 0}, {0, 1, 0}, {1, 1, 0}, {1, 1, 0}});
+    mr->mesh->SetTriangles({0, 2, 1, 2, 3, 1, 7, 8, 9});  // the last triangle is out of range and dropped
+
+    Render();
+    EXPECT_GT(At(12, 50).r, 200);  // red end
+    EXPECT_GT(At(52, 50).b, 200);  // blue end
+    EXPECT_RGB_NEAR(At(32, 56), 0, 0, 0);
+    EXPECT_GT(At(9, 50).r, 150);   // round cap past the first point
+    EXPECT_LT(At(32, 4).r, 20);  // green at the bottom row, yellow at the top, blended between
+    EXPECT_GT(At(32, 4).g, 250);
+    EXPECT_GT(At(32, 19).r, 235);
+    EXPECT_NEAR(At(32, 12).r, 128, 12);
+    EXPECT_RGB_NEAR(At(10, 12), 0, 0, 0);
+
+    if (!Font::Default()) GTEST_SKIP() << "no fonts installed";
+    GameObject* textGo = GameObject::Create("Text");
+    textGo->GetTransform()->SetPosition({32, 32, 0});
+    auto* text = textGo->AddComponent<TextMesh>();
+    text->text = "×9";
+    text->fontSize = 20;
+    text->color = {0, 1, 1};
+    Render();
+    int lit = 0;
+    for (int y = 20; y < 44; ++y)
+        for (int x = 16; x < 48; ++x) lit += At(x, y).b > 128 ? 1 : 0;
+    EXPECT_GT(lit, 30);
+    EXPECT_NEAR(text->Size().x, MeasureText("×9", {.size = 20}).x, 0.01f);
+}
+
+TEST_F(SceneRenderTest, PostProcessingBloomTonemapVignette) {
+    Camera* cam = MakeCamera({0.5f, 0.5f, 0.5f});
+    auto* hot = MakeSprite({1, 1, 1}, {32, 32}, 8, "Effects");
+    hot->color = {4.f, 4.f, 4.f, 1.f};  // HDR: only bloom shows it past its edge
+    GameObject* volumeGo = GameObject::Create("Volume");
+    auto* volume = volumeGo->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    Render();
+    const Rgba plainNear = At(32 + 8, 32);
+    EXPECT_RGB_NEAR(plainNear, 128, 128, 128);  // switched off on the camera: no effect
+
+    cam->renderPostProcessing = true;
+    auto& profile = *volume->sharedProfile;
+    profile.bloom = {.active = true, .threshold = 1.f, .intensity = 1.f, .scatter = 0.7f};
+    Render();
+    EXPECT_GT(At(32 + 8, 32).r, plainNear.r + 10);  // glow spills out of the square
+    EXPECT_RGB_NEAR(At(2, 60), 128, 128, 128);      // far away: untouched
+
+    profile.bloom.active = false;
+    profile.tonemapping = {.active = true, .mode = TonemappingMode::ACES};
+    Render();
+    // ACES maps 0.5 to about 0.62 and 4.0 to nearly white.
+    EXPECT_NEAR(At(2, 60).r, 158, 6);
+    EXPECT_GT(At(32, 32).r, 240);
+
+    profile.tonemapping.active = false;
+    profile.vignette = {.active = true, .color = {0, 0, 0}, .intensity = 0.6f, .smoothness = 0.4f};
+    Render();
+    EXPECT_LT(At(1, 1).r, At(10, 32).r - 20);  // corners darker than the middle
+}
+
+TEST_F(SceneRenderTest, ThousandSpriteFrameBatchesThroughTheEngineStatistics) {
+    MakeCamera();
+    std::shared_ptr<Sprite> kinds[3] = {SolidSprite({1, 0, 0}, 3), SolidSprite({0, 1, 0}, 3), SolidSprite({0, 0, 1}, 3)};
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* go = GameObject::Create("Creep");
+        go->GetTransform()->SetPosition({static_cast<float>(i % 64), static_cast<float>((i * 7) % 64), 0});
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = kinds[i % 3];
+        sr->SetSortingLayerName("Entities");
+        sr->sortingOrder = i % 3;
+    }
+    Render();
+    EXPECT_EQ(RenderStats::LastFrame().submittedItems, 1000);
+    EXPECT_EQ(RenderStats::LastFrame().drawCalls, 3);
+}
+
+TEST_F(SceneRenderTest, ScreenshotsOverlaysAndHeadless) {
+    MakeCamera({0, 0, 1});
+    const int token = SceneRenderer::AddScreenOverlay([](DrawList& list, int w, int h) {
+        AppendRect(list, {.sortingLayerValue = 7}, Affine2D{}, {0, static_cast<float>(h) - 8, static_cast<float>(w), 8},
+                   {0, 0, 1, 1}, {1, 1, 0, 1});
+    });
+    const auto path = (std::filesystem::temp_directory_path() / "glv_scene_shot.png").string();
+    renderer->RequestScreenshot(path);
+    Render();
+    SceneRenderer::RemoveScreenOverlay(token);
+    ASSERT_TRUE(renderer->LastScreenshotSaved());
+    auto shot = Texture::LoadFile(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetPixel(10, 60), Color(1, 1, 0, 1));  // overlay strip at the top
+    EXPECT_EQ(shot->GetPixel(10, 10), Color(0, 0, 1, 1));
+    std::filesystem::remove(path);
+    Render();
+    EXPECT_RGB_NEAR(At(10, 60), 0, 0, 255);  // removed overlay draws no more
+
+    SceneRenderer headless(nullptr);
+    headless.RequestScreenshot(path);
+    headless.RenderFrame();  // no GL: nothing drawn, nothing written
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(CameraConversion, WorldScreenRoundTripWithAViewportRect) {
+    ResetEngineForTests();
+    Screen::SetSize(480, 800);
+    GameObject* go = GameObject::Create("Main Camera");
+    go->GetTransform()->SetPosition({240, 400, -10});
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographicSize = 400;
+    EXPECT_EQ(Camera::Main(), cam);
+    const Vec3 s = cam->WorldToScreenPoint({240, 400, 0});
+    EXPECT_NEAR(s.x, 240, 1e-3f);
+    EXPECT_NEAR(s.y, 400, 1e-3f);
+    cam->rect = {0.f, 0.1f, 1.f, 0.8f};  // letterboxed: 640 pixels tall
+    const Vec3 bottom = cam->WorldToScreenPoint({240, 0, 0});
+    EXPECT_NEAR(bottom.y, 80, 1e-3f);
+    const Vec3 back = cam->ScreenToWorldPoint({123, 456, 0});
+    const Vec3 again = cam->WorldToScreenPoint(back);
+    EXPECT_NEAR(again.x, 123, 1e-3f);
+    EXPECT_NEAR(again.y, 456, 1e-3f);
+    EXPECT_EQ(cam->pixelRect(), (PixelRect{0, 80, 480, 640}));
+    ResetEngineForTests();
+    Screen::ResetForTests();
+}
+
+}  // namespace
+}  // namespace engine::test

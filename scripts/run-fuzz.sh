@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one briefly from its seed
+# corpus. Skips cleanly when clang is not installed. FUZZ_SECONDS sets the run time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "run-fuzz: clang++ not found, fuzz targets skipped"
+  exit 0
+fi
+seconds="${FUZZ_SECONDS:-20}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+status=0
+for seeds in fuzz/corpus/*/; do
+  name="$(basename "$seeds")"
+  target="build/fuzz/fuzz/fuzz_${name}"
+  [ -x "$target" ] || { echo "run-fuzz: no target for corpus $name"; status=1; continue; }
+  mkdir -p "$work/$name"
+  echo "run-fuzz: $name for ${seconds}s"
+  # New inputs go to the scratch folder; the committed seeds stay as they are.
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$work/" "$work/$name" "$seeds" 2>"$work/$name.log"; then
+    tail -n 40 "$work/$name.log"
+    mkdir -p build/fuzz/artifacts
+    cp "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-* build/fuzz/artifacts/ 2>/dev/null || true
+    echo "run-fuzz: $name FAILED (reproducer in build/fuzz/artifacts/)"
+    status=1
+  else
+    tail -n 1 "$work/$name.log"
+  fi
+done
+exit $status

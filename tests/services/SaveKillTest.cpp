@@ -30,7 +30,10 @@ class SaveKillTest : public ServiceTestBase {};
 }
 
 TEST_F(SaveKillTest, KilledMidSaveLeavesOldOrNewProfile) {
-    ScratchDir dir;
+    // A killed process leaves the page cache behind exactly as on disk, so memory-backed
+    // storage (fast fsync) tests the same thing many more times per second.
+    std::error_code ec;
+    ScratchDir dir(std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "");
     {
         SaveService service(dir.Path());
         service.LoadAll();
@@ -38,7 +41,8 @@ TEST_F(SaveKillTest, KilledMidSaveLeavesOldOrNewProfile) {
         ASSERT_TRUE(service.SaveProfile());
     }
     std::mt19937 random(20260301);
-    std::uniform_int_distribution<int> delayUs(0, 6000);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    std::uniform_int_distribution<int> firstSaves(1, 6);
     int base = 1000;
     int sawMidSave = 0;
     for (int round = 0; round < 120; ++round) {
@@ -51,14 +55,17 @@ TEST_F(SaveKillTest, KilledMidSaveLeavesOldOrNewProfile) {
             SaveForever(dir.Path(), fds[1]);
         }
         ::close(fds[1]);
+        // Wait until the child is inside its save loop (however busy the machine is),
+        // then strike at a random moment.
+        int last = 0;
+        int k = 0;
+        const int waitFor = firstSaves(random);
+        while (last < waitFor && ::read(fds[0], &k, sizeof k) == sizeof k) last = k;
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own in round " << round;
-
-        int last = 0;
-        int k = 0;
         while (::read(fds[0], &k, sizeof k) == sizeof k) last = k;
         ::close(fds[0]);
 

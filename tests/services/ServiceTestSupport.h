@@ -22,8 +22,10 @@ namespace gv::test {
 
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glv-saves-XXXXXX").string();
+    // `base` empty: the system's temporary folder.
+    explicit ScratchDir(const std::string& base = {}) {
+        const std::filesystem::path root = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+        std::string pattern = (root / "glv-saves-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
         if (made == nullptr) throw std::runtime_error("mkdtemp failed");
         _path = made;

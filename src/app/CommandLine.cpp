@@ -16,7 +16,8 @@ bool ParseFrames(const std::string& text, int64_t& out) {
 }  // namespace
 
 const char* CommandLineUsage() {
-    return "usage: glintvane [--headless | --offscreen] [--frames N] [--data-dir DIR] [--resources DIR] [--scene NAME]\n";
+    return "usage: glintvane [--headless | --offscreen] [--frames N] [--data-dir DIR] [--resources DIR] [--scene NAME]\n"
+           "                 [--screenshot FILE.png]  (with --frames; not with --headless)\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error) {
@@ -50,6 +51,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             if (!value(parsed.resourcesDir)) return false;
         } else if (arg == "--scene") {
             if (!value(parsed.scene)) return false;
+        } else if (arg == "--screenshot") {
+            if (!value(parsed.screenshot)) return false;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
@@ -57,6 +60,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
     }
     if (parsed.headless && parsed.offscreen) {
         error = "--headless and --offscreen exclude each other";
+        return false;
+    }
+    if (!parsed.screenshot.empty() && (parsed.headless || parsed.frames <= 0)) {
+        error = "--screenshot needs --frames and a GL window (--offscreen or none)";
         return false;
     }
     out = std::move(parsed);

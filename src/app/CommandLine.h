@@ -13,6 +13,7 @@ struct CommandLineOptions {
     std::string dataDir;     // persistent data folder override
     std::string resourcesDir;
     std::string scene;       // start scene (default: the first registered one)
+    std::string screenshot;  // PNG written after the last of --frames frames (needs GL)
     bool help = false;
 };
 

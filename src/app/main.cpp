@@ -1,5 +1,6 @@
 // The game program: reads the command line, starts the engine and runs the first scene.
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/SceneRenderer.h"
 
 int main(int argc, char** argv) {
     gv::CommandLineOptions options;
@@ -30,8 +33,21 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions appOptions;
     appOptions.headless = options.headless;
     appOptions.offscreen = options.offscreen;
+    appOptions.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
     engine::Application app(appOptions);
     if (!app.Init()) return 1;
+
+    // With a window (real or offscreen) frames are drawn with GL; headless draws nothing.
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    if (!options.headless) {
+        device = engine::GraphicsDevice::CreateForWindow(app.GetWindow()->Handle());
+        if (!device) return 1;
+        renderer = std::make_unique<engine::SceneRenderer>(device.get());
+        renderer->SetScreenshotFolder(engine::Platform::PersistentDataPath());  // F12
+        if (!options.screenshot.empty()) renderer->RequestScreenshotAtFrame(options.screenshot, options.frames);
+        app.SetFrameRenderer(renderer.get());
+    }
 
     const std::string start = options.scene.empty() ? engine::SceneManager::SceneNameAt(0) : options.scene;
     if (!start.empty()) {
@@ -41,5 +57,10 @@ int main(int argc, char** argv) {
         }
         engine::SceneManager::LoadSceneImmediate(start);
     }
-    return app.Run(options.frames);
+    const int code = app.Run(options.frames);
+    if (!options.screenshot.empty() && !renderer->LastScreenshotSaved()) {
+        std::fprintf(stderr, "glintvane: screenshot '%s' was not written\n", options.screenshot.c_str());
+        return 1;
+    }
+    return code;
 }

@@ -22,6 +22,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.resourcesDir, "res");
     EXPECT_EQ(o.scene, "03_Map");
 
+    CommandLineOptions shot;
+    ASSERT_TRUE(ParseCommandLine({"--offscreen", "--frames", "3", "--screenshot", "out.png"}, shot, error)) << error;
+    EXPECT_TRUE(shot.offscreen);
+    EXPECT_EQ(shot.screenshot, "out.png");
+
     CommandLineOptions none;
     ASSERT_TRUE(ParseCommandLine({}, none, error));
     EXPECT_FALSE(none.headless);
@@ -33,6 +38,7 @@ TEST(CommandLineTest, RefusesBadInputAndKeepsTheOldOptions) {
         {"--frames"},           {"--frames", "0"},  {"--frames", "-3"},       {"--frames", "5x"},
         {"--frames", "99999999999999999999"},       {"--scene"},              {"--data-dir", ""},
         {"--bogus"},            {"--headless", "--offscreen"},
+        {"--screenshot", "a.png"},                  {"--headless", "--frames", "2", "--screenshot", "a.png"},
     };
     for (const auto& args : bad) {
         CommandLineOptions o;

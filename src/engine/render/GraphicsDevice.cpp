@@ -49,6 +49,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Init(SDL_Window* window, bool ow
     return device;
 }
 
+void GraphicsDevice::PrepareWindowAttributes() { RequestCoreProfile(); }
+
 std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateForWindow(SDL_Window* window) {
     if (window == nullptr) return nullptr;
     return Init(window, false);
@@ -75,6 +77,8 @@ GraphicsDevice::~GraphicsDevice() {
     // Names made in this context die with it; bumping the generation tells
     // surviving textures and shaders to recreate rather than delete them.
     ++g_generation;
+    // After the application shut video down, the context went with it.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (_context != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_ownsWindow && _window != nullptr) SDL_DestroyWindow(_window);
 }

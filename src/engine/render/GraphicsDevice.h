@@ -16,6 +16,8 @@ public:
     // A hidden window of the given size with its own context: tests and the
     // offscreen screenshot mode draw through it (SDL's offscreen driver works).
     static std::unique_ptr<GraphicsDevice> CreateHidden(int width, int height);
+    // Context attributes; call before the window is made (the pixel format is chosen then).
+    static void PrepareWindowAttributes();
 
     ~GraphicsDevice();
     GraphicsDevice(const GraphicsDevice&) = delete;

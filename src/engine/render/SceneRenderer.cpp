@@ -90,6 +90,11 @@ void SceneRenderer::RenderFrame() {
         BatchRenderer::Shared().Draw(_list, view);
     }
     RenderStats::EndFrame();
+    ++_framesDrawn;
+    if (!_deferredShotPath.empty() && _framesDrawn == _deferredShotFrame) {
+        _screenshotPath = _deferredShotPath;
+        _deferredShotPath.clear();
+    }
 
     if (!_screenshotFolder.empty() && Input::GetKeyDown(KeyCode::F12) && _screenshotPath.empty())
         _screenshotPath = Screenshot::TimestampedName(_screenshotFolder);

@@ -2,6 +2,7 @@
 // Draws a frame: every enabled camera by depth (lights, renderers in sorting
 // order, post-processing), then the screen-space overlays (UI), then any
 // screenshot asked for, then presents.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,11 @@ public:
 
     // Saved after the next frame is drawn, before it is presented.
     void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
+    // Saves the frame with that number (1 = the first frame this renderer draws).
+    void RequestScreenshotAtFrame(std::string path, int64_t frame) {
+        _deferredShotPath = std::move(path);
+        _deferredShotFrame = frame;
+    }
     bool LastScreenshotSaved() const { return _lastScreenshotSaved; }
     // F12 saves "screenshot_<time>.png" into this folder (empty: F12 does nothing).
     void SetScreenshotFolder(std::string folder) { _screenshotFolder = std::move(folder); }
@@ -52,6 +58,9 @@ private:
     std::unique_ptr<RenderTarget> _hdr;
     std::string _screenshotPath;
     std::string _screenshotFolder;
+    std::string _deferredShotPath;
+    int64_t _deferredShotFrame = 0;
+    int64_t _framesDrawn = 0;
     bool _lastScreenshotSaved = false;
     bool _present = true;
 };

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/render/GraphicsDevice.h"
@@ -148,6 +149,16 @@ void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
             ApplyBlend(material.blendMode);
             lastBlend = static_cast<int>(material.blendMode);
         }
+        PixelRect scissor = view.viewport;
+        if (batch.clip.width > 0) {
+            const int x0 = std::max(scissor.x, batch.clip.x), y0 = std::max(scissor.y, batch.clip.y);
+            const int x1 = std::min(scissor.x + scissor.width, batch.clip.x + batch.clip.width);
+            const int y1 = std::min(scissor.y + scissor.height, batch.clip.y + batch.clip.height);
+            scissor = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        if (scissor.width <= 0 || scissor.height <= 0) continue;  // masked away entirely
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
         const bool lit = batch.lit && view.lightTexture != 0;
         glUniform1f(program->lit, lit ? 1.f : 0.f);
         glActiveTexture(GL_TEXTURE1);

@@ -86,6 +86,7 @@ void DrawList::Build() {
         Texture* texture = ResolveMainTexture(cmd.state);
         const bool startNew = _batches.empty() || _batches.back().material != material ||
                               _batches.back().texture != texture || _batches.back().lit != cmd.state.lit ||
+                              !(_batches.back().clip == cmd.state.clip) ||
                               !BlocksCompatible(_batches.back().block, cmd.state.block);
         if (startNew) {
             DrawBatch batch;
@@ -93,6 +94,7 @@ void DrawList::Build() {
             batch.texture = texture;
             batch.block = cmd.state.block;
             batch.lit = cmd.state.lit;
+            batch.clip = cmd.state.clip;
             batch.firstIndex = static_cast<uint32_t>(_sortedIndices.size());
             _batches.push_back(batch);
         }

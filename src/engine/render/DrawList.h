@@ -18,6 +18,7 @@ struct DrawState {
     int sortingLayerValue = 0;               // back to front
     int sortingOrder = 0;
     bool lit = false;                        // modulated by the light buffer
+    PixelRect clip;                          // pixels of the target; width 0: no clipping (UI masks)
 };
 
 struct DrawCommand {
@@ -33,6 +34,7 @@ struct DrawBatch {
     Texture* texture = nullptr;
     const MaterialPropertyBlock* block = nullptr;
     bool lit = false;
+    PixelRect clip;
     uint32_t firstIndex = 0, indexCount = 0;  // into DrawList::SortedIndices
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ std::vector<Renderer*> SceneRenderer::CollectRenderers() {
 void SceneRenderer::RenderFrame() {
     if (_device == nullptr) return;  // headless: components keep their state, nothing is drawn
     _device->MakeCurrent();
+    HandleDisplayKeys();
     RenderStats::BeginFrame();
     int sw = 0, sh = 0;
     _device->DrawableSize(sw, sh);
@@ -103,6 +105,14 @@ void SceneRenderer::RenderFrame() {
         _screenshotPath.clear();
     }
     if (_present) _device->Present();
+}
+
+void SceneRenderer::HandleDisplayKeys() {
+    const bool altEnter = Input::GetKeyDown(KeyCode::Return) && (SDL_GetModState() & KMOD_ALT) != 0;
+    if (!Input::GetKeyDown(KeyCode::F11) && !altEnter) return;
+    SDL_Window* window = _device->Window();
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SceneRenderer::RenderCamera(Camera& camera, const std::vector<Renderer*>& renderers, int sw, int sh) {

@@ -49,6 +49,8 @@ public:
     static std::vector<Renderer*> CollectRenderers();
 
 private:
+    // F11 and Alt+Enter switch the window between windowed and desktop fullscreen.
+    void HandleDisplayKeys();
     void RenderCamera(Camera& camera, const std::vector<Renderer*>& renderers, int screenWidth, int screenHeight);
 
     GraphicsDevice* _device;

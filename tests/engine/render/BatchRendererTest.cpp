@@ -61,6 +61,16 @@ TEST_F(BatchRendererTest, TintAlphaAndBlendModes) {
     EXPECT_RGB_NEAR(At(54, 32), 0, 0, 128);
 }
 
+TEST_F(BatchRendererTest, ClipRectMasksItsItemsOnly) {
+    DrawList list;
+    Quad(list, {.clip = {0, 0, 16, 64}}, {0, 0, 64, 32}, {1, 0, 0, 1});  // masked to the left quarter
+    Quad(list, {}, {0, 32, 64, 32}, {0, 1, 0, 1});                      // unmasked
+    DrawPixels(list);
+    EXPECT_RGB_NEAR(At(8, 16), 255, 0, 0);
+    EXPECT_RGB_NEAR(At(40, 16), 0, 0, 0);
+    EXPECT_RGB_NEAR(At(40, 48), 0, 255, 0);
+}
+
 TEST_F(BatchRendererTest, FlipsMirrorTheSprite) {
     auto tex = std::make_shared<Texture>(2, 2);
     tex->SetPixel(0, 0, {1, 0, 0});  // bottom-left red

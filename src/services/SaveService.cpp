@@ -1,20 +1,17 @@
 #include "services/SaveService.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <limits>
 
 #include "core/DiagLogger.h"
-#include "core/Errors.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
-#if __has_include("engine/platform/Platform.h")
 #include "engine/platform/Platform.h"
-#endif
 
 namespace gv {
 
@@ -22,13 +19,7 @@ namespace {
 
 constexpr const char* Tag = "SAVE";
 
-std::string DefaultRoot() {
-#if __has_include("engine/platform/Platform.h")
-    return engine::Platform::PersistentDataPath();
-#else
-    throw ArgumentError("SaveService needs a root folder");
-#endif
-}
+std::string DefaultRoot() { return engine::Platform::PersistentDataPath(); }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -57,9 +48,7 @@ SaveService::SaveService(std::string rootDirectory, engine::FileSystem* fileSyst
 }
 
 int64_t SaveService::Now() const {
-    if (_utcNowMs) return _utcNowMs();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return _utcNowMs ? _utcNowMs() : engine::Clock::UtcNowMs();
 }
 
 void SaveService::AdvanceAccountSavedAt() {

@@ -24,7 +24,8 @@ public:
     static constexpr const char* GlobalSettingsFileName = "global_settings.json";
     static constexpr const char* BattleSnapshotFileName = "battle_snapshot.json";
 
-    // An empty root means the platform's persistent data folder. Reads nothing yet.
+    // An empty root means the platform's persistent data folder; no clock means the
+    // engine clock. Reads nothing yet.
     explicit SaveService(std::string rootDirectory = {}, engine::FileSystem* fileSystem = nullptr,
                          UtcNowMs utcNowMs = {});
 

@@ -1,0 +1,85 @@
+#pragma once
+// The rules by which progress changes: experience, orbs, spell upgrades, level
+// availability and battle results. Holds no state: everything lives in the save
+// service's records, and every change is saved at once.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/IProgressService.h"
+
+namespace gv {
+
+class BalanceConfigSO;
+class ILeaderboardService;
+class ISaveService;
+class LevelDatabaseSO;
+class SaveService;
+class SpellDatabaseSO;
+
+class ProgressService : public IProgressService {
+public:
+    using UtcNowMs = std::function<int64_t()>;
+
+    // Only the save service is required; no clock means the engine clock.
+    ProgressService(ISaveService* saveService, LevelDatabaseSO* levels, SpellDatabaseSO* spells,
+                    BalanceConfigSO* balance, ILeaderboardService* leaderboard, UtcNowMs utcNowMs = {});
+
+    ProfileSaveData& Profile() override;
+    int HeroLevel() const override;
+    int CurrentExp() const override;
+    int NextLevelExp() const override;
+    int LevelExpDiff() const override;
+    int Orbs() const override;
+    GameMode ActiveGameMode() const override;
+    void SetActiveGameMode(GameMode mode) override;
+    int GetSpellLevel(MagicSchool school, int spellType) const override;
+    const SpellLevelEntry* GetSpellLevelData(MagicSchool school, int spellType) const override;
+    const SpellLevelEntry* GetNextSpellLevelData(MagicSchool school, int spellType) const override;
+    bool CanUpgradeSpell(MagicSchool school, int spellType, std::string& failReasonKey) const override;
+    bool TryUpgradeSpell(MagicSchool school, int spellType) override;
+    int GetUnlockedActiveSchoolCount() const override;
+    bool IsSchoolUnlocked(MagicSchool school) const override;
+    void AddOrbs(int amount) override;
+    bool TrySpendOrbs(int amount) override;
+    int AddExp(int amount) override;
+    float GetExpBarProgress() const override;
+    bool IsLevelAvailable(std::string_view levelId, GameMode mode) const override;
+    bool IsLevelCompleted(std::string_view levelId, GameMode mode) const override;
+    bool IsElementalModeUnlocked() const override;
+    LevelEndRewardsInfo ApplyCampaignBattleResult(std::string_view levelId, GameMode mode, bool victory,
+                                                  const LevelStatisticsData* stats) override;
+    LevelEndRewardsInfo ApplyChallengeBattleResult(std::string_view levelId, const LevelStatisticsData* stats) override;
+
+    // A localisation key, or empty when the challenge may be played.
+    std::string GetChallengePrerequisiteFailureKey(std::string_view challengeLevelId) const;
+    // The first passive talent, unlocked through the social service without cost.
+    bool UnlockThrowingMasteryFree();
+    // Grants a verified purchase or gift code exactly once, together with the ledger's
+    // record of it; on a failed save memory and disk are as before and the ledger
+    // record is rolled back.
+    bool CommitAtomicRewardGrant(int orbsDelta, bool removesAds, const std::function<bool()>& commitLedger,
+                                 const std::function<void()>& rollbackLedger);
+    // After a cloud restore replaced the records: tells the screens.
+    void NotifyStateRefreshedAfterSnapshot();
+
+private:
+    const ProfileSaveData& Prof() const;
+    bool IsSuppressed() const;
+    void MarkPlayerMutated();
+    void AdvanceLedgerWalletTimestampIfActive();
+    void NotifyCriticalCloudSave(const char* reason);
+    void SetOrbs(int64_t balance);
+    int64_t Now() const;
+
+    ISaveService* _saveService;
+    LevelDatabaseSO* _levels;
+    SpellDatabaseSO* _spells;
+    BalanceConfigSO* _balance;
+    ILeaderboardService* _leaderboard;
+    SaveService* _concreteSave;  // the cloud-suppress scope lives on the concrete class
+    UtcNowMs _utcNowMs;
+};
+
+}  // namespace gv

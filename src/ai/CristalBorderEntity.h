@@ -1,0 +1,24 @@
+#pragma once
+// The crystal wall a mage's shot drops: invulnerable while it grows (40 ticks),
+// then it takes damage until it breaks. Player shots stop at it; monsters walk through.
+#include "simulation/BaseModel.h"
+
+namespace gv {
+
+class CristalBorderEntity : public BaseModel {
+public:
+    CristalBorderEntity(float x, float y);
+
+    bool IsFinishedGrowing() const;
+    int32_t GrowTicks() const { return _growTicks; }
+    void ForceFinishedGrowing();
+
+    void UpdatePhysics(WorldModel* world) override;
+    float OnDamage(float damage, gv::ElementType element, BaseModel* source, WorldModel* world) override;
+
+private:
+    int32_t DamageFrame() const;
+    int32_t _growTicks = 0;
+};
+
+}  // namespace gv

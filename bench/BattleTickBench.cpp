@@ -1,0 +1,71 @@
+// Cost of one battle tick on a stress field of 300 creeps of every walking kind,
+// with the nav grid, path planning, melee against the houses and obstacles.
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "ai/BuildingObstacleEntity.h"
+#include "ai/MonsterKinds.h"
+#include "ai/NavGridManager.h"
+#include "ai/PathfinderGBFS.h"
+#include "ai/TargetHouseEntity.h"
+#include "core/MathUtils.h"
+#include "simulation/WorldModel.h"
+
+namespace {
+
+using namespace gv;
+
+struct StressBattle {
+    WorldModel world;
+    NavGridManager grid;
+    PathfinderGBFS finder{&grid};
+
+    explicit StressBattle(int creeps) {
+        MathUtils::SetRandomSeed(7);
+        world.PathGrid = &grid;
+        for (float x : {0.25f, 0.75f}) {
+            auto house = std::make_shared<TargetHouseEntity>("h_tower", 60.f, 90.f, nullptr, 4);
+            house->X = x;
+            house->Y = 0.12f;
+            house->MaxHp = house->Hp = 1e9f;  // the field stays busy for the whole run
+            world.TargetHouses.push_back(house);
+        }
+        for (int i = 0; i < 12; ++i) {
+            auto rock = std::make_shared<BuildingObstacleEntity>("h_rock", 30.f, 30.f, false, 0, 3);
+            rock->X = 0.08f + 0.075f * static_cast<float>(i);
+            rock->Y = 0.45f + 0.05f * static_cast<float>(i % 3);
+            world.Buildings.push_back(rock);
+        }
+        for (int i = 0; i < creeps; ++i) {
+            std::shared_ptr<CreepEntity> c;
+            switch (i % 10) {
+                case 0: c = std::make_shared<FlyMonsterEntity>(1, nullptr, &grid, &finder); break;
+                case 1: c = std::make_shared<DestroyerMonsterEntity>(1, nullptr, &grid, &finder); break;
+                case 2: c = std::make_shared<MageMonsterEntity>(1, nullptr, &grid, &finder); break;
+                default: c = std::make_shared<SimpleMonsterEntity>(1, nullptr, &grid, &finder); break;
+            }
+            c->X = MathUtils::RandomRange(0.05f, 0.95f);
+            c->Y = MathUtils::RandomRange(0.55f, 0.98f);
+            world.PostPhysics.Enqueue(PostActionType::AddCreep, c);
+        }
+        world.StepTick();  // adds the creeps and bakes the grid
+    }
+};
+
+void BM_BattleTick300Creeps(benchmark::State& state) {
+    auto battle = std::make_unique<StressBattle>(300);
+    for (auto _ : state) {
+        if (battle->world.SimulationTick > 3000) {
+            state.PauseTiming();
+            battle = std::make_unique<StressBattle>(300);
+            state.ResumeTiming();
+        }
+        battle->world.StepTick();
+    }
+    state.counters["creeps"] = static_cast<double>(battle->world.Creeps.size());
+}
+BENCHMARK(BM_BattleTick300Creeps)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "../support/BattleTestSupport.h"
+#include "ai/MageShootMovable3DComponent.h"
+#include "ai/Movable3DComponent.h"
+#include "ai/MovableComponent.h"
+#include "ai/TargetMovableComponent.h"
+
+namespace gv::test {
+namespace {
+
+class MovementTest : public BattleTest {};
+
+TEST_F(MovementTest, StraightStepScalesYByViewRatio) {
+    struct Case {
+        float speed, angle, dxPx, dyPx;
+    };
+    const Case cases[] = {
+        {0.f, 0.f, 0.f, 0.f},
+        {0.001f, 0.f, 0.48f, 0.f},
+        {0.001f, 90.f, 0.f, 0.48f},  // same pixel speed along Y
+        {0.001f, 180.f, -0.48f, 0.f},
+        {0.001f, -90.f, 0.f, -0.48f},
+    };
+    for (const auto& c : cases) {
+        BaseModel m;
+        m.X = m.Y = 0.5f;
+        MovableComponent mover(c.speed, c.angle, true);
+        mover.OnUpdatePhysics(&m, nullptr);
+        EXPECT_NEAR((m.X - 0.5f) * 480.f, c.dxPx, 1e-4f) << c.angle;
+        EXPECT_NEAR((m.Y - 0.5f) * 800.f, c.dyPx, 1e-4f) << c.angle;
+    }
+    MovableComponent raw(0.001f, 90.f, false);
+    EXPECT_FLOAT_EQ(raw.VelocityY(), 0.001f);
+    MovableComponent aim;
+    aim.AimAtNormalized(0.f, 0.f, 0.1f, 0.06f, 0.002f);  // 48 px right, 48 px up: 45 degrees on screen
+    EXPECT_NEAR(aim.AngleDeg, 45.f, 1e-3f);
+}
+
+TEST_F(MovementTest, TargetMoverArrivesOnceWithinOneStep) {
+    BaseModel m;
+    m.X = 0.5f;
+    m.Y = 0.5f;
+    TargetMovableComponent t(0.01f, 0.505f, 0.5f);  // 2.4 px away, step 4.8 px
+    int arrivals = 0;
+    t.OnArrived = [&](BaseModel*, WorldModel*) { ++arrivals; };
+    t.OnUpdatePhysics(&m, nullptr);
+    t.OnUpdatePhysics(&m, nullptr);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(m.X, 0.505f);
+    EXPECT_TRUE(t.HasArrived);
+}
+
+TEST_F(MovementTest, FreeStepLandsAtZeroHeight) {
+    BaseModel m;
+    m.Z = 0.05f;
+    Movable3DComponent mover(0.01f, 0.01f, 0.02f, true, true, 2.f);
+    int landed = 0;
+    mover.OnLanded = [&](BaseModel*, WorldModel*) { ++landed; };
+    for (int i = 0; i < 100; ++i) mover.OnUpdatePhysics(&m, nullptr);
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(m.Z, 0.f);
+}
+
+TEST_F(MovementTest, BallisticArc) {
+    BaseModel m;
+    m.X = 0.2f;
+    m.Y = 0.5f;
+    MageShootMovable3DComponent arc(0.2f, 0.5f, 0.7f, 0.5f, true);
+    m.AddComponent(std::shared_ptr<MageShootMovable3DComponent>(&arc, [](auto*) {}));
+    int landedOn = 0;
+    float peak = 0.f;
+    arc.OnLanded = [&](BaseModel*, WorldModel*) {};
+    for (int tick = 1; tick <= 80 && !arc.HasLanded; ++tick) {
+        arc.OnUpdatePhysics(&m, nullptr);
+        peak = std::max(peak, arc.Height);
+        if (arc.Height > 0.f) {
+            EXPECT_EQ(m.XProjection, m.X);  // vertical-only projection
+            EXPECT_FLOAT_EQ(m.SizeMultiplier, 2.f / (2.f - arc.Height));
+        }
+        if (arc.HasLanded) landedOn = tick;
+    }
+    EXPECT_NEAR(landedOn, 50, 1);
+    EXPECT_NEAR(peak, 0.217f, 0.005f);
+    EXPECT_NEAR(m.X, 0.7f, 0.01f);
+    EXPECT_TRUE(m.UsesCustomProjection);
+
+    BaseModel still;
+    MageShootMovable3DComponent zero(0.4f, 0.4f, 0.4f, 0.4f, false);
+    zero.OnUpdatePhysics(&still, nullptr);
+    EXPECT_TRUE(zero.HasLanded);
+}
+
+}  // namespace
+}  // namespace gv::test

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "../support/BattleTestSupport.h"
+#include "../support/FakeBattleServices.h"
+#include "ai/MovableComponent.h"
+#include "ai/WhispEntity.h"
+#include "ai/WhispGroupEntity.h"
+#include "ai/WhispsJoiningEntity.h"
+#include "combat/PassiveSkillCalculator.h"
+#include "combat/WhispTargetShootModel.h"
+
+namespace gv::test {
+namespace {
+
+class WhispTest : public BattleTest {
+protected:
+    WorldModel world;
+    std::shared_ptr<WhispEntity> Add(ElementType e, float x, float y, bool grouped = false) {
+        auto w = std::make_shared<WhispEntity>(0, e, nullptr, grouped, nullptr, nullptr);
+        w->X = x;
+        w->Y = y;
+        world.PostPhysics.Enqueue(PostActionType::AddCreep, w);
+        return w;
+    }
+    template <typename T>
+    std::vector<std::shared_ptr<T>> CreepsOf() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& c : world.Creeps)
+            if (typeid(*c) == typeid(T)) out.push_back(std::static_pointer_cast<T>(c));
+        return out;
+    }
+};
+
+TEST_F(WhispTest, ElementAndDamageRules) {
+    WhispEntity odd(0, ElementType::Orb, nullptr, false, nullptr, nullptr);
+    EXPECT_EQ(odd.ElementType, ElementType::Fire);
+    FakeProgress progress;
+    progress.SetLevel(MagicSchool::Passive, 2, 2);
+    PassiveSkillCalculator calc(nullptr, &progress, nullptr, nullptr);
+    WhispEntity fire(2, ElementType::Fire, &calc, false, nullptr, nullptr);
+    EXPECT_EQ(fire.MaxHp, 48.f);
+    EXPECT_FLOAT_EQ(fire.OnDamage(10, ElementType::Fire, nullptr, nullptr), 2.5f);
+    EXPECT_FLOAT_EQ(fire.OnDamage(10, ElementType::Ice, nullptr, nullptr), 10.f);
+    fire.AddProperty(EntityPropertyFlags::Burning);
+    EXPECT_FLOAT_EQ(fire.OnDamage(10, ElementType::Ice, nullptr, nullptr), 15.f);
+}
+
+TEST_F(WhispTest, ThreeElementsMergeAtTheBoundingBoxCentreThenHealAndSplit) {
+    auto house = MakeProbe(0.5f, 0.1f, 60.f);
+    house->Hp = 30.f;
+    world.TargetHouses.push_back(house);
+    auto fire = Add(ElementType::Fire, 0.2f, 0.6f);
+    auto ice = Add(ElementType::Ice, 0.3f, 0.6f);
+    auto death = Add(ElementType::Death, 0.8f, 0.9f);
+    for (auto& w : {fire, ice, death}) w->Components.clear();  // no wandering: positions stay put
+    world.StepTick();  // added
+    // On the 250th step the fire whisp is first to turn Joining and finds no partner yet;
+    // one step later all three are Joining and it leads the merge.
+    for (int i = 0; i < 251; ++i) world.StepTick();
+    EXPECT_EQ(fire->State, WhispState::Joined);
+    EXPECT_FLOAT_EQ(fire->JoinTargetX, 0.5f);  // (0.2 + 0.8) / 2, not the mean
+    EXPECT_FLOAT_EQ(fire->JoinTargetY, 0.75f);
+    for (int i = 0; i < 600 && CreepsOf<WhispsJoiningEntity>().empty(); ++i) world.StepTick();
+    auto joined = CreepsOf<WhispsJoiningEntity>();
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_TRUE(CreepsOf<WhispEntity>().empty());
+    EXPECT_EQ(joined[0]->ConstituentCount(), 3);
+    EXPECT_FLOAT_EQ(joined[0]->Hp, 36.f * 0.3f);
+    int ticks = 0;
+    bool beam = false;
+    while (!CreepsOf<WhispsJoiningEntity>().empty() && ticks < 400) {
+        world.StepTick();
+        ++ticks;
+        for (const auto& s : world.Shoots) beam |= dynamic_cast<WhispTargetShootModel*>(s.get()) != nullptr;
+    }
+    EXPECT_NEAR(ticks, 281, 2);  // 30 % to full at 0.25 % per tick
+    EXPECT_TRUE(beam);
+    EXPECT_EQ(CreepsOf<WhispEntity>().size(), 3u);
+    EXPECT_EQ(fire->State, WhispState::Idle);
+    EXPECT_GT(fire->Id, death->Id - 3);
+    for (int i = 0; i < 200; ++i) world.StepTick();
+    EXPECT_LT(house->Hp, 30.f);  // the beam hit
+}
+
+TEST_F(WhispTest, SecondFireWhispKeepsWaiting) {
+    auto fireA = Add(ElementType::Fire, 0.2f, 0.6f);
+    auto fireB = Add(ElementType::Fire, 0.4f, 0.6f);
+    auto ice = Add(ElementType::Ice, 0.3f, 0.6f);
+    auto death = Add(ElementType::Death, 0.5f, 0.6f);
+    for (auto& w : {fireA, fireB, ice, death}) w->Components.clear();
+    for (int i = 0; i < 252; ++i) world.StepTick();  // the adding tick, then 251 steps
+    EXPECT_EQ(fireA->State, WhispState::Joined);
+    EXPECT_EQ(fireB->State, WhispState::Joining);
+}
+
+TEST_F(WhispTest, GroupOrbitCollapseAndDissolve) {
+    EXPECT_FLOAT_EQ(WhispGroupEntity::ComputeOrbitRadiusPx(3), 30.f);
+    EXPECT_FLOAT_EQ(WhispGroupEntity::ComputeOrbitRadiusPx(5), 42.f);
+    std::vector<std::shared_ptr<WhispEntity>> members;
+    for (int i = 0; i < 6; ++i) members.push_back(Add(ElementType::Ice, 0.5f, 0.6f, true));
+    auto group = std::make_shared<WhispGroupEntity>(0, nullptr, members, nullptr, nullptr);
+    group->X = 0.5f;
+    group->Y = 0.6f;
+    group->Components.clear();  // keep the centre still
+    world.PostPhysics.Enqueue(PostActionType::AddCreep, group);
+    world.StepTick();
+    for (int i = 0; i < 250; ++i) world.StepTick();
+    EXPECT_TRUE(group->IsCollapsing);
+    EXPECT_FLOAT_EQ(group->CurrentRadiusPx(), WhispGroupEntity::ComputeOrbitRadiusPx(6));
+    world.StepTick();
+    world.StepTick();
+    EXPECT_NEAR(group->CurrentRadiusPx(), WhispGroupEntity::ComputeOrbitRadiusPx(6) * 28.f / 30.f, 1e-3f);
+    for (int i = 0; i < 40 && CreepsOf<WhispsJoiningEntity>().empty(); ++i) world.StepTick();
+    auto joined = CreepsOf<WhispsJoiningEntity>();
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_TRUE(joined[0]->RespawnAsGroup());
+    EXPECT_FLOAT_EQ(joined[0]->MaxHp, 72.f);  // twice the solo merge
+
+    std::vector<std::shared_ptr<WhispEntity>> four;
+    for (int i = 0; i < 4; ++i) four.push_back(Add(ElementType::Death, 0.5f, 0.6f, true));
+    auto small = std::make_shared<WhispGroupEntity>(0, nullptr, four, nullptr, nullptr);
+    world.PostPhysics.Enqueue(PostActionType::AddCreep, small);
+    world.StepTick();
+    four[0]->OnDamage(1000, ElementType::Fire, nullptr, &world);
+    four[1]->OnDamage(1000, ElementType::Fire, nullptr, &world);
+    world.StepTick();
+    world.StepTick();
+    EXPECT_FALSE(small->IsActive);
+    EXPECT_FALSE(four[2]->IsInGroup);
+    EXPECT_TRUE(four[3]->GetComponent<MovableComponent>()->Enabled());
+}
+
+}  // namespace
+}  // namespace gv::test

@@ -21,7 +21,8 @@ public:
     void ClearCustomPlayfieldRect() { _hasCustomPlayfieldRect = false; }
 
     // Takes the screen area that the 480 x 800 battle world covers through the combat camera. The
-    // camera type only needs IsOrthographic(), WorldToScreenPoint(Vec3) -> Vec3 and PixelRect() -> Rect.
+    // camera needs WorldToScreenPoint(Vec3) -> Vec3 and pixelRect() (integer x, y, width, height);
+    // one that can be perspective also answers IsOrthographic().
     template <class Camera>
     void SyncFromCamera(const Camera* camera);
 
@@ -41,13 +42,19 @@ private:
 template <class Camera>
 void InputCoordinateMapper::SyncFromCamera(const Camera* camera) {
     if (camera == nullptr) return;
-    engine::Rect rect = camera->PixelRect();
-    if (camera->IsOrthographic()) {
+    bool orthographic = true;
+    if constexpr (requires { camera->IsOrthographic(); }) orthographic = camera->IsOrthographic();
+    if (orthographic) {
         const engine::Vec3 p0 = camera->WorldToScreenPoint(engine::Vec3(0.f, 0.f, 0.f));
         const engine::Vec3 p1 = camera->WorldToScreenPoint(engine::Vec3(480.f, 800.f, 0.f));
-        if (p1.x > p0.x + 1.f && p1.y > p0.y + 1.f) rect = engine::Rect(p0.x, p0.y, p1.x - p0.x, p1.y - p0.y);
+        if (p1.x > p0.x + 1.f && p1.y > p0.y + 1.f) {
+            SetPlayfieldScreenRect(engine::Rect(p0.x, p0.y, p1.x - p0.x, p1.y - p0.y));
+            return;
+        }
     }
-    SetPlayfieldScreenRect(rect);
+    const auto pixels = camera->pixelRect();
+    SetPlayfieldScreenRect(engine::Rect(static_cast<float>(pixels.x), static_cast<float>(pixels.y),
+                                        static_cast<float>(pixels.width), static_cast<float>(pixels.height)));
 }
 
 }  // namespace gv

@@ -54,10 +54,8 @@ void MagicFieldInputController::PollPlatformInput(float t) {
         if (_activePointerId >= 0 && _activePointerIsTouch) CancelActiveGesture();
         const engine::Vec2 mouse = engine::Input::MousePosition();
         if (engine::Input::GetMouseButtonDown(engine::MouseButton::Left)) {
-            if (!(IsPointerOverHudButton && IsPointerOverHudButton(mouse))) {
+            if (!(IsPointerOverHudButton && IsPointerOverHudButton(mouse)))
                 HandlePointerDown(0, _mapper->ScreenToRefPixels(mouse), t);
-                _activePointerIsTouch = false;
-            }
         } else if (engine::Input::GetMouseButton(engine::MouseButton::Left)) {
             if (_activePointerId == 0 && !_activePointerIsTouch) HandlePointerMove(0, _mapper->ScreenToRefPixels(mouse), t);
         } else if (engine::Input::GetMouseButtonUp(engine::MouseButton::Left)) {
@@ -97,6 +95,7 @@ void MagicFieldInputController::PollPlatformInput(float t) {
 void MagicFieldInputController::HandlePointerDown(int32_t pointerId, engine::Vec2 p, float t) {
     if (IsInputBlocked || _activePointerId >= 0) return;
     _activePointerId = pointerId;
+    _activePointerIsTouch = false;  // the touch poll marks its own pointers
     // A press just below the playfield counts as on its bottom edge.
     if (p.y >= -180.f && p.y < 0.f) p.y = 0.f;
     _startRefPx = p;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
+
 #include "core/GameConfig.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 
 namespace gv {
 namespace {
@@ -18,15 +21,24 @@ void ExpectRect(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.height, expected.height, 1e-3f);
 }
 
+// The engine's combat camera offers what the synchronisation reads.
+static_assert(requires(const engine::Camera* c) {
+    { c->WorldToScreenPoint(engine::Vec3{}) } -> std::same_as<engine::Vec3>;
+    c->pixelRect().width;
+});
+
 // A camera that shows the battle world at a fixed scale and offset on the screen.
 struct FakeCamera {
+    struct Pixels {
+        int x, y, width, height;
+    };
     bool orthographic = true;
     float scale = 2.f;
     Vec2 offset{100.f, 50.f};
-    Rect pixelRect{10.f, 20.f, 300.f, 400.f};
+    Pixels pixels{10, 20, 300, 400};
     bool IsOrthographic() const { return orthographic; }
     engine::Vec3 WorldToScreenPoint(engine::Vec3 p) const { return {offset.x + p.x * scale, offset.y + p.y * scale, 0.f}; }
-    Rect PixelRect() const { return pixelRect; }
+    Pixels pixelRect() const { return pixels; }
 };
 
 class InputCoordinateMapperTest : public ::testing::Test {
@@ -130,7 +142,7 @@ TEST_F(InputCoordinateMapperTest, SyncFromCameraTakesTheWorldsScreenArea) {
     ExpectRect(mapper.PlayfieldScreenRect(), {10, 20, 300, 400});
     camera.scale = 2.f;
     camera.orthographic = false;
-    camera.pixelRect = {0, 0, 50, 80};
+    camera.pixels = {0, 0, 50, 80};
     mapper.SyncFromCamera(&camera);
     ExpectRect(mapper.PlayfieldScreenRect(), {0, 0, 50, 80});
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SdlInput.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 
@@ -16,6 +17,7 @@ void ResetEngineForTests() {
     Templates::ResetForTests();
     Time::ResetForTests();
     Input::ResetForTests();
+    ResetSdlFingerIdsForTests();
     Random::ResetForTests();
     Screen::ResetForTests();
 }

@@ -57,6 +57,11 @@ void GameObject::SetActive(bool active) {
     Lifecycle::SyncTree(this);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0..31");
+    _layer = layer;
+}
+
 GameObject* GameObject::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
     return _children[static_cast<size_t>(index)].get();

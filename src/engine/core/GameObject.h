@@ -52,6 +52,10 @@ public:
     // path of direct children; recursive searches the whole subtree depth first.
     GameObject* FindChild(std::string_view name, bool recursive = false) const;
 
+    // Layer 0..31, matched against camera culling masks.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+
     Transform* GetTransform() const { return _transform; }
     Scene GetScene() const;
     bool SurvivesSceneLoads() const;
@@ -95,6 +99,7 @@ private:
 
     std::string _name;
     bool _activeSelf = true;
+    int _layer = 0;
     bool _holdActivation = false;  // set while a template builds this root
     GameObject* _parent = nullptr;
     SceneRecord* _scene = nullptr;

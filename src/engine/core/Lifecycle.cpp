@@ -28,15 +28,17 @@ std::string TypeName(const Component* c) {
     return out;
 }
 
-void CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly) {
-    if (!go->ActiveInHierarchy()) return;
-    for (int i = 0; i < go->ComponentCount(); ++i) {
-        Component* c = go->GetComponentAt(i);
+}  // namespace
+
+// Roots are checked in full; below an active object only the object's own switches matter.
+void Lifecycle::CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly) {
+    if (!go->_activeSelf || go->_holdActivation) return;
+    for (const auto& owned : go->_components) {
+        Component* c = owned.get();
         if (enabledOnly ? c->Enabled() : c->HasAwoken()) out.push_back(c);
     }
-    for (int i = 0; i < go->ChildCount(); ++i) CollectFrom(go->GetChild(i), out, enabledOnly);
+    for (const auto& child : go->_children) CollectFrom(child.get(), out, enabledOnly);
 }
-}  // namespace
 
 Lifecycle::HookScope::HookScope() { ++g_hookDepth; }
 Lifecycle::HookScope::~HookScope() { --g_hookDepth; }
@@ -100,7 +102,7 @@ void Lifecycle::DeliverDestroy(Component* c) {
 void Lifecycle::CollectActive(std::vector<Component*>& out, bool enabledOnly) {
     for (const auto& scene : SceneManager::LoadedRecords()) {
         if (scene->holdActivation) continue;
-        for (size_t i = 0; i < scene->roots.size(); ++i) CollectFrom(scene->roots[i].get(), out, enabledOnly);
+        for (const auto& root : scene->roots) CollectFrom(root.get(), out, enabledOnly);
     }
 }
 

@@ -55,6 +55,7 @@ private:
     };
     static void ReportException(const Component* component, const char* hook, const char* what);
     static void CollectActive(std::vector<Component*>& out, bool enabledOnly);
+    static void CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly);
     enum class Phase { Update, LateUpdate, FixedUpdate };
     static void RunPhase(Phase phase);
 };

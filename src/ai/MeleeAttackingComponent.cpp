@@ -9,6 +9,7 @@
 #include "combat/CombatConstants.h"
 #include "core/MathUtils.h"
 #include "core/Numeric.h"
+#include "data/MonsterAnimCalibrationSO.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -102,8 +103,9 @@ void MeleeAttackingComponent::OnUpdatePhysics(BaseModel* owner, WorldModel* worl
 }
 
 bool MeleeAttackingComponent::ShouldUseSeamlessObstacleChain(const CreepEntity& creep) {
-    if (creep.MonsterAnimKey.empty() || !SeamlessChainLookup) return false;
-    return SeamlessChainLookup(creep.MonsterAnimKey);
+    if (creep.MonsterAnimKey.empty()) return false;
+    const auto entry = MonsterAnimCalibrationSO::ResolveActiveEntry(creep.MonsterAnimKey);
+    return entry && entry->seamlessObstacleChain;
 }
 
 std::shared_ptr<ModelComponent> MeleeAttackingComponent::Clone() const {

@@ -2,9 +2,7 @@
 // A monster's melee attack: finds a house (or, for obstacle breakers, the blocking
 // obstacle or a building) in contact, plays a 64-tick strike cycle slowed by its
 // slow factor, and deals its damage at the end of each cycle.
-#include <functional>
 #include <memory>
-#include <string_view>
 
 #include "simulation/ModelComponent.h"
 
@@ -24,9 +22,6 @@ public:
 
     static std::shared_ptr<BaseModel> FindMeleeTarget(CreepEntity& creep, const WorldModel& world);
     static bool ShouldUseSeamlessObstacleChain(const CreepEntity& creep);
-    // The seamlessObstacleChain flag of the active calibration entry of an animation
-    // key; unset (no calibration) means false.
-    static inline std::function<bool(std::string_view)> SeamlessChainLookup;
 
     void OnUpdatePhysics(BaseModel* owner, WorldModel* world) override;
     std::shared_ptr<ModelComponent> Clone() const override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/LevelMapDataSO.h"
+
 namespace gv {
 
 namespace {
@@ -64,6 +66,41 @@ void WorldModel::Reset() {
     DrawList.clear();
     PrePhysics.Clear();
     PostPhysics.Clear();
+}
+
+void WorldModel::LoadStaticMapGeometry(const LevelMapDataSO* mapData) {
+    if (!mapData || mapData->objects.empty()) return;
+    BackgroundTiles.clear();
+    EnterPoints.clear();
+    PossiblePortals.clear();
+    for (const MapObjectEntry& o : mapData->objects) {
+        switch (static_cast<MapObjectConfigType>(o.objectType)) {
+            case MapObjectConfigType::BackgroundTile: {
+                BackgroundTileModel tile;
+                tile.X = o.normX;
+                tile.Y = o.normY;
+                tile.WidthDp = static_cast<float>(o.WidthDp());
+                tile.HeightDp = static_cast<float>(o.HeightDp());
+                tile.RotationDeg = o.rotation;
+                tile.ResourceKey = o.textureName;
+                tile.RepeatTexture = o.repeatTexture;
+                tile.FlipX = o.flipX;
+                tile.FlipY = o.flipY;
+                tile.CanWalkThrough = o.canWalkThrough;
+                tile.RealSize = RealSizeManager::Get(o.textureName);
+                BackgroundTiles.push_back(std::move(tile));
+                break;
+            }
+            case MapObjectConfigType::MonsterEnterPoint:
+                EnterPoints.push_back({static_cast<int32_t>(EnterPoints.size()), o.normX, o.normY, true, 0});
+                break;
+            case MapObjectConfigType::PossiblePortal:
+                PossiblePortals.push_back({static_cast<int32_t>(PossiblePortals.size()), o.normX, o.normY, true, 0});
+                break;
+            default: break;
+        }
+    }
+    MarkGridDirty();
 }
 
 void WorldModel::StepTick() {

@@ -21,6 +21,7 @@
 namespace gv {
 
 struct LevelEntry;
+class LevelMapDataSO;
 
 using EntityList = std::vector<std::shared_ptr<BaseModel>>;
 
@@ -75,6 +76,8 @@ public:
     int32_t NextEntityId() const { return _nextEntityId; }
 
     void Reset();
+    // The map's ground tiles and markers (its entities are made by the level loader).
+    void LoadStaticMapGeometry(const LevelMapDataSO* mapData);
     void StepTick();
     void RebuildDrawList();
     void ExecutePostAction(PostAction* action, WorldModel* world);

@@ -194,3 +194,56 @@ TEST_F(CreepTest, DeepCloneIsAPlainCreepWithoutBuffs) {
 
 }  // namespace
 }  // namespace gv::test
+
+#include "ai/BuildingObstacleEntity.h"
+#include "data/MonsterAnimCalibrationSO.h"
+
+namespace gv::test {
+namespace {
+
+class SeamlessChainTest : public CreepTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        MonsterAnimCalibrationSO::ResetStaticCache();
+        CreepTest::TearDown();
+    }
+};
+
+TEST_P(SeamlessChainTest, DestroyerChainsIntoTheNextObstacleOnlyWhenCalibrated) {
+    const bool seamless = GetParam();
+    auto calibration = std::make_shared<MonsterAnimCalibrationSO>();
+    auto entry = std::make_shared<MonsterAnimCalibrationEntry>();
+    entry->animKey = "heavy_h";
+    entry->seamlessObstacleChain = seamless;
+    calibration->entries.push_back(entry);
+    MonsterAnimCalibrationSO::SetRuntimeOverride(calibration);
+
+    auto heavy = std::make_shared<DestroyerMonsterEntity>(0, nullptr, nullptr, nullptr);
+    heavy->X = heavy->Y = 0.5f;
+    world.Creeps.push_back(heavy);
+    std::vector<std::shared_ptr<BuildingObstacleEntity>> rocks;
+    for (auto [x, y] : {std::pair{0.5f, 0.47f}, std::pair{0.55f, 0.5f}}) {
+        auto rock = std::make_shared<BuildingObstacleEntity>("h_rock", 20.f, 20.f, false, 0, 1);
+        rock->X = x;
+        rock->Y = y;
+        world.Buildings.push_back(rock);
+        rocks.push_back(rock);
+    }
+    std::vector<int64_t> fallen;
+    std::vector<bool> attackingWhenFallen;
+    world.Events.OnBuildingDestroyed.Subscribe([&](const EntityRef&, bool, float) {
+        fallen.push_back(world.SimulationTick);
+        attackingWhenFallen.push_back(heavy->IsAttacking);
+    });
+    for (int i = 0; i < 200 && fallen.size() < 2; ++i) world.StepTick();
+    ASSERT_EQ(fallen.size(), 2u);
+    EXPECT_EQ(fallen[0], 64);
+    EXPECT_EQ(fallen[1], 128);
+    // Chained, the attack never stops (its mover stays put); unchained, it pauses a tick.
+    EXPECT_EQ(attackingWhenFallen[0], seamless);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, SeamlessChainTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace gv::test

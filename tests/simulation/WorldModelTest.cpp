@@ -315,3 +315,46 @@ TEST_F(WorldModelTest, DeepCloneIsDetached) {
 
 }  // namespace
 }  // namespace gv::test
+
+#include "data/LevelMapDataSO.h"
+
+namespace gv::test {
+namespace {
+
+TEST_F(WorldModelTest, StaticMapGeometryNumbersMarkersPerList) {
+    WorldModel w;
+    CountingGrid grid;
+    w.PathGrid = &grid;
+    LevelMapDataSO map;
+    auto obj = [](int type, float x, float y) {
+        MapObjectEntry e;
+        e.objectType = type;
+        e.normX = x;
+        e.normY = y;
+        return e;
+    };
+    map.objects = {obj(11, 0.1f, 0.9f), obj(12, 0.2f, 0.8f), obj(11, 0.3f, 0.9f), obj(3, 0.5f, 0.1f),
+                   obj(12, 0.4f, 0.8f), obj(11, 0.5f, 0.9f)};
+    MapObjectEntry tile = obj(1, 0.5f, 0.5f);
+    tile.rawWidth = 90;
+    tile.rawHeight = 31;
+    tile.textureName = "lava";
+    tile.canWalkThrough = false;
+    map.objects.push_back(tile);
+    w.LoadStaticMapGeometry(&map);
+    ASSERT_EQ(w.EnterPoints.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.EnterPoints[static_cast<size_t>(i)].Index, i);
+    EXPECT_FLOAT_EQ(w.EnterPoints[2].X, 0.5f);
+    ASSERT_EQ(w.PossiblePortals.size(), 2u);
+    EXPECT_EQ(w.PossiblePortals[1].Index, 1);
+    ASSERT_EQ(w.BackgroundTiles.size(), 1u);
+    EXPECT_EQ(w.BackgroundTiles[0].WidthDp, 60.f);
+    EXPECT_EQ(w.BackgroundTiles[0].HeightDp, 20.f);  // whole dp
+    EXPECT_FALSE(w.BackgroundTiles[0].CanWalkThrough);
+    EXPECT_EQ(grid.dirty, 1);
+    w.LoadStaticMapGeometry(nullptr);
+    EXPECT_EQ(w.EnterPoints.size(), 3u);
+}
+
+}  // namespace
+}  // namespace gv::test

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the profile and settings loaders, on an in-memory file
 // system. Input layout: bytes before the first NUL are "save_slot_0.json", the rest
 // (after the NUL) "global_settings.json"; with no NUL both files get the same bytes.
+// The whole input is also offered as "battle_snapshot.json".
 // Whatever is loaded must save and load again to the same records.
 
 #include <cstddef>
@@ -64,9 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryFileSystem fs;
     fs.Files[fs.Root + "/save_slot_0.json"] = input.substr(0, split);
     fs.Files[fs.Root + "/global_settings.json"] = split == std::string::npos ? input : input.substr(split + 1);
+    fs.Files[fs.Root + "/battle_snapshot.json"] = input;
 
     gv::SaveService first(fs.Root, &fs, FixedNow);
     first.LoadAll();
+    gv::BattleSnapshotData snapshot;
+    if (first.TryLoadBattleSnapshot(snapshot)) {
+        if (snapshot.levelId.empty() || !first.SaveBattleSnapshot(snapshot)) __builtin_trap();
+        snapshot.schemaVersion = 1;  // every write stamps the current version
+        gv::BattleSnapshotData again;
+        if (!first.TryLoadBattleSnapshot(again) || engine::JsonToText(again) != engine::JsonToText(snapshot))
+            __builtin_trap();
+    }
     first.SaveProfile();
     first.SaveGlobalSettings();
 

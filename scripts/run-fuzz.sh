@@ -7,9 +7,21 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "run-fuzz: clang++ not found, fuzz targets skipped"
   exit 0
 fi
+probe="$(mktemp -d)"
+if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++ -fsanitize=fuzzer,address,undefined -x c++ - -o "$probe/probe" >/dev/null 2>&1; then
+  rm -rf "$probe"
+  echo "run-fuzz: clang has no libFuzzer runtime (libclang-rt), fuzz targets skipped"
+  exit 0
+fi
+rm -rf "$probe"
 seconds="${FUZZ_SECONDS:-20}"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+# One target per seed corpus folder; only they and the libraries they use are built.
+targets=()
+for seeds in fuzz/corpus/*/; do targets+=("fuzz_$(basename "$seeds")"); done
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 status=0

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,13 @@ class SaveKillTest : public ServiceTestBase {};
 
 // Child: saves B+1, B+2, ... forever, announcing each number on the pipe before it
 // starts that save, so the parent knows which saves may have landed.
+// Reads one number; false when none arrives within five seconds (a stuck child).
+bool ReadNumber(int fd, int& value) {
+    pollfd waiting{fd, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) <= 0) return false;
+    return ::read(fd, &value, sizeof value) == sizeof value;
+}
+
 [[noreturn]] void SaveForever(const std::string& dir, int writeFd) {
     SaveService service(dir);
     service.LoadAll();
@@ -60,7 +68,13 @@ TEST_F(SaveKillTest, KilledMidSaveLeavesOldOrNewProfile) {
         int last = 0;
         int k = 0;
         const int waitFor = firstSaves(random);
-        while (last < waitFor && ::read(fds[0], &k, sizeof k) == sizeof k) last = k;
+        while (last < waitFor && ReadNumber(fds[0], k)) last = k;
+        if (last < waitFor) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ::close(fds[0]);
+            FAIL() << "child made no progress in round " << round;
+        }
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;

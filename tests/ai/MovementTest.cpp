@@ -95,3 +95,50 @@ TEST_F(MovementTest, BallisticArc) {
 
 }  // namespace
 }  // namespace gv::test
+
+#include "ai/MonsterKinds.h"
+#include "ai/NavGridManager.h"
+#include "ai/PathfinderGBFS.h"
+#include "ai/RandomMovableComponent.h"
+
+namespace gv::test {
+namespace {
+
+TEST_F(MovementTest, WanderingMageWithoutFreeCellsStillGetsADestination) {
+    WorldModel world;
+    NavGridManager grid;
+    auto giant = MakeProbe(0.5f, 0.5f, 2000.f);
+    giant->IsActiveForPathFind = true;
+    world.Buildings.push_back(giant);
+    grid.BakeGrid(&world);
+    RandomMovableComponent wander(0.0006f, 0.7f, 1.0f, &grid, nullptr);
+    wander.PickNewDestination();
+    EXPECT_TRUE(wander.HasDestination());
+    EXPECT_GE(wander.DestY(), 0.7f);
+    EXPECT_LT(wander.DestY(), 1.0f);
+}
+
+TEST_F(MovementTest, AttackingCreepsAreNotMoved) {
+    WorldModel world;
+    NavGridManager grid;
+    PathfinderGBFS finder(&grid);
+    auto house = MakeProbe(0.5f, 0.1f, 40.f);
+    house->Hp = 30.f;
+    world.TargetHouses.push_back(house);
+    auto walker = std::make_shared<SimpleMonsterEntity>(0, nullptr, &grid, &finder);
+    auto mage = std::make_shared<MageMonsterEntity>(0, nullptr, &grid, &finder);
+    for (auto* c : {static_cast<CreepEntity*>(walker.get()), static_cast<CreepEntity*>(mage.get())}) {
+        c->X = 0.3f;
+        c->Y = 0.8f;
+        c->IsAttacking = true;
+        c->GetComponent<MovableComponent>()->OnUpdatePhysics(c, &world);
+        EXPECT_EQ(c->X, 0.3f);
+        EXPECT_EQ(c->Y, 0.8f);
+        c->IsAttacking = false;
+        for (int i = 0; i < 5; ++i) c->GetComponent<MovableComponent>()->OnUpdatePhysics(c, &world);
+        EXPECT_TRUE(c->X != 0.3f || c->Y != 0.8f);
+    }
+}
+
+}  // namespace
+}  // namespace gv::test

@@ -1,5 +1,8 @@
 #include "services/SaveService.h"
 
+#include "engine/platform/Clock.h"
+#include "engine/platform/Platform.h"
+
 #include <gtest/gtest.h>
 
 #include "ServiceTestSupport.h"
@@ -417,6 +420,24 @@ TEST_F(SaveServiceTest, ApplySnapshotInstallsOrRollsBackCompletely) {
     auto reloaded = Loaded();
     EXPECT_EQ(reloaded->Profile().orbs, 888);
     EXPECT_EQ(reloaded->GlobalSettings().pendingPurchasedOrbs, 3);
+}
+
+}  // namespace
+}  // namespace gv::test
+
+namespace gv::test {
+namespace {
+
+TEST_F(SaveServiceTest, DefaultsAreThePlatformDataFolderAndTheEngineClock) {
+    engine::Platform::SetPersistentDataPath(Dir.Path());
+    engine::Clock::SetForTests([] { return int64_t{20000} * 86400000 + 5; });
+    SaveService service;
+    service.LoadAll();
+    engine::Platform::SetPersistentDataPath("");
+    engine::Clock::Reset();
+    EXPECT_EQ(service.ProfilePath(), Dir.File("save_slot_0.json"));
+    EXPECT_TRUE(FileExists(Dir.File("save_slot_0.json")));
+    EXPECT_EQ(service.GlobalSettings().retentionDaysUtc, std::vector<int64_t>{20000});
 }
 
 }  // namespace

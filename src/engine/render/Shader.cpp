@@ -204,6 +204,12 @@ const ShaderProgram* Shader::Use(const std::vector<std::string>& keywords) {
     return program;
 }
 
+bool Shader::IsSupported() {
+    if (GraphicsDevice::Current() == nullptr) return true;
+    const ShaderProgram* program = Use({});
+    return program != nullptr && program->owner == this;
+}
+
 const ShaderProgram* Shader::Compile(const std::string& key, const std::vector<std::string>& keywords) {
     std::string defines;
     for (const auto& k : keywords)

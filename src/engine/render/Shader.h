@@ -68,6 +68,9 @@ public:
     // does not compile logs once and binds the default shader instead.
     const ShaderProgram* Use(const std::vector<std::string>& keywords);
     bool IsBuiltIn() const { return _builtIn; }
+    // Compiles where GL is up: false when this shader cannot run here (it would draw
+    // as the default). Without GL it answers true.
+    bool IsSupported();
 
     Shader(std::string name, std::string source, bool builtIn);
     ~Shader();

@@ -69,3 +69,22 @@ void BM_BattleTick300Creeps(benchmark::State& state) {
 BENCHMARK(BM_BattleTick300Creeps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The worst tick of a battle: the grid changed (a structure fell), so every mover plans again.
+void BM_BattleTickReplanAll300Creeps(benchmark::State& state) {
+    auto battle = std::make_unique<StressBattle>(300);
+    for (auto _ : state) {
+        if (battle->world.SimulationTick > 3000) {
+            state.PauseTiming();
+            battle = std::make_unique<StressBattle>(300);
+            state.ResumeTiming();
+        }
+        battle->grid.MarkDirty();
+        battle->world.StepTick();
+    }
+}
+BENCHMARK(BM_BattleTickReplanAll300Creeps)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

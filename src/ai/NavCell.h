@@ -24,6 +24,7 @@ struct NavCell {
     int32_t ParentIndex = -1;
     int32_t SearchStamp = 0;
     bool Closed = false;
+    int32_t OpenSeq = 0;  // insertion order into the open list of the last search
 };
 
 // A path: the cells after the start up to the end cell. Shared with the path

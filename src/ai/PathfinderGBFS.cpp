@@ -13,6 +13,11 @@ namespace gv {
 namespace {
 int32_t Manhattan(const NavCell& a, const NavCell& b) { return std::abs(a.Col - b.Col) + std::abs(a.Row - b.Row); }
 
+// Heap order of the open list: smallest H first, ties to the earliest inserted.
+bool OpenAfter(const NavCell* a, const NavCell* b) {
+    return a->H != b->H ? a->H > b->H : a->OpenSeq > b->OpenSeq;
+}
+
 const NavPath& EmptyPath() {
     static const NavPath empty = std::make_shared<const std::vector<NavCell*>>();
     return empty;
@@ -66,17 +71,17 @@ NavPath PathfinderGBFS::RunGbfs(NavCell* start, NavCell* target, bool direct, bo
     start->H = Manhattan(*start, *target);
     start->ParentIndex = -1;
     start->Closed = false;
+    int32_t seq = 0;
+    start->OpenSeq = seq++;
     _openList.push_back(start);
     NavCell* best = start;
     int32_t bestH = start->H;
     NavCell* end = nullptr;
 
     while (!_openList.empty()) {
-        size_t pick = 0;
-        for (size_t i = 1; i < _openList.size(); ++i)
-            if (_openList[i]->H < _openList[pick]->H) pick = i;
-        NavCell* current = _openList[pick];
-        _openList.erase(_openList.begin() + static_cast<std::ptrdiff_t>(pick));
+        std::pop_heap(_openList.begin(), _openList.end(), OpenAfter);
+        NavCell* current = _openList.back();
+        _openList.pop_back();
         current->Closed = true;
         _closedList.push_back(current);
         if (current->H < bestH) {
@@ -101,7 +106,9 @@ NavPath PathfinderGBFS::RunGbfs(NavCell* start, NavCell* target, bool direct, bo
                 n->H = Manhattan(*n, *target);
                 n->Closed = false;
                 n->ParentIndex = current->Index;
+                n->OpenSeq = seq++;
                 _openList.push_back(n);
+                std::push_heap(_openList.begin(), _openList.end(), OpenAfter);
             } else if (current->G + 1 < n->G) {
                 n->G = current->G + 1;
                 n->ParentIndex = current->Index;

@@ -50,6 +50,7 @@ public:
                      bool canDestroy, const BaseModel* targetHolder);
     static AnimDirectionType GetDirectionFromAngle(float angleDeg);
 
+    // The open list of the last search, in heap order.
     const std::vector<NavCell*>& LastDebugOpenList() const { return _openList; }
     const std::vector<NavCell*>& LastDebugClosedList() const { return _closedList; }
     NavGridManager* Grid() const { return _grid; }

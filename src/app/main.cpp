@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameSetup.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     appOptions.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
     engine::Application app(appOptions);
     if (!app.Init()) return 1;
+    gv::GameSetup::Install(options);
 
     // With a window (real or offscreen) frames are drawn with GL; headless draws nothing.
     std::unique_ptr<engine::GraphicsDevice> device;

@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PathRules.h"
 #include "engine/platform/Preferences.h"
@@ -111,6 +112,9 @@ void AudioManager::OnEnable() {
         [this](const engine::Scene&, const engine::Scene&) { StopAllLoops(); });
     _listeningToScenes = true;
 }
+
+// Backends that keep their own time (the silent one) advance with the game.
+void AudioManager::Update() { engine::Audio::Update(engine::Time::UnscaledDeltaTime()); }
 
 void AudioManager::OnDisable() {
     if (_listeningToScenes) engine::SceneManager::UnsubscribeActiveSceneChanged(_sceneToken);

@@ -67,6 +67,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;

@@ -1,0 +1,47 @@
+#include "app/GameSetup.h"
+
+#include "app/CommandLine.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "services/AppBootstrap.h"
+#include "services/AudioManager.h"
+#include "services/ScreenRouter.h"
+
+namespace gv {
+namespace {
+
+// Every screen boots the game when it is created; until a scene has its
+// screen, its root does that much.
+class ScreenRoot final : public engine::Component {
+public:
+    void Awake() override { AppBootstrap::EnsureBootstrapped(); }
+};
+
+}  // namespace
+
+void GameSetup::Install(const CommandLineOptions& options) {
+    // Headless runs stay on the silent backend.
+    if (!options.headless) engine::Audio::OpenDevice();
+    RegisterTemplates();
+    RegisterScenes();
+}
+
+void GameSetup::RegisterScenes() {
+    for (const char* name : SceneNames) {
+        engine::SceneManager::Register(name, [](const engine::Scene& scene) {
+            engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
+        });
+    }
+}
+
+void GameSetup::RegisterTemplates() {
+    engine::Templates::Register(AppBootstrap::TemplateName, [](engine::GameObject& root) {
+        root.AddComponent<AudioManager>();
+        root.AddComponent<ScreenRouter>();
+        root.AddComponent<AppBootstrap>();
+    });
+}
+
+}  // namespace gv

@@ -1,0 +1,18 @@
+#pragma once
+// What the program installs into the engine before the first scene: the sound
+// device, the game's scenes and the "AppBootstrap" template.
+namespace gv {
+
+struct CommandLineOptions;
+
+class GameSetup {
+public:
+    static constexpr const char* SceneNames[] = {"00_BootIntro", "01_ResourceLoader", "02_Home",   "03_WorldMap",
+                                                 "04_Challenges", "05_Shop",          "06_Options", "07_Combat"};
+
+    static void Install(const CommandLineOptions& options);
+    static void RegisterScenes();
+    static void RegisterTemplates();
+};
+
+}  // namespace gv

@@ -1,0 +1,329 @@
+#include "services/AppBootstrap.h"
+
+#include <exception>
+#include <string>
+
+#include "core/DiagLogger.h"
+#include "core/EnumNames.h"
+#include "core/GameConfig.h"
+#include "core/RealSize.h"
+#include "core/ServiceLocator.h"
+#include "data/AudioCatalogSO.h"
+#include "data/BalanceConfigSO.h"
+#include "data/CatalogBuilder.h"
+#include "data/GestureLibrarySO.h"
+#include "data/LevelDatabaseSO.h"
+#include "data/LevelMapRegistrySO.h"
+#include "data/MonsterAnimCalibrationSO.h"
+#include "data/SpellDatabaseSO.h"
+#include "data/SpriteRegistrySO.h"
+#include "data/WaveConfigDatabaseSO.h"
+#include "data/WorldMapDatabaseSO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/platform/Platform.h"
+#include "services/AudioManager.h"
+#include "services/BootCatalogBuilders.h"
+#include "services/HelpManager.h"
+#include "services/HelpTopicDatabaseSO.h"
+#include "services/LocalizationDatabaseSO.h"
+#include "services/LocalizationService.h"
+#include "services/SaveService.h"
+#include "services/ScreenRouter.h"
+
+namespace gv {
+namespace {
+
+constexpr const char* Tag = "BOOT";
+
+// A catalog that cannot be built stays in its fallback; the boot goes on.
+template <class T, class Build>
+void Hydrate(std::shared_ptr<T>& slot, bool needed, const char* catalogName, Build build) {
+    if (!needed) return;
+    try {
+        slot = build();
+    } catch (const std::exception& e) {
+        DiagLogger::Warn(Tag, std::string("Building ") + catalogName + " failed (" + e.what() +
+                                  "); keeping its fallback.");
+    }
+    if (!slot) slot = std::make_shared<T>();
+}
+
+template <class T>
+void RegisterIfPresent(const std::shared_ptr<T>& catalog) {
+    if (catalog) ServiceLocator::Register<T>(catalog.get());
+}
+
+template <class T, class Owned>
+void UnregisterIfOwn(Owned* own) {
+    if (own != nullptr && ServiceLocator::TryGet<T>() == static_cast<T*>(own)) ServiceLocator::Unregister<T>();
+}
+
+}  // namespace
+
+AppBootstrap::AppBootstrap() = default;
+AppBootstrap::~AppBootstrap() = default;
+
+AppBootstrap* AppBootstrap::EnsureBootstrapped() {
+    if (AppBootstrap* live = _instance.Get()) {
+        live->InitializeIfNeeded();
+        return live;
+    }
+    AppBootstrap* boot = engine::FindObjectOfType<AppBootstrap>();
+    if (boot == nullptr && engine::Templates::Has(TemplateName)) {
+        if (engine::GameObject* copy = engine::Instantiate(TemplateName)) {
+            copy->SetName(TemplateName);
+            boot = copy->GetComponent<AppBootstrap>();
+        }
+    }
+    if (boot == nullptr) boot = engine::GameObject::Create(TemplateName)->AddComponent<AppBootstrap>();
+    // A copy that lost to an older instance has destroyed itself.
+    if (AppBootstrap* live = _instance.Get()) boot = live;
+    boot->InitializeIfNeeded();
+    return boot;
+}
+
+void AppBootstrap::ResetForTests() {
+    _instance = nullptr;
+    _isInitialized = false;
+    Ui = UiHooks{};
+}
+
+// ---- lifecycle ----------------------------------------------------------
+
+bool AppBootstrap::ClaimInstance() {
+    AppBootstrap* live = _instance.Get();
+    if (live != nullptr && live != this) return false;
+    if (live == nullptr) {
+        _instance = this;
+        engine::DontDestroyOnLoad(GetGameObject());
+    }
+    return true;
+}
+
+void AppBootstrap::Awake() {
+    if (!ClaimInstance()) {
+        _discarded = true;
+        engine::Destroy(GetGameObject());
+        return;
+    }
+    InitializeIfNeeded();
+}
+
+void AppBootstrap::OnDestroy() {
+    if (_discarded || _instance.Get() != this) return;
+    UnregisterOwnServices();
+    _instance = nullptr;
+    _isInitialized = false;
+}
+
+void AppBootstrap::Update() {
+    if (!_isInitialized || _instance.Get() != this) return;
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        HandleBackKey();
+        return;
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Menu) || engine::Input::GetKeyDown(engine::KeyCode::F1))
+        HandleMenuKey();
+}
+
+void AppBootstrap::OnApplicationPause(bool paused) {
+    if (paused) StopLoopsAndFlush();
+}
+
+void AppBootstrap::OnApplicationQuit() { StopLoopsAndFlush(); }
+
+void AppBootstrap::StopLoopsAndFlush() {
+    if (!_isInitialized || _instance.Get() != this) return;
+    if (AudioManager* audio = audioManager.Get()) audio->StopAllLoops();
+    FlushPersistentState(true);
+}
+
+// ---- initialisation -----------------------------------------------------
+
+void AppBootstrap::InitializeIfNeeded() {
+    if (_isInitialized || _initializing || _discarded) return;
+    // Claiming may move the object to the persistent scene, which wakes it:
+    // that Awake must find the initialisation already running.
+    _initializing = true;
+    if (!ClaimInstance()) {
+        _initializing = false;
+        return;
+    }
+    GameConfig::Init(480.0f, 800.0f, 1.5f);
+    EnsureDatabasesHydrated();
+    RegisterDatabasesInServiceLocator();
+
+    engine::GameObject* go = GetGameObject();
+    if (!audioManager) audioManager = go->GetComponent<AudioManager>();
+    if (!audioManager) audioManager = go->AddComponent<AudioManager>();
+    if (!screenRouter) screenRouter = go->GetComponent<ScreenRouter>();
+    if (!screenRouter) screenRouter = go->AddComponent<ScreenRouter>();
+    if (Ui.EnsureGlobalToast) Ui.EnsureGlobalToast();
+
+    CreateServices();
+    RegisterServices();
+
+    screenRouter->SyncCurrentScreenFromActiveScene();
+    if (startBgmOnBoot && GameConfig::MusicEnabled()) audioManager->PlayBgm("slayer");
+
+    _isInitialized = true;
+    _initializing = false;
+    DiagLogger::Log(Tag, "AppBootstrap initialized cleanly (Locale=" + _localizationService->CurrentLocaleCode() +
+                             ", ActiveScene=" + EnumName(screenRouter->CurrentScreen()) + ").");
+}
+
+void AppBootstrap::EnsureDatabasesHydrated() {
+    if (!balanceConfig) balanceConfig = std::make_shared<BalanceConfigSO>();
+    Hydrate(levelDatabase, !levelDatabase || levelDatabase->levels.empty(), "LevelDatabaseSO",
+            [] { return CatalogBuilder::BuildLevelDatabase(); });
+    Hydrate(spellDatabase, !spellDatabase || spellDatabase->levels.empty(), "SpellDatabaseSO",
+            [] { return CatalogBuilder::BuildSpellDatabase(); });
+    Hydrate(helpTopicDatabase, !helpTopicDatabase || helpTopicDatabase->topics.empty(), "HelpTopicDatabaseSO",
+            [] { return BootCatalogBuilders::BuildHelpTopicDatabase(); });
+    Hydrate(worldMapDatabase, !worldMapDatabase || worldMapDatabase->polygons.empty(), "WorldMapDatabaseSO",
+            [] { return CatalogBuilder::BuildWorldMapDatabase(); });
+    Hydrate(localizationDatabase, !localizationDatabase || localizationDatabase->locales.empty(),
+            "LocalizationDatabaseSO", [] { return BootCatalogBuilders::BuildLocalizationDatabase(); });
+    if (!audioCatalog || !spriteRegistry) {
+        CatalogBuilder::AssetCatalogs assets;
+        try {
+            assets = CatalogBuilder::BuildAssetCatalogs();
+        } catch (const std::exception& e) {
+            DiagLogger::Warn(Tag, std::string("Building the asset catalogs failed (") + e.what() +
+                                      "); keeping them empty.");
+        }
+        if (!audioCatalog) audioCatalog = assets.audio ? assets.audio : std::make_shared<AudioCatalogSO>();
+        if (!spriteRegistry) spriteRegistry = assets.sprites ? assets.sprites : std::make_shared<SpriteRegistrySO>();
+    }
+    Hydrate(realSizeDatabase, !realSizeDatabase || realSizeDatabase->entries.empty(), "RealSizeDatabaseSO",
+            [] { return BootCatalogBuilders::BuildRealSizeDatabase(); });
+    Hydrate(gestureLibrary, !gestureLibrary || gestureLibrary->entries.empty(), "GestureLibrarySO",
+            [] { return CatalogBuilder::BuildGestureLibrary(); });
+    Hydrate(waveConfigDatabase, !waveConfigDatabase || waveConfigDatabase->waves.empty(), "WaveConfigDatabaseSO",
+            [] { return CatalogBuilder::BuildWaveConfigDatabase(); });
+    Hydrate(levelMapRegistry, !levelMapRegistry || levelMapRegistry->maps.empty(), "LevelMapRegistrySO",
+            [] { return CatalogBuilder::BuildLevelMapRegistry(); });
+    Hydrate(monsterAnimCalibration, !monsterAnimCalibration, "MonsterAnimCalibrationSO",
+            [] { return MonsterAnimCalibrationSO::CreateFromResourcesJson(); });
+}
+
+void AppBootstrap::RegisterDatabasesInServiceLocator() {
+    RegisterIfPresent(balanceConfig);
+    RegisterIfPresent(levelDatabase);
+    RegisterIfPresent(spellDatabase);
+    RegisterIfPresent(helpTopicDatabase);
+    RegisterIfPresent(worldMapDatabase);
+    RegisterIfPresent(localizationDatabase);
+    RegisterIfPresent(audioCatalog);
+    RegisterIfPresent(spriteRegistry);
+    RegisterIfPresent(realSizeDatabase);
+    RegisterIfPresent(gestureLibrary);
+    RegisterIfPresent(waveConfigDatabase);
+    RegisterIfPresent(levelMapRegistry);
+    RegisterIfPresent(monsterAnimCalibration);
+}
+
+void AppBootstrap::CreateServices() {
+    _saveService = std::make_unique<SaveService>(engine::Platform::PersistentDataPath());
+    _saveService->LoadAll();
+    _localizationService = std::make_unique<LocalizationService>(localizationDatabase.get(), _saveService.get());
+    audioManager->Initialize(audioCatalog.get(), _saveService.get());
+    _helpManager = std::make_unique<HelpManager>(helpTopicDatabase.get(), _saveService.get());
+}
+
+void AppBootstrap::RegisterServices() {
+    ServiceLocator::Register<ISaveService>(_saveService.get());
+    ServiceLocator::Register<ILocalizationService>(_localizationService.get());
+    ServiceLocator::Register<IAudioService>(audioManager.Get());
+    ServiceLocator::Register<IHelpTriggerService>(_helpManager.get());
+    ServiceLocator::Register<IScreenRouter>(screenRouter.Get());
+}
+
+void AppBootstrap::UnregisterOwnServices() {
+    // The services die with this object: nobody may keep reaching them.
+    UnregisterIfOwn<ISaveService>(_saveService.get());
+    UnregisterIfOwn<ILocalizationService>(_localizationService.get());
+    UnregisterIfOwn<IAudioService>(audioManager.Get());
+    UnregisterIfOwn<IHelpTriggerService>(_helpManager.get());
+    UnregisterIfOwn<IScreenRouter>(screenRouter.Get());
+    UnregisterIfOwn<BalanceConfigSO>(balanceConfig.get());
+    UnregisterIfOwn<LevelDatabaseSO>(levelDatabase.get());
+    UnregisterIfOwn<SpellDatabaseSO>(spellDatabase.get());
+    UnregisterIfOwn<HelpTopicDatabaseSO>(helpTopicDatabase.get());
+    UnregisterIfOwn<WorldMapDatabaseSO>(worldMapDatabase.get());
+    UnregisterIfOwn<LocalizationDatabaseSO>(localizationDatabase.get());
+    UnregisterIfOwn<AudioCatalogSO>(audioCatalog.get());
+    UnregisterIfOwn<SpriteRegistrySO>(spriteRegistry.get());
+    UnregisterIfOwn<RealSizeDatabaseSO>(realSizeDatabase.get());
+    UnregisterIfOwn<GestureLibrarySO>(gestureLibrary.get());
+    UnregisterIfOwn<WaveConfigDatabaseSO>(waveConfigDatabase.get());
+    UnregisterIfOwn<LevelMapRegistrySO>(levelMapRegistry.get());
+    UnregisterIfOwn<MonsterAnimCalibrationSO>(monsterAnimCalibration.get());
+}
+
+// ---- keys ---------------------------------------------------------------
+
+void AppBootstrap::HandleBackKey() {
+    if (BackKeyInterceptor && BackKeyInterceptor()) return;
+    ScreenRouter* router = screenRouter.Get();
+    if (router == nullptr) return;
+    if (router->ActiveDialog() != DialogId::None) {
+        router->CloseTopDialog();
+        return;
+    }
+    switch (router->CurrentScreen()) {
+        case ScreenId::Home: router->OpenDialog(DialogId::OkCancel, SystemQuitPromptMarker{}); break;
+        case ScreenId::Shop: router->GoBack(ScreenId::Home); break;
+        case ScreenId::Combat:
+            if (CombatPauseHandler) CombatPauseHandler();
+            break;
+        case ScreenId::WorldMap:
+        case ScreenId::Challenges:
+        case ScreenId::Options: router->GoTo(ScreenId::Home); break;
+        default: break;
+    }
+}
+
+void AppBootstrap::HandleMenuKey() {
+    if (MenuKeyInterceptor && MenuKeyInterceptor()) return;
+    ScreenRouter* router = screenRouter.Get();
+    if (router == nullptr) return;
+    if (router->CurrentScreen() == ScreenId::Combat && router->ActiveDialog() == DialogId::None && CombatPauseHandler)
+        CombatPauseHandler();
+}
+
+// ---- persistence --------------------------------------------------------
+
+void AppBootstrap::FlushPersistentState(bool captureBattleSnapshot) {
+    if (!_saveService) return;
+    if (captureBattleSnapshot && MidBattleSnapshotProvider) {
+        try {
+            if (auto snapshot = MidBattleSnapshotProvider()) _saveService->SaveBattleSnapshot(*snapshot);
+        } catch (const std::exception& e) {
+            DiagLogger::Error(Tag, std::string("Failed capturing mid-battle snapshot: ") + e.what());
+        }
+    }
+    _saveService->SaveProfile();
+    _saveService->SaveGlobalSettings();
+}
+
+void AppBootstrap::ResetRuntimeForLogout() {
+    MidBattleSnapshotProvider = nullptr;
+    BackKeyInterceptor = nullptr;
+    MenuKeyInterceptor = nullptr;
+    CombatPauseHandler = nullptr;
+    if (AudioManager* audio = audioManager.Get()) audio->StopAllLoops();
+    if (ScreenRouter* router = screenRouter.Get()) router->CloseAllDialogs();
+    if (Ui.DestroyGiftCodeDialog) Ui.DestroyGiftCodeDialog();
+    if (Ui.HideAllToasts) Ui.HideAllToasts();
+    GameConfig::SetShowAds(true);
+    GameConfig::SetWasHelpArrowHome(false);
+    GameConfig::SetWasHelpArrowMap(false);
+    GameConfig::SetBattleSpeedMultiplier(1);
+    if (Ui.ResetHomeSessionState) Ui.ResetHomeSessionState();
+}
+
+}  // namespace gv

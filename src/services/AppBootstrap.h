@@ -1,0 +1,127 @@
+#pragma once
+// The one persistent object that starts the game: it builds or takes the data
+// catalogs, creates and registers the services, handles the back and menu keys
+// for every screen and flushes the saves when the application pauses or quits.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/BattleSnapshotData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace gv {
+
+class AudioCatalogSO;
+class AudioManager;
+class BalanceConfigSO;
+class GestureLibrarySO;
+class HelpManager;
+class HelpTopicDatabaseSO;
+class LevelDatabaseSO;
+class LevelMapRegistrySO;
+class LocalLeaderboardConfigSO;
+class LocalizationDatabaseSO;
+class LocalizationService;
+class MonsterAnimCalibrationSO;
+class RealSizeDatabaseSO;
+class SaveService;
+class ScreenRouter;
+class SpellDatabaseSO;
+class SpriteRegistrySO;
+class WaveConfigDatabaseSO;
+class WorldMapDatabaseSO;
+
+class AppBootstrap final : public engine::Component {
+public:
+    // Payload of the quit prompt the back key opens on Home when no screen
+    // answered it.
+    struct SystemQuitPromptMarker {};
+
+    static constexpr const char* TemplateName = "AppBootstrap";
+
+    // The live, initialised bootstrap; boots the game on the first call.
+    static AppBootstrap* EnsureBootstrapped();
+    static AppBootstrap* Instance() { return _instance.Get(); }
+    static bool IsInitialized() { return _isInitialized; }
+
+    // Catalog slots: assigned ones that are not empty are used as they are.
+    std::shared_ptr<BalanceConfigSO> balanceConfig;
+    std::shared_ptr<LevelDatabaseSO> levelDatabase;
+    std::shared_ptr<SpellDatabaseSO> spellDatabase;
+    std::shared_ptr<HelpTopicDatabaseSO> helpTopicDatabase;
+    std::shared_ptr<WorldMapDatabaseSO> worldMapDatabase;
+    std::shared_ptr<LocalizationDatabaseSO> localizationDatabase;
+    std::shared_ptr<LocalLeaderboardConfigSO> leaderboardConfig;
+    std::shared_ptr<AudioCatalogSO> audioCatalog;
+    std::shared_ptr<SpriteRegistrySO> spriteRegistry;
+    std::shared_ptr<RealSizeDatabaseSO> realSizeDatabase;
+    std::shared_ptr<GestureLibrarySO> gestureLibrary;
+    std::shared_ptr<WaveConfigDatabaseSO> waveConfigDatabase;
+    std::shared_ptr<LevelMapRegistrySO> levelMapRegistry;
+    std::shared_ptr<MonsterAnimCalibrationSO> monsterAnimCalibration;
+
+    engine::Ref<AudioManager> audioManager;
+    engine::Ref<ScreenRouter> screenRouter;
+    bool startBgmOnBoot = true;
+
+    // Hooks set by the screens and the combat scene; an owner clears its hook
+    // when it goes away.
+    std::function<std::optional<BattleSnapshotData>()> MidBattleSnapshotProvider;
+    std::function<bool()> BackKeyInterceptor;
+    std::function<bool()> MenuKeyInterceptor;
+    std::function<void()> CombatPauseHandler;
+
+    // What the UI layer provides to the boot and to the sign-out reset: the
+    // global toast overlay, the open gift-code dialog and the home screen's
+    // once-per-run state. Unset hooks are skipped.
+    struct UiHooks {
+        std::function<void()> EnsureGlobalToast;
+        std::function<void()> HideAllToasts;
+        std::function<void()> DestroyGiftCodeDialog;
+        std::function<void()> ResetHomeSessionState;
+    };
+    static inline UiHooks Ui;
+
+    void InitializeIfNeeded();
+    void FlushPersistentState(bool captureBattleSnapshot);
+    void ResetRuntimeForLogout();
+
+    SaveService* Save() const { return _saveService.get(); }
+    LocalizationService* Localization() const { return _localizationService.get(); }
+    HelpManager* Help() const { return _helpManager.get(); }
+
+    AppBootstrap();
+    ~AppBootstrap() override;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // Clears the static state between tests.
+    static void ResetForTests();
+
+private:
+    bool ClaimInstance();
+    void EnsureDatabasesHydrated();
+    void RegisterDatabasesInServiceLocator();
+    void CreateServices();
+    void RegisterServices();
+    void UnregisterOwnServices();
+    void HandleBackKey();
+    void HandleMenuKey();
+    void StopLoopsAndFlush();
+
+    std::unique_ptr<SaveService> _saveService;
+    std::unique_ptr<LocalizationService> _localizationService;
+    std::unique_ptr<HelpManager> _helpManager;
+    bool _initializing = false;
+    bool _discarded = false;
+
+    static inline engine::Ref<AppBootstrap> _instance;
+    static inline bool _isInitialized = false;
+};
+
+}  // namespace gv

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "../support/LogCapture.h"
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "core/GameConfig.h"
+#include "core/GameEventBus.h"
+#include "core/ISaveService.h"
+#include "core/ServiceLocator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "services/AppBootstrap.h"
+
+namespace gv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameBootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("glv_gameboot_" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        Reset();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+    }
+    void TearDown() override {
+        Reset();
+        engine::Platform::SetPersistentDataPath("");
+        engine::Preferences::ResetForTests("");
+        engine::Resources::SetRoot("");
+        fs::remove_all(dataDir);
+    }
+    static void Reset() {
+        engine::ResetEngineForTests();
+        engine::Audio::ResetForTests();
+        AppBootstrap::ResetForTests();
+        ServiceLocator::Clear();
+        GameEventBus::Clear();
+        GameConfig::ResetForTests();
+    }
+    // One run of the program: install, first scene, 30 frames, quit.
+    template <class DuringRun>
+    void RunGame(DuringRun duringRun) {
+        CommandLineOptions options;
+        options.headless = true;
+        engine::ApplicationOptions appOptions;
+        appOptions.headless = true;
+        engine::Application app(appOptions);
+        ASSERT_TRUE(app.Init());
+        GameSetup::Install(options);
+        engine::SceneManager::LoadSceneImmediate(GameSetup::SceneNames[0]);
+        app.StepFrames(30, 1.0 / 60.0);
+        duringRun();
+        app.Shutdown();
+    }
+
+    fs::path dataDir;
+};
+
+TEST_F(GameBootTest, ABootWritesTheNewGameAndTheNextBootReadsItBack) {
+    test::LogCapture log;
+    RunGame([] {
+        ASSERT_TRUE(AppBootstrap::IsInitialized());
+        ServiceLocator::Get<ISaveService>().Profile().orbs = 42;
+    });
+    EXPECT_EQ(log.Count(LogLevel::Info, "[TMV:BOOT] AppBootstrap initialized cleanly (Locale=en, ActiveScene=BootIntro)."), 1);
+    EXPECT_TRUE(fs::exists(dataDir / "save_slot_0.json"));
+    EXPECT_TRUE(fs::exists(dataDir / "global_settings.json"));
+
+    Reset();
+    RunGame([] { EXPECT_EQ(ServiceLocator::Get<ISaveService>().Profile().orbs, 42); });
+}
+
+}  // namespace
+}  // namespace gv

@@ -28,8 +28,15 @@
 #include "services/BootCatalogBuilders.h"
 #include "services/HelpManager.h"
 #include "services/HelpTopicDatabaseSO.h"
+#include "services/LocalChallengeRankService.h"
+#include "services/LocalLeaderboardConfigSO.h"
 #include "services/LocalizationDatabaseSO.h"
 #include "services/LocalizationService.h"
+#include "services/NoOpAdService.h"
+#include "services/NoOpAnalyticsService.h"
+#include "services/ProgressService.h"
+#include "services/StandaloneShopService.h"
+#include "services/StandaloneSocialService.h"
 #include "services/SaveService.h"
 #include "services/ScreenRouter.h"
 
@@ -177,6 +184,12 @@ void AppBootstrap::InitializeIfNeeded() {
 
 void AppBootstrap::EnsureDatabasesHydrated() {
     if (!balanceConfig) balanceConfig = std::make_shared<BalanceConfigSO>();
+    Hydrate(leaderboardConfig, !leaderboardConfig, "LocalLeaderboardConfigSO", [] {
+        auto config = std::make_shared<LocalLeaderboardConfigSO>();
+        config->PopulateDefaultSeeds();
+        config->RebuildIndex();
+        return config;
+    });
     Hydrate(levelDatabase, !levelDatabase || levelDatabase->levels.empty(), "LevelDatabaseSO",
             [] { return CatalogBuilder::BuildLevelDatabase(); });
     Hydrate(spellDatabase, !spellDatabase || spellDatabase->levels.empty(), "SpellDatabaseSO",
@@ -217,6 +230,7 @@ void AppBootstrap::RegisterDatabasesInServiceLocator() {
     RegisterIfPresent(helpTopicDatabase);
     RegisterIfPresent(worldMapDatabase);
     RegisterIfPresent(localizationDatabase);
+    RegisterIfPresent(leaderboardConfig);
     RegisterIfPresent(audioCatalog);
     RegisterIfPresent(spriteRegistry);
     RegisterIfPresent(realSizeDatabase);
@@ -229,15 +243,29 @@ void AppBootstrap::RegisterDatabasesInServiceLocator() {
 void AppBootstrap::CreateServices() {
     _saveService = std::make_unique<SaveService>(engine::Platform::PersistentDataPath());
     _saveService->LoadAll();
+    _adService = std::make_unique<NoOpAdService>(_saveService.get());
+    _analyticsService = std::make_unique<NoOpAnalyticsService>();
+    _rankService = std::make_unique<LocalChallengeRankService>(leaderboardConfig.get(), _saveService.get());
+    _progressService = std::make_unique<ProgressService>(_saveService.get(), levelDatabase.get(), spellDatabase.get(),
+                                                         balanceConfig.get(), _rankService.get());
     _localizationService = std::make_unique<LocalizationService>(localizationDatabase.get(), _saveService.get());
     audioManager->Initialize(audioCatalog.get(), _saveService.get());
     _helpManager = std::make_unique<HelpManager>(helpTopicDatabase.get(), _saveService.get());
+    _shopService = std::make_unique<StandaloneShopService>(_progressService.get(), _saveService.get(), _adService.get(),
+                                                           _analyticsService.get(), balanceConfig.get());
+    _socialService = std::make_unique<StandaloneSocialService>(_progressService.get(), _analyticsService.get());
 }
 
 void AppBootstrap::RegisterServices() {
     ServiceLocator::Register<ISaveService>(_saveService.get());
+    ServiceLocator::Register<IProgressService>(_progressService.get());
     ServiceLocator::Register<ILocalizationService>(_localizationService.get());
     ServiceLocator::Register<IAudioService>(audioManager.Get());
+    ServiceLocator::Register<ILeaderboardService>(_rankService.get());
+    ServiceLocator::Register<IShopPurchaseService>(_shopService.get());
+    ServiceLocator::Register<IAdService>(_adService.get());
+    ServiceLocator::Register<IAnalyticsService>(_analyticsService.get());
+    ServiceLocator::Register<ISocialService>(_socialService.get());
     ServiceLocator::Register<IHelpTriggerService>(_helpManager.get());
     ServiceLocator::Register<IScreenRouter>(screenRouter.Get());
 }
@@ -245,8 +273,14 @@ void AppBootstrap::RegisterServices() {
 void AppBootstrap::UnregisterOwnServices() {
     // The services die with this object: nobody may keep reaching them.
     UnregisterIfOwn<ISaveService>(_saveService.get());
+    UnregisterIfOwn<IProgressService>(_progressService.get());
     UnregisterIfOwn<ILocalizationService>(_localizationService.get());
     UnregisterIfOwn<IAudioService>(audioManager.Get());
+    UnregisterIfOwn<ILeaderboardService>(_rankService.get());
+    UnregisterIfOwn<IShopPurchaseService>(_shopService.get());
+    UnregisterIfOwn<IAdService>(_adService.get());
+    UnregisterIfOwn<IAnalyticsService>(_analyticsService.get());
+    UnregisterIfOwn<ISocialService>(_socialService.get());
     UnregisterIfOwn<IHelpTriggerService>(_helpManager.get());
     UnregisterIfOwn<IScreenRouter>(screenRouter.Get());
     UnregisterIfOwn<BalanceConfigSO>(balanceConfig.get());
@@ -255,6 +289,7 @@ void AppBootstrap::UnregisterOwnServices() {
     UnregisterIfOwn<HelpTopicDatabaseSO>(helpTopicDatabase.get());
     UnregisterIfOwn<WorldMapDatabaseSO>(worldMapDatabase.get());
     UnregisterIfOwn<LocalizationDatabaseSO>(localizationDatabase.get());
+    UnregisterIfOwn<LocalLeaderboardConfigSO>(leaderboardConfig.get());
     UnregisterIfOwn<AudioCatalogSO>(audioCatalog.get());
     UnregisterIfOwn<SpriteRegistrySO>(spriteRegistry.get());
     UnregisterIfOwn<RealSizeDatabaseSO>(realSizeDatabase.get());

@@ -20,6 +20,12 @@ class HelpManager;
 class HelpTopicDatabaseSO;
 class LevelDatabaseSO;
 class LevelMapRegistrySO;
+class LocalChallengeRankService;
+class NoOpAdService;
+class NoOpAnalyticsService;
+class ProgressService;
+class StandaloneShopService;
+class StandaloneSocialService;
 class LocalLeaderboardConfigSO;
 class LocalizationDatabaseSO;
 class LocalizationService;
@@ -90,6 +96,9 @@ public:
     SaveService* Save() const { return _saveService.get(); }
     LocalizationService* Localization() const { return _localizationService.get(); }
     HelpManager* Help() const { return _helpManager.get(); }
+    LocalChallengeRankService* Ranks() const { return _rankService.get(); }
+    ProgressService* Progress() const { return _progressService.get(); }
+    StandaloneShopService* Shop() const { return _shopService.get(); }
 
     AppBootstrap();
     ~AppBootstrap() override;
@@ -115,8 +124,15 @@ private:
     void StopLoopsAndFlush();
 
     std::unique_ptr<SaveService> _saveService;
+    std::unique_ptr<NoOpAdService> _adService;
+    std::unique_ptr<NoOpAnalyticsService> _analyticsService;
+    std::unique_ptr<LocalChallengeRankService> _rankService;
+    std::unique_ptr<ProgressService> _progressService;
     std::unique_ptr<LocalizationService> _localizationService;
     std::unique_ptr<HelpManager> _helpManager;
+    // Until the platform SDK is wired, the offline shop is the game's shop.
+    std::unique_ptr<StandaloneShopService> _shopService;
+    std::unique_ptr<StandaloneSocialService> _socialService;
     bool _initializing = false;
     bool _discarded = false;
 

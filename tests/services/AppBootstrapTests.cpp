@@ -9,7 +9,12 @@
 #include "core/EnumNames.h"
 #include "core/GameConfig.h"
 #include "core/IHelpTriggerService.h"
+#include "core/IAdService.h"
+#include "core/IAnalyticsService.h"
 #include "core/ILeaderboardService.h"
+#include "core/IProgressService.h"
+#include "core/IShopPurchaseService.h"
+#include "core/ISocialService.h"
 #include "core/GameEventBus.h"
 #include "core/ILocalizationService.h"
 #include "core/ISaveService.h"
@@ -30,7 +35,9 @@
 #include "services/AudioManager.h"
 #include "services/HelpManager.h"
 #include "services/LocalizationService.h"
+#include "services/ProgressService.h"
 #include "services/SaveService.h"
+#include "services/StandaloneShopService.h"
 #include "services/ScreenRouter.h"
 
 namespace gv {
@@ -118,6 +125,12 @@ TEST_F(AppBootstrapTest, BootsOnceAndSurvivesSceneLoads) {
     EXPECT_EQ(ServiceLocator::TryGet<IScreenRouter>(), boot->screenRouter.Get());
     EXPECT_EQ(ServiceLocator::TryGet<IAudioService>(), boot->audioManager.Get());
     EXPECT_NE(ServiceLocator::TryGet<IHelpTriggerService>(), nullptr);
+    EXPECT_NE(ServiceLocator::TryGet<ILeaderboardService>(), nullptr);
+    EXPECT_EQ(ServiceLocator::TryGet<IProgressService>(), boot->Progress());
+    EXPECT_EQ(ServiceLocator::TryGet<IShopPurchaseService>(), boot->Shop()) << "the offline shop until the SDK is wired";
+    EXPECT_NE(ServiceLocator::TryGet<IAdService>(), nullptr);
+    EXPECT_NE(ServiceLocator::TryGet<IAnalyticsService>(), nullptr);
+    EXPECT_NE(ServiceLocator::TryGet<ISocialService>(), nullptr);
     ASSERT_NE(ServiceLocator::TryGet<LevelDatabaseSO>(), nullptr);
     EXPECT_NE(ServiceLocator::Get<LevelDatabaseSO>().Get("h_1"), nullptr) << "built from the resources";
     EXPECT_EQ(ServiceLocator::Get<ILocalizationService>().Get("play"), "Play");

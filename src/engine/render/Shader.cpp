@@ -9,12 +9,9 @@
 #include <unordered_map>
 
 #include "engine/platform/EngineLog.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/GraphicsDevice.h"
-
-#ifndef GLV_DEFAULT_RESOURCES_DIR
-#define GLV_DEFAULT_RESOURCES_DIR "resources"
-#endif
 
 namespace engine {
 
@@ -30,7 +27,7 @@ PropertyRegistry& Registry() {
 }
 
 struct Library {
-    std::string root = std::string(GLV_DEFAULT_RESOURCES_DIR) + "/Shaders";
+    std::string root;  // empty: "Shaders" under the resources root
     std::map<std::string, std::shared_ptr<Shader>, std::less<>> loaded;
     std::set<std::string, std::less<>> missing;  // names already warned about
 };
@@ -150,7 +147,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     if (!IsValidName(name)) return nullptr;
     auto& lib = Lib();
     if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
-    std::ifstream file(lib.root + "/" + std::string(name) + ".glsl", std::ios::binary);
+    const std::string root = lib.root.empty() ? Resources::Root() + "/Shaders" : lib.root;
+    std::ifstream file(root + "/" + std::string(name) + ".glsl", std::ios::binary);
     if (!file) return nullptr;
     std::ostringstream text;
     text << file.rdbuf();
@@ -174,7 +172,7 @@ void Shader::SetSearchRoot(std::string folder) {
 
 void Shader::ResetLibraryForTests() {
     auto& lib = Lib();
-    lib.root = std::string(GLV_DEFAULT_RESOURCES_DIR) + "/Shaders";
+    lib.root.clear();
     lib.loaded.clear();
     lib.missing.clear();
 }

@@ -55,7 +55,7 @@ public:
     static const std::shared_ptr<Shader>& Default();
     static std::shared_ptr<Shader> FromSource(std::string name, std::string source);
 
-    // Folder searched for "<name>.glsl"; defaults to the game's resources.
+    // Folder searched for "<name>.glsl"; by default "Shaders" under the resources root.
     static void SetSearchRoot(std::string folder);
     static void ResetLibraryForTests();
 

@@ -153,6 +153,30 @@ TEST_F(NavGridTest, StartAlreadyClosestGivesTheStartCell) {
     EXPECT_EQ((*p)[0], grid.GetCell(5, 5));
 }
 
+TEST_F(NavGridTest, EqualEstimatesGoToTheEarliestFoundNeighbour) {
+    NavGridManager grid;
+    PathfinderGBFS finder(&grid);
+    Blocker(world.Buildings, 5, 1, 8.f, false);  // right above the start
+    grid.BakeGrid(&world);
+    auto at = [&](int col, int row) {
+        const NavCell* c = grid.GetCell(col, row);
+        return std::pair{c->CenterNormX, c->CenterNormY};
+    };
+    const auto [sx, sy] = at(5, 0);
+    const auto [tx, ty] = at(5, 2);
+    // North-east (6, 1) and north-west (4, 1) both lie 2 steps from the target; the
+    // north-east one is found first (east, north-east, north, north-west, ...) and wins.
+    const NavPath p = finder.FindPath(sx, sy, tx, ty, false, false, nullptr);
+    ASSERT_EQ(p->size(), 2u);
+    EXPECT_EQ((*p)[0], grid.GetCell(6, 1));
+    EXPECT_EQ((*p)[1], grid.GetCell(5, 2));
+    // On an open field the greedy search runs straight east.
+    const auto [ex, ey] = at(9, 0);
+    const NavPath east = finder.FindPath(sx, sy, ex, ey, false, false, nullptr);
+    ASSERT_EQ(east->size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ((*east)[static_cast<size_t>(i)], grid.GetCell(6 + i, 0));
+}
+
 TEST_F(NavGridTest, DirectionFromAngle) {
     struct Case {
         float angle;

@@ -41,6 +41,7 @@ public:
     void AllowAllSchools();
     bool IsSchoolAvailable(MagicSchool school) const;
     const std::vector<MagicSchool>& AllowedSchools() const { return _allowedSchools; }
+    NavGridManager* NavGrid() const { return _navGrid; }
 
     bool RestrictedToFirstSpell = false;
     float CurrentChannelAngleDeg() const { return _currentChannelAngleDeg; }

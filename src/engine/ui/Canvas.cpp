@@ -1,0 +1,221 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/EngineLog.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+void EnsureOverlayHook() {
+    static const int token = SceneRenderer::AddScreenOverlay(
+        [](DrawList& list, int w, int h) { Canvas::DrawAll(list, w, h); });
+    (void)token;
+}
+
+PixelRect ToPixels(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(std::max(r.x, -1e6f)));
+    const int y0 = static_cast<int>(std::floor(std::max(r.y, -1e6f)));
+    const int x1 = static_cast<int>(std::ceil(std::min(r.XMax(), 1e6f)));
+    const int y1 = static_cast<int>(std::ceil(std::min(r.YMax(), 1e6f)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+struct WalkState {
+    float alpha = 1.f;
+    bool blocks = true;
+    bool clipped = false;
+    PixelRect clip;
+};
+
+// Applies the groups and masks of go to the state; false when nothing below can show.
+bool Enter(const GameObject* go, WalkState& s) {
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        if (g->ignoreParentGroups) {
+            s.alpha = g->alpha;
+            s.blocks = g->blocksRaycasts;
+        } else {
+            s.alpha *= g->alpha;
+            s.blocks = s.blocks && g->blocksRaycasts;
+        }
+    }
+    if (RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->Enabled()) {
+        if (RectTransform* rt = RectTransform::Of(go)) {
+            const PixelRect r = ToPixels(rt->WorldRect());
+            s.clip = s.clipped ? Intersect(s.clip, r) : r;
+            s.clipped = true;
+            if (s.clip.width <= 0 || s.clip.height <= 0) return false;
+        }
+    }
+    return true;
+}
+
+void DrawTree(GameObject* go, UiDrawContext ctx, WalkState s) {
+    if (!go->ActiveSelf()) return;
+    if (!Enter(go, s)) return;
+    ctx.alpha = s.alpha;
+    ctx.state.clip = s.clipped ? s.clip : PixelRect{};
+    for (int i = 0; i < go->ComponentCount(); ++i)
+        if (auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i)); g && g->Enabled() && g->rectTransform())
+            g->Populate(ctx);
+    for (int i = 0; i < go->ChildCount(); ++i) DrawTree(go->GetChild(i), ctx, s);
+}
+
+// Appends hits in draw order (later = on top).
+void RaycastTree(GameObject* go, Vec2 p, bool blocks, std::vector<UiRaycastHit>& out) {
+    if (!go->ActiveSelf()) return;
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
+        if (g->Enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    RectTransform* rt = RectTransform::Of(go);
+    if (RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->Enabled() && rt && !rt->ContainsWorldPoint(p)) return;
+    if (blocks && rt) {
+        for (int i = 0; i < go->ComponentCount(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i));
+            if (g && g->Enabled() && g->raycastTarget && rt->ContainsWorldPoint(p)) {
+                out.push_back({g, go});
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < go->ChildCount(); ++i) RaycastTree(go->GetChild(i), p, blocks, out);
+}
+
+}  // namespace
+
+Canvas::~Canvas() { std::erase(_all, this); }
+
+void Canvas::SetSortingLayerName(std::string_view name) {
+    const int value = SortingLayers::ValueOf(name);
+    if (value < 0) {
+        EngineLog::Warn("UI", "unknown sorting layer '" + std::string(name) + "'; the canvas stays on Default");
+        _sortingLayerName = "Default";
+        _sortingLayerValue = SortingLayers::ValueOf("Default");
+        return;
+    }
+    _sortingLayerName = std::string(name);
+    _sortingLayerValue = value;
+}
+
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(GetGameObject()); }
+
+float Canvas::ScaleFactorFor(int w, int h) const {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(w, h) : 1.f;
+}
+
+float Canvas::scaleFactor() const { return ScaleFactorFor(Screen::Width(), Screen::Height()); }
+
+float Canvas::referencePixelsPerUnit() const {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    return scaler && scaler->referencePixelsPerUnit > 0.f ? scaler->referencePixelsPerUnit : 1.f;
+}
+
+void Canvas::UpdateLayout(int w, int h) {
+    RectTransform* rt = rectTransform();
+    if (rt == nullptr || w <= 0 || h <= 0) return;
+    const float s = ScaleFactorFor(w, h);
+    // The root is driven: pivot centred on the screen's centre, scaled to pixels.
+    if (rt->GetGameObject()->Parent() == nullptr) {
+        rt->SetLocalScale({s, s, 1.f});
+        rt->SetLocalRotation(0.f);
+        if (rt->pivot() != Vec2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
+        rt->SetAnchoredPosition({w * 0.5f, h * 0.5f});
+        rt->SetSizeDelta({w / s, h / s});
+    }
+    rt->ForceUpdateRectTransforms();
+}
+
+void Canvas::Populate(DrawList& list, int w, int h) {
+    GameObject* go = GetGameObject();
+    if (go == nullptr || rectTransform() == nullptr) return;
+    UpdateLayout(w, h);
+    UiDrawContext ctx;
+    ctx.list = &list;
+    ctx.state.sortingLayerValue = _sortingLayerValue;
+    ctx.state.sortingOrder = sortingOrder;
+    ctx.canvasScale = ScaleFactorFor(w, h);
+    ctx.referencePixelsPerUnit = referencePixelsPerUnit();
+    DrawTree(go, ctx, WalkState{});
+}
+
+void Canvas::Raycast(Vec2 p, std::vector<UiRaycastHit>& out) const {
+    GameObject* go = GetGameObject();
+    if (go == nullptr) return;
+    std::vector<UiRaycastHit> hits;
+    RaycastTree(go, p, true, hits);
+    out.insert(out.end(), hits.rbegin(), hits.rend());
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : _all)
+        if (c->IsActiveAndEnabled() && RootCanvasOf(c->GetGameObject()) == c) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (a->_sortingLayerValue != b->_sortingLayerValue) return a->_sortingLayerValue < b->_sortingLayerValue;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return roots;
+}
+
+Canvas* Canvas::RootCanvasOf(const GameObject* go) {
+    Canvas* found = nullptr;
+    for (; go; go = go->Parent())
+        if (Canvas* c = go->GetComponent<Canvas>(); c && c->Enabled()) found = c;
+    return found;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : SortedCanvases()) c->UpdateLayout(Screen::Width(), Screen::Height());
+}
+
+void Canvas::DrawAll(DrawList& list, int w, int h) {
+    for (Canvas* c : SortedCanvases()) c->Populate(list, w, h);
+}
+
+std::vector<UiRaycastHit> Canvas::RaycastAll(Vec2 p) {
+    std::vector<UiRaycastHit> out;
+    auto canvases = SortedCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        (*it)->UpdateLayout(Screen::Width(), Screen::Height());
+        (*it)->Raycast(p, out);
+    }
+    return out;
+}
+
+void Canvas::OnEnable() {
+    EnsureOverlayHook();
+    if (std::find(_all.begin(), _all.end(), this) == _all.end()) _all.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(_all, this); }
+
+Canvas* CreateCanvas(const std::string& name, std::string_view sortingLayer, int sortingOrder) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<CanvasScaler>();
+    Canvas* canvas = go->AddComponent<Canvas>();
+    canvas->SetSortingLayerName(sortingLayer);
+    canvas->sortingOrder = sortingOrder;
+    canvas->UpdateLayout(Screen::Width(), Screen::Height());
+    return canvas;
+}
+
+}  // namespace engine

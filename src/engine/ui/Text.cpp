@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Utf8.h"
 #include "engine/text/TextGeometry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -106,6 +107,19 @@ Vec2 Text::PreferredSize(float width) {
 
 float Text::preferredHeight() {
     return PreferredSize(wrap ? rectTransform()->rect().width : 0.f).y;
+}
+
+float Text::CharacterX(size_t index) {
+    const float scale = CurrentScale();
+    const TextLayout& layout = LayoutFor(scale);
+    const Rect box = InnerRect();
+    const float lineWidth = layout.lineWidths.empty() ? 0.f : layout.lineWidths.front();
+    const float boxWidth = box.width * scale;
+    float start = 0.f;
+    if (AlignH(alignment) == TextAlignH::Center) start = (boxWidth - lineWidth) * 0.5f;
+    else if (AlignH(alignment) == TextAlignH::Right) start = boxWidth - lineWidth;
+    const float prefix = MeasureText(Utf8::Substring(text, 0, index), StyleAt(_fittedSize, scale)).x;
+    return box.x + (start + prefix) / scale;
 }
 
 void Text::Populate(const UiDrawContext& ctx) {

@@ -40,6 +40,8 @@ public:
     Vec2 PreferredSize(float width = 0.f);
     float preferredWidth() { return PreferredSize().x; }
     float preferredHeight();  // wrapped at the current rect width when wrapping
+    // Local x (in the rect's space) of the caret before code point `index` on the first line.
+    float CharacterX(size_t index);
     // The layout last drawn or measured (pixel units of the canvas scale).
     const TextLayout& CurrentLayout();
 

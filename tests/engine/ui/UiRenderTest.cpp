@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine::test {
@@ -177,6 +178,38 @@ TEST_F(UiRenderTest, BestFitLabelShrinksToFitItsBox) {
     style.font = Font::Default();
     style.size = fitted + 1;
     EXPECT_GT(MeasureText(label->text, style).x, 56.f);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(UiRenderTest, ScrolledListIsClippedToItsViewport) {
+    // A 32-high viewport at y 16..48 over a list of 8-high rows alternating red and blue.
+    RectTransform* view = Box(canvas->rectTransform(), 16, 16, 32, 32, "View");
+    view->GetGameObject()->AddComponent<RectMask2D>();
+    RectTransform* content = CreateUiObject("Content", view);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 80});
+    for (int i = 0; i < 10; ++i) {
+        RectTransform* row = Box(content, 0, 80.f - 8.f * (i + 1), 32, 8, "Row");
+        Solid(row, i % 2 == 0 ? Color(1, 0, 0) : Color(0, 0, 1));
+    }
+    auto* scroll = view->GetGameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->SetVerticalNormalizedPosition(0.f);  // scrolled to the end: rows 6..9 show
+    Draw();
+    EXPECT_RGB_NEAR(At(30, 46), 255, 0, 0);  // row 6
+    EXPECT_RGB_NEAR(At(30, 38), 0, 0, 255);  // row 7
+    EXPECT_RGB_NEAR(At(30, 18), 0, 0, 255);  // row 9
+    for (int x : {10, 30, 50}) {
+        EXPECT_RGB_NEAR(At(x, 52), 0, 0, 0);  // rows above the view are clipped
+        EXPECT_RGB_NEAR(At(x, 12), 0, 0, 0);
+    }
 }
 
 }  // namespace

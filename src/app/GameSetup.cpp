@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/CommandLine.h"
+#include "app/UiDemoScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -34,6 +35,7 @@ void GameSetup::RegisterScenes() {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });
     }
+    RegisterUiDemoScene();  // after the game's scenes: never the default start
 }
 
 void GameSetup::RegisterTemplates() {

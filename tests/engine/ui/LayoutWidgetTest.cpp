@@ -107,3 +107,28 @@ TEST_F(LayoutWidgetTest, ScrollbarAndScrollViewStayInStep) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(LayoutWidgetTest, LabelPreferredSizeWrapsAtAWidthAndCountsMargins) {
+    if (!Font::Default()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Canvas* canvas = PixelCanvas(400, 400);
+    Text* label = Box(canvas->rectTransform(), 0, 0, 100, 100)->GetGameObject()->AddComponent<Text>();
+    label->text = "one two three four five six";
+    label->fontSize = 20;
+    label->margins = {5, 3, 7, 2};
+    const Vec2 line = label->PreferredSize();
+    const Vec2 wrapped = label->PreferredSize(100);
+    EXPECT_GT(line.x, 100.f);
+    EXPECT_LE(wrapped.x, 100.f);
+    EXPECT_GT(wrapped.y, line.y * 2.f);
+    TextStyle style;
+    style.font = Font::Default();
+    style.size = 20;
+    EXPECT_NEAR(line.x, MeasureText(label->text, style).x + 12.f, 0.01f);
+    EXPECT_NEAR(line.y, MeasureText(label->text, style).y + 5.f, 0.01f);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
@@ -68,20 +69,38 @@ bool Enter(const GameObject* go, WalkState& s) {
     return true;
 }
 
-void DrawTree(GameObject* go, UiDrawContext ctx, WalkState s) {
+// A nested canvas that overrides sorting switches the sort key for its subtree.
+template <typename F>
+void ApplyNestedSorting(const GameObject* go, bool isRoot, F&& set) {
+    if (isRoot) return;
+    if (Canvas* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting)
+        set(c->sortingLayerValue(), c->sortingOrder);
+}
+
+void DrawTree(GameObject* go, UiDrawContext ctx, WalkState s, bool isRoot) {
     if (!go->ActiveSelf()) return;
     if (!Enter(go, s)) return;
+    ApplyNestedSorting(go, isRoot, [&](int layer, int order) {
+        ctx.state.sortingLayerValue = layer;
+        ctx.state.sortingOrder = order;
+    });
     ctx.alpha = s.alpha;
     ctx.state.clip = s.clipped ? s.clip : PixelRect{};
     for (int i = 0; i < go->ComponentCount(); ++i)
         if (auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i)); g && g->Enabled() && g->rectTransform())
             g->Populate(ctx);
-    for (int i = 0; i < go->ChildCount(); ++i) DrawTree(go->GetChild(i), ctx, s);
+    for (int i = 0; i < go->ChildCount(); ++i) DrawTree(go->GetChild(i), ctx, s, false);
 }
 
+struct RaycastKey {
+    int layer = 0, order = 0;
+};
+
 // Appends hits in draw order (later = on top).
-void RaycastTree(GameObject* go, Vec2 p, bool blocks, std::vector<UiRaycastHit>& out) {
+void RaycastTree(GameObject* go, Vec2 p, bool blocks, RaycastKey key, bool isRoot, std::vector<UiRaycastHit>& out,
+                 int& depth) {
     if (!go->ActiveSelf()) return;
+    ApplyNestedSorting(go, isRoot, [&](int layer, int order) { key = {layer, order}; });
     for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
         if (g->Enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
     RectTransform* rt = RectTransform::Of(go);
@@ -90,12 +109,12 @@ void RaycastTree(GameObject* go, Vec2 p, bool blocks, std::vector<UiRaycastHit>&
         for (int i = 0; i < go->ComponentCount(); ++i) {
             auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i));
             if (g && g->Enabled() && g->raycastTarget && rt->ContainsWorldPoint(p)) {
-                out.push_back({g, go});
+                out.push_back({g, go, key.layer, key.order, depth++});
                 break;
             }
         }
     }
-    for (int i = 0; i < go->ChildCount(); ++i) RaycastTree(go->GetChild(i), p, blocks, out);
+    for (int i = 0; i < go->ChildCount(); ++i) RaycastTree(go->GetChild(i), p, blocks, key, false, out, depth);
 }
 
 }  // namespace
@@ -134,11 +153,13 @@ void Canvas::UpdateLayout(int w, int h) {
     const float s = ScaleFactorFor(w, h);
     // The root is driven: pivot centred on the screen's centre, scaled to pixels.
     if (rt->GetGameObject()->Parent() == nullptr) {
-        rt->SetLocalScale({s, s, 1.f});
-        rt->SetLocalRotation(0.f);
+        // Only changed values are set: each setter lays the whole tree out again.
+        if (rt->LocalScale() != Vec3{s, s, 1.f}) rt->SetLocalScale({s, s, 1.f});
+        if (rt->LocalRotation() != 0.f) rt->SetLocalRotation(0.f);
         if (rt->pivot() != Vec2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
-        rt->SetAnchoredPosition({w * 0.5f, h * 0.5f});
-        rt->SetSizeDelta({w / s, h / s});
+        const Vec2 centre{w * 0.5f, h * 0.5f}, size{w / s, h / s};
+        if (rt->anchoredPosition() != centre) rt->SetAnchoredPosition(centre);
+        if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
     }
     rt->ForceUpdateRectTransforms();
 }
@@ -153,21 +174,21 @@ void Canvas::Populate(DrawList& list, int w, int h) {
     ctx.state.sortingOrder = sortingOrder;
     ctx.canvasScale = ScaleFactorFor(w, h);
     ctx.referencePixelsPerUnit = referencePixelsPerUnit();
-    DrawTree(go, ctx, WalkState{});
+    DrawTree(go, ctx, WalkState{}, true);
 }
 
-void Canvas::Raycast(Vec2 p, std::vector<UiRaycastHit>& out) const {
+void Canvas::Raycast(Vec2 p, std::vector<UiRaycastHit>& out, int& depth) const {
     GameObject* go = GetGameObject();
     if (go == nullptr) return;
-    std::vector<UiRaycastHit> hits;
-    RaycastTree(go, p, true, hits);
-    out.insert(out.end(), hits.rbegin(), hits.rend());
+    RaycastTree(go, p, true, {_sortingLayerValue, sortingOrder}, true, out, depth);
 }
+
+bool Canvas::IsRootCanvas() const { return RootCanvasOf(GetGameObject()) == this; }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
     std::vector<Canvas*> roots;
     for (Canvas* c : _all)
-        if (c->IsActiveAndEnabled() && RootCanvasOf(c->GetGameObject()) == c) roots.push_back(c);
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
         if (a->_sortingLayerValue != b->_sortingLayerValue) return a->_sortingLayerValue < b->_sortingLayerValue;
         return a->sortingOrder < b->sortingOrder;
@@ -192,11 +213,19 @@ void Canvas::DrawAll(DrawList& list, int w, int h) {
 
 std::vector<UiRaycastHit> Canvas::RaycastAll(Vec2 p) {
     std::vector<UiRaycastHit> out;
-    auto canvases = SortedCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        (*it)->UpdateLayout(Screen::Width(), Screen::Height());
-        (*it)->Raycast(p, out);
+    int depth = 0;
+    for (Canvas* c : SortedCanvases()) {
+        const GraphicRaycaster* raycaster = c->GetComponent<GraphicRaycaster>();
+        if (raycaster == nullptr || !raycaster->Enabled()) continue;
+        c->UpdateLayout(Screen::Width(), Screen::Height());
+        c->Raycast(p, out, depth);
     }
+    // Top-most first: the order things are drawn in, reversed.
+    std::sort(out.begin(), out.end(), [](const UiRaycastHit& a, const UiRaycastHit& b) {
+        if (a.sortingLayerValue != b.sortingLayerValue) return a.sortingLayerValue > b.sortingLayerValue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.depth > b.depth;
+    });
     return out;
 }
 
@@ -211,6 +240,7 @@ Canvas* CreateCanvas(const std::string& name, std::string_view sortingLayer, int
     GameObject* go = GameObject::Create(name);
     go->AddComponent<RectTransform>();
     go->AddComponent<CanvasScaler>();
+    go->AddComponent<GraphicRaycaster>();
     Canvas* canvas = go->AddComponent<Canvas>();
     canvas->SetSortingLayerName(sortingLayer);
     canvas->sortingOrder = sortingOrder;

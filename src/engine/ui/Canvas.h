@@ -1,7 +1,9 @@
 #pragma once
 // A screen-space canvas: its rect covers the screen (in canvas units, the screen
 // size over the scaler's factor), its graphics draw over every camera in hierarchy
-// order, sorted against other canvases by sorting layer, then order.
+// order, sorted against other canvases by sorting layer, then order. A canvas below
+// another one belongs to it, unless it overrides the sorting for its subtree.
+// Pointers hit a root canvas only when it carries a GraphicRaycaster.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,9 @@ class RectTransform;
 struct UiRaycastHit {
     Graphic* graphic = nullptr;
     GameObject* gameObject = nullptr;
+    int sortingLayerValue = 0;
+    int sortingOrder = 0;
+    int depth = 0;  // draw order over all canvases: higher is on top
 };
 
 class Canvas : public Component {
@@ -25,6 +30,8 @@ public:
     ~Canvas() override;
 
     int sortingOrder = 0;
+    // A nested canvas with this set draws its subtree at its own layer and order.
+    bool overrideSorting = false;
     const std::string& sortingLayerName() const { return _sortingLayerName; }
     // An unknown name warns and keeps "Default".
     void SetSortingLayerName(std::string_view name);
@@ -40,8 +47,9 @@ public:
     void UpdateLayout(int screenWidth, int screenHeight);
     // Appends this canvas's graphics (screen pixels, origin bottom-left).
     void Populate(DrawList& list, int screenWidth, int screenHeight);
-    // Raycast targets under the point, top-most first.
-    void Raycast(Vec2 screenPoint, std::vector<UiRaycastHit>& out) const;
+    // Appends the raycast targets under the point in draw order; depth counts on from `depth`.
+    void Raycast(Vec2 screenPoint, std::vector<UiRaycastHit>& out, int& depth) const;
+    bool IsRootCanvas() const;
 
     // Enabled root canvases, back to front.
     static std::vector<Canvas*> SortedCanvases();
@@ -61,7 +69,7 @@ private:
     static inline std::vector<Canvas*> _all;
 };
 
-// A root canvas object with a rect transform and the 480 x 800 expand scaler.
+// A root canvas object with a rect transform, the 480 x 800 expand scaler and a raycaster.
 Canvas* CreateCanvas(const std::string& name, std::string_view sortingLayer = "Default", int sortingOrder = 0);
 
 }  // namespace engine

@@ -17,8 +17,6 @@ struct TextMargins {
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }
-
     std::string text;
     std::string fontName;  // empty: the default family
     int fontSize = 24;

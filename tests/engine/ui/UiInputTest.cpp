@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -77,6 +78,35 @@ TEST_F(UiInputTest, ClickReachesTheTopMostTargetOnly) {
     (void)top;
 }
 
+TEST_F(UiInputTest, NestedCanvasWithOverrideSortingComesOnTopAndRaycasterGatesHits) {
+    int nestedClicks = 0, laterClicks = 0;
+    RectTransform* nested = Box(canvas->rectTransform(), 0, 0, 200, 200, "Nested");
+    Canvas* inner = nested->GetGameObject()->AddComponent<Canvas>();
+    MakeButton(nested, 0, 0, 200, 200, &nestedClicks);
+    MakeButton(canvas->rectTransform(), 0, 0, 200, 200, &laterClicks);  // later sibling: on top by order
+    Tap({100, 100});
+    EXPECT_EQ(laterClicks, 1);
+    inner->overrideSorting = true;
+    inner->sortingOrder = 10;
+    Tap({100, 100});
+    EXPECT_EQ(nestedClicks, 1);
+    EXPECT_EQ(laterClicks, 1);
+    DrawList list;
+    canvas->Populate(list, 400, 400);
+    list.Build();
+    ASSERT_FALSE(list.Commands().empty());
+    int top = 0;
+    for (const DrawCommand& c : list.Commands()) top = std::max(top, c.state.sortingOrder);
+    EXPECT_EQ(top, 10);
+    // Without its raycaster the canvas draws but takes no pointers.
+    canvas->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+    Tap({100, 100});
+    EXPECT_EQ(nestedClicks, 1);
+    Input::InjectMouseMove({100, 100});
+    Frame();
+    EXPECT_FALSE(events->IsPointerOverGameObject());
+}
+
 TEST_F(UiInputTest, CanvasGroupsDecideRaycastsAndInteractivity) {
     int under = 0, over = 0;
     MakeButton(canvas->rectTransform(), 0, 0, 200, 200, &under);
@@ -106,6 +136,7 @@ TEST_F(UiInputTest, PointerOverUiByFingerAndForTheMouse) {
     Solid(Box(canvas->rectTransform(), 0, 0, 100, 100), Color::White());
     Text* label = Box(canvas->rectTransform(), 200, 200, 100, 100)->GetGameObject()->AddComponent<Text>();
     label->text = "not a target";
+    label->raycastTarget = false;
     Input::InjectTouch(2, TouchPhase::Began, {50, 50});
     Input::InjectTouch(4, TouchPhase::Began, {250, 250});
     Input::InjectMouseMove({350, 50});

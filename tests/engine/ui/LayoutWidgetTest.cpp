@@ -111,6 +111,27 @@ TEST_F(LayoutWidgetTest, ScrollbarAndScrollViewStayInStep) {
 namespace engine::test {
 namespace {
 
+TEST_F(LayoutWidgetTest, LabelOverflowModesAtTheBox) {
+    if (!Font::Default()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Canvas* canvas = PixelCanvas(400, 400);
+    Text* label = Box(canvas->rectTransform(), 0, 0, 120, 40)->GetGameObject()->AddComponent<Text>();
+    label->text = "one two three four five six seven eight nine ten";
+    label->fontSize = 16;
+    struct Case { TextOverflow overflow; bool wrap; bool cut; bool tallerThanBox; };
+    for (const Case& c : {Case{TextOverflow::Overflow, true, false, true}, Case{TextOverflow::Truncate, true, true, false},
+                          Case{TextOverflow::Ellipsis, true, true, false}, Case{TextOverflow::Ellipsis, false, true, false}}) {
+        label->overflow = c.overflow;
+        label->wrap = c.wrap;
+        const TextLayout& layout = label->CurrentLayout();
+        EXPECT_EQ(layout.truncated, c.cut) << static_cast<int>(c.overflow) << c.wrap;
+        EXPECT_EQ(layout.height > 40.f, c.tallerThanBox) << static_cast<int>(c.overflow) << c.wrap;
+        if (c.overflow == TextOverflow::Ellipsis) {
+            ASSERT_FALSE(layout.glyphs.empty());
+            EXPECT_EQ(layout.glyphs.back().codePoint, U'\u2026');
+        }
+    }
+}
+
 TEST_F(LayoutWidgetTest, LabelPreferredSizeWrapsAtAWidthAndCountsMargins) {
     if (!Font::Default()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     Canvas* canvas = PixelCanvas(400, 400);

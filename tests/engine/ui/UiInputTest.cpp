@@ -260,6 +260,30 @@ TEST_F(UiInputTest, ScrollInertiaDeceleratesAndStopsAtTheEnd) {
     EXPECT_NEAR(content->anchoredPosition().y, 0.f, 1e-3f);
 }
 
+TEST_F(UiInputTest, ReleasedFlingKeepsScrolling) {
+    RectTransform* view = Box(canvas->rectTransform(), 0, 0, 200, 200, "View");
+    Solid(view, Color::White());
+    RectTransform* content = CreateUiObject("Content", view);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 2000});
+    auto* scroll = view->GetGameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    Input::InjectTouch(0, TouchPhase::Began, {100, 20});
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        Input::InjectTouch(0, TouchPhase::Moved, {100, 20.f + 15.f * i});
+        Frame();
+    }
+    const float released = content->anchoredPosition().y;
+    EXPECT_NEAR(released, 150.f, 1e-3f);  // under the finger, threshold included
+    EXPECT_GT(scroll->velocity().y, 100.f);
+    Input::InjectTouch(0, TouchPhase::Ended, {100, 170});
+    Frame(10);
+    EXPECT_GT(content->anchoredPosition().y, released + 20.f);
+}
+
 TEST_F(UiInputTest, SliderFollowsThePointerAndClamps) {
     RectTransform* area = Box(canvas->rectTransform(), 100, 100, 200, 20, "Slider");
     Solid(area, Color::White());

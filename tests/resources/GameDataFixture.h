@@ -1,19 +1,18 @@
 #pragma once
-// Loads the shipped game data the way the boot does and lays one level map
-// into a battle world with its nav grid, for the data checks.
+// Loads the shipped game data the way the boot does and lays one level into
+// a battle world with its nav grid, for the data checks.
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "ai/BuildingObstacleEntity.h"
 #include "ai/NavGridManager.h"
-#include "ai/TargetHouseEntity.h"
 #include "core/Enums.h"
 #include "core/GameConfig.h"
 #include "core/RealSize.h"
 #include "data/CatalogBuilder.h"
 #include "engine/platform/Resources.h"
+#include "levels/LevelLoader.h"
 #include "simulation/WorldModel.h"
 
 namespace gv::test {
@@ -54,34 +53,11 @@ protected:
         return text;
     }
 
-    // Ground, obstacles, houses and markers of a map in a fresh world, grid baked.
-    static void LayOut(const LevelMapDataSO& map, WorldModel& world, NavGridManager& grid) {
-        world.Reset();
-        world.LoadStaticMapGeometry(&map);
-        for (const MapObjectEntry& o : map.objects) {
-            const auto type = static_cast<MapObjectConfigType>(o.objectType);
-            std::shared_ptr<BaseModel> entity;
-            if (type == MapObjectConfigType::Building) {
-                entity = std::make_shared<BuildingObstacleEntity>(o.textureName, static_cast<float>(o.WidthDp()),
-                                                                  static_cast<float>(o.HeightDp()), o.animCycle,
-                                                                  o.animIndex, 1);
-                world.Buildings.push_back(entity);
-            } else if (type == MapObjectConfigType::TargetHouse) {
-                entity = std::make_shared<TargetHouseEntity>(o.textureName, static_cast<float>(o.WidthDp()),
-                                                             static_cast<float>(o.HeightDp()), nullptr, 1);
-                world.TargetHouses.push_back(entity);
-            } else {
-                continue;
-            }
-            entity->Id = world.AllocateEntityId();
-            entity->X = o.normX;
-            entity->Y = o.normY;
-            entity->FlipX = o.flipX;
-            entity->FlipY = o.flipY;
-            entity->RotationDeg = o.rotation;
-            entity->OnAddedToWorld(&world);
-        }
-        grid.BakeGrid(&world);
+    // The level as a battle starts it: map laid into a fresh world, portals
+    // placed, nav grid baked.
+    static void LayOut(const LevelEntry& level, const LevelMapDataSO& map, WorldModel& world, NavGridManager& grid) {
+        const LevelLoader loader(nullptr);
+        loader.LoadLevelIntoWorld(&world, &level, &map, GameMode::Normal, nullptr, &grid);
     }
 
     static inline std::shared_ptr<LevelDatabaseSO> Levels;

@@ -105,7 +105,7 @@ TEST_F(GameDataTest, EveryMapHasHousesAndSpawnsAndEverySpawnCanWalkToEveryHouse)
         ASSERT_TRUE(map) << "no map " << level->ResolvedMapId();
         WorldModel world;
         NavGridManager grid;
-        LayOut(*map, world, grid);
+        LayOut(*level, *map, world, grid);
         ASSERT_FALSE(world.TargetHouses.empty());
         ASSERT_FALSE(world.EnterPoints.empty());
         // Portal levels spawn from their portals as well.

@@ -26,7 +26,12 @@ int PixelSize(int size, float scale) {
 
 TextStyle Text::StyleAt(int size, float scale) const {
     TextStyle style;
-    style.font = FontNamed(fontName);
+    // Resolved once per name: a missing family would ask fontconfig on every layout.
+    if (!_font || _fontFor != fontName) {
+        _font = FontNamed(fontName);
+        _fontFor = fontName;
+    }
+    style.font = _font;
     style.size = PixelSize(size, scale);
     style.bold = bold;
     style.lineSpacing = lineSpacing;

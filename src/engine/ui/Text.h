@@ -52,6 +52,8 @@ private:
     const TextLayout& LayoutFor(float scale);
     float CurrentScale() const;
 
+    mutable std::shared_ptr<Font> _font;
+    mutable std::string _fontFor;
     TextLayout _layout;
     std::string _laidText, _laidFont;
     int _laidSize = -1, _laidOutline = -1, _laidMin = -1, _laidMax = -1;

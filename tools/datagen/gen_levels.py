@@ -146,10 +146,12 @@ def road_tile(key, a, b, width=56):
     ax, ay = a[0] * geo.VIEW_W, a[1] * geo.VIEW_H
     bx, by = b[0] * geo.VIEW_W, b[1] * geo.VIEW_H
     length = math.hypot(bx - ax, by - ay)
-    angle = math.degrees(math.atan2(bx - ax, by - ay))  # lean from vertical
+    # A tile turned by r degrees (counter-clockwise) carries its long axis
+    # along (-sin r, cos r); point it from the house up to the spawn.
+    angle = math.degrees(math.atan2(-(ax - bx), ay - by))
     o = obj(TILE, key, (ax + bx) / 2 / geo.VIEW_W, (ay + by) / 2 / geo.VIEW_H, width, min(length, geo.VIEW_H),
             repeatTexture=True, canWalkThrough=True)
-    o["rotation"] = r4(-angle)
+    o["rotation"] = r4(angle)
     return o
 
 

@@ -1,0 +1,113 @@
+#include "levels/HeadlessBattle.h"
+
+#include "core/MathUtils.h"
+#include "core/RealSize.h"
+#include "data/CatalogBuilder.h"
+#include "data/LevelDatabaseSO.h"
+#include "data/LevelMapRegistrySO.h"
+#include "data/SpellDatabaseSO.h"
+#include "data/SpriteRegistrySO.h"
+#include "data/WaveConfigDatabaseSO.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Resources.h"
+#include "levels/BattleSession.h"
+#include "levels/BattleSessionFactory.h"
+#include "levels/SpawnWaveSource.h"
+
+namespace gv {
+
+namespace {
+std::string WaveFileFor(const std::string& levelId) {
+    if (levelId == "v_3" || levelId == "v_4" || levelId == "v_5" || levelId == "v_6") return "v_3456_waves";
+    if (levelId.rfind("ch_", 0) == 0) return "ch_f_1_waves";
+    return levelId + "_waves";
+}
+}  // namespace
+
+BattleCatalogs BattleCatalogs::LoadFromResources() {
+    BattleCatalogs c;
+    c.Levels = CatalogBuilder::BuildLevelDatabase();
+    c.Maps = CatalogBuilder::BuildLevelMapRegistry();
+    c.Waves = CatalogBuilder::BuildWaveConfigDatabase();
+    c.Spells = CatalogBuilder::BuildSpellDatabase();
+    c.Sprites = CatalogBuilder::BuildAssetCatalogs().sprites;
+    std::string sizes;
+    if (!RealSizeManager::IsInitialized() && engine::Resources::LoadText("RawData/size_config", sizes))
+        RealSizeManager::InitializeFromJson(sizes);
+    return c;
+}
+
+std::string HeadlessBattleResult::ToJsonLine() const {
+    engine::Json line;
+    line["level"] = Level;
+    line["mode"] = Mode == GameMode::Elemental ? "elemental" : "normal";
+    line["seed"] = Seed;
+    line["victory"] = Victory;
+    line["ticks"] = Ticks;
+    line["waveReached"] = WaveReached;
+    line["monstersKilled"] = MonstersKilled;
+    line["towersLost"] = TowersLost;
+    line["orbsFound"] = OrbsFound;
+    return line.dump();
+}
+
+LevelEntry HeadlessBattle::FallbackLevel(const std::string& levelId) {
+    LevelEntry e;
+    e.levelId = levelId.empty() ? "h_1" : levelId;
+    e.goalType = 1;
+    e.biomeType = 1;
+    e.waveGenerator = 2;
+    e.waves = 10;
+    e.complexity = 7;
+    return e;
+}
+
+HeadlessBattle::HeadlessBattle(const BattleCatalogs& catalogs, const std::string& levelId, GameMode mode,
+                               int64_t seed, bool bot, const BattleSnapshotData* resume)
+    : _mode(mode), _seed(seed), _bot(bot) {
+    const auto entry = catalogs.Levels ? catalogs.Levels->Get(levelId) : nullptr;
+    _level = entry ? *entry : FallbackLevel(levelId);
+    const std::string mapId = _level.ResolvedMapId();
+    if (catalogs.Maps) _map = catalogs.Maps->Get(mapId);
+    if (!_map) _map = CatalogBuilder::LoadLevelMap(mapId);
+    if (catalogs.Waves) _waveConfig = catalogs.Waves->GetForLevel(_level.levelId);
+    if (!_waveConfig) _waveConfig = CatalogBuilder::LoadLevelWaveConfig(WaveFileFor(_level.levelId));
+
+    MathUtils::SetRandomSeed(static_cast<int>(seed));
+    _session = BattleSessionFactory::Create(&_level, _map.get(), _waveConfig.get(), mode, catalogs.Spells.get(), nullptr,
+                                            catalogs.Sprites.get(), nullptr, nullptr, nullptr, resume);
+}
+
+HeadlessBattle::~HeadlessBattle() = default;
+
+bool HeadlessBattle::HasEnded() const { return _session->World->IsBattleEnded; }
+
+void HeadlessBattle::StepTick() {
+    if (_bot) _player.BeforeTick(*_session->World);
+    _session->StepSingleTick();
+}
+
+bool HeadlessBattle::RunUntil(int64_t untilTick) {
+    while (!HasEnded() && _session->World->SimulationTick < untilTick) StepTick();
+    return HasEnded();
+}
+
+BattleSnapshotData HeadlessBattle::CaptureSnapshot() const { return _session->World->CaptureSnapshot(); }
+
+HeadlessBattleResult HeadlessBattle::Result() const {
+    const WorldModel& world = *_session->World;
+    HeadlessBattleResult r;
+    r.Level = _level.levelId;
+    r.Mode = _mode;
+    r.Seed = _seed;
+    r.Ended = world.IsBattleEnded;
+    r.Victory = world.IsBattleEnded && world.IsVictory;
+    r.Ticks = world.SimulationTick;
+    r.WaveReached = _session->Waves ? _session->Waves->CurrentWaveIndex() : 0;
+    r.MonstersKilled = world.Stats.monstersKilled;
+    r.TowersLost = world.Stats.towersLost;
+    r.OrbsFound = world.Stats.orbsFound;
+    return r;
+}
+
+}  // namespace gv

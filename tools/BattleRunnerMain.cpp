@@ -1,0 +1,134 @@
+// glintvane-battle: plays one battle headless and prints its result as one JSON line.
+//   glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]
+//                    [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]
+// --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
+// "battle_snapshot.json") and stops; --resume continues a battle from such a file.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/BattleSnapshotData.h"
+#include "data/CatalogBuilder.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Json.h"
+#include "levels/HeadlessBattle.h"
+#include "levels/SnapshotLimits.h"
+
+namespace {
+
+// An hour of battle time.
+constexpr int64_t kDefaultMaxTicks = 60LL * 60 * 60;
+
+struct Options {
+    std::string level;
+    std::optional<gv::GameMode> mode;
+    int64_t seed = 1;
+    bool bot = false;
+    int64_t snapshotAt = -1;
+    std::string snapshotOut = "battle_snapshot.json";
+    std::string resume;
+    int64_t maxTicks = kDefaultMaxTicks;
+};
+
+bool ParseInt(std::string_view text, int64_t& out) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "glintvane-battle: %s\n", problem.c_str());
+    std::fprintf(stderr,
+                 "usage: glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]\n"
+                 "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n");
+    return 2;
+}
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--bot") {
+            o.bot = true;
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            o.level = v;
+        } else if (arg == "--mode") {
+            if (!value(v)) return false;
+            if (v == "normal") o.mode = gv::GameMode::Normal;
+            else if (v == "elemental") o.mode = gv::GameMode::Elemental;
+            else return error = "mode must be normal or elemental", false;
+        } else if (arg == "--seed" || arg == "--snapshot-at" || arg == "--max-ticks") {
+            if (!value(v)) return false;
+            int64_t n = 0;
+            if (!ParseInt(v, n) || n < 0) return error = std::string(arg) + " needs a whole number", false;
+            (arg == "--seed" ? o.seed : arg == "--snapshot-at" ? o.snapshotAt : o.maxTicks) = n;
+        } else if (arg == "--snapshot-out") {
+            if (!value(v)) return false;
+            o.snapshotOut = v;
+        } else if (arg == "--resume") {
+            if (!value(v)) return false;
+            o.resume = v;
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    if (o.level.empty() && o.resume.empty()) return error = "--level is required", false;
+    return true;
+}
+
+bool LoadSnapshot(const std::string& path, gv::BattleSnapshotData& out, std::string& error) {
+    std::string text;
+    if (!engine::FileSystem::Real().ReadText(path, text)) return error = "cannot read " + path, false;
+    if (!engine::JsonFromText(text, out, &error)) return error = "unreadable snapshot: " + error, false;
+    if (out.levelId.empty()) return error = "snapshot names no level", false;
+    std::string reason;
+    if (!gv::SnapshotLimits::IsAcceptable(out, &reason)) return error = "snapshot refused: " + reason, false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!Parse(argc, argv, o, error)) return Usage(error);
+
+    gv::BattleSnapshotData snapshot;
+    const bool resuming = !o.resume.empty();
+    if (resuming) {
+        if (!LoadSnapshot(o.resume, snapshot, error)) return Usage(error);
+        if (o.level.empty()) o.level = snapshot.levelId;
+        if (o.level != snapshot.levelId) return Usage("the snapshot is of level " + snapshot.levelId);
+        if (!o.mode) o.mode = snapshot.gameMode == 1 ? gv::GameMode::Elemental : gv::GameMode::Normal;
+    }
+    // The id names resource files.
+    if (!gv::CatalogBuilder::IsSafeResourceId(o.level)) return Usage("level id must be letters, digits, _ or -");
+
+    const gv::BattleCatalogs catalogs = gv::BattleCatalogs::LoadFromResources();
+    gv::HeadlessBattle battle(catalogs, o.level, o.mode.value_or(gv::GameMode::Normal), o.seed, o.bot,
+                              resuming ? &snapshot : nullptr);
+
+    const bool snapshotting = o.snapshotAt >= 0;
+    battle.RunUntil(snapshotting ? std::min(o.snapshotAt, o.maxTicks) : o.maxTicks);
+    if (snapshotting && !battle.HasEnded()) {
+        if (!engine::FileSystem::Real().AtomicReplace(o.snapshotOut, engine::JsonToText(battle.CaptureSnapshot()))) {
+            std::fprintf(stderr, "glintvane-battle: cannot write %s\n", o.snapshotOut.c_str());
+            return 1;
+        }
+    }
+    std::printf("%s\n", battle.Result().ToJsonLine().c_str());
+    return 0;
+}

@@ -215,6 +215,14 @@ TEST_F(GeneratorWavesTest, AllWavesAreCompletedWhenTheLastMonsterSpawnsNotWhenIt
     const int pending = world.PostPhysics.PendingCount();
     Run(waves, 500);
     EXPECT_EQ(world.PostPhysics.PendingCount(), pending);
+
+    // A wave count of 0 or less is endless.
+    LevelEntry endless = MakeLevel("lv", 1, 1, 0, 10);
+    GeneratorWavesManager forever(&endless, &config, nullptr, nullptr, nullptr);
+    forever.InitializeSpawnPoints(&world);
+    for (int w = 0; w < 12; ++w) AdvanceToNextWave(forever);
+    EXPECT_FALSE(forever.AllWavesCompleted());
+    EXPECT_EQ(forever.CurrentWaveIndex(), 12);
 }
 
 TEST_F(GeneratorWavesTest, ARestoreReadsTheCountersQueueAndPauseBack) {

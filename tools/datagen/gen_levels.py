@@ -313,7 +313,9 @@ def routes_ok(objects):
 
 
 # Wave configurations: which monsters and elite tiers each level may field,
-# the hit-point multiplier of its first wave and its growth per wave.
+# the hit-point multiplier of its first wave and its growth per wave. The
+# monsters of the eastern and volcano realms are already two and three times
+# as tough as the human lands' ones, so their multipliers start near 1.
 def waves_entry(wid, kinds, auras, hp, inc, custom=None):
     e = {"waveConfigId": wid}
     for k in ("Simple", "Heavy", "Fly", "Mage"):
@@ -337,18 +339,18 @@ WAVES = [
     waves_entry("h_5_waves", "simple heavy fly", "simple1 heavy1", 1.15, 0.07),
     waves_entry("h_6_waves", "simple heavy fly mage", "simple1 heavy1 fly1", 1.2, 0.07,
                 [(1, [(SIMPLE, 0, 4), (MAGE, 0, 1)])]),
-    waves_entry("a_1_waves", "simple heavy fly", "simple1 heavy1", 1.3, 0.07),
-    waves_entry("a_2_waves", "simple heavy fly mage", "simple1 heavy1 fly1", 1.4, 0.07),
-    waves_entry("a_3_waves", "simple heavy fly mage", "simple1 simple2 heavy1 fly1", 1.5, 0.08),
-    waves_entry("a_4_waves", "simple heavy fly mage", "simple1 simple2 heavy1 fly1 mage1", 1.6, 0.08),
-    waves_entry("a_5_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 mage1", 1.7, 0.08),
-    waves_entry("a_6_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1", 1.8, 0.09),
-    waves_entry("a_7_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1", 2.0, 0.09,
+    waves_entry("a_1_waves", "simple heavy fly", "simple1 heavy1", 1.0, 0.05),
+    waves_entry("a_2_waves", "simple heavy fly mage", "simple1 heavy1 fly1", 1.05, 0.05),
+    waves_entry("a_3_waves", "simple heavy fly mage", "simple1 simple2 heavy1 fly1", 1.1, 0.05),
+    waves_entry("a_4_waves", "simple heavy fly mage", "simple1 simple2 heavy1 fly1 mage1", 1.15, 0.05),
+    waves_entry("a_5_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 mage1", 1.2, 0.06),
+    waves_entry("a_6_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1", 1.25, 0.06),
+    waves_entry("a_7_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1", 1.3, 0.06,
                 [(1, [(HEAVY, 0, 4), (MAGE, 0, 2)])]),
-    waves_entry("v_1_waves", "simple heavy fly mage", "simple1 simple2 heavy1 fly1 fly2 mage1", 2.2, 0.1),
-    waves_entry("v_2_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1", 2.4, 0.1),
+    waves_entry("v_1_waves", "simple heavy fly mage", "simple1 simple2 heavy1 fly1 fly2 mage1", 1.1, 0.05),
+    waves_entry("v_2_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1", 1.2, 0.06),
     waves_entry("v_3456_waves", "simple heavy fly mage",
-                "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1 mage2", 2.6, 0.1),
+                "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1 mage2", 1.3, 0.06),
     waves_entry("ch_f_1_waves", "simple heavy fly mage",
                 "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1 mage2", 1.0, 0.04),
 ]

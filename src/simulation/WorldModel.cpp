@@ -128,6 +128,9 @@ void WorldModel::StepTick() {
     if (EndGameEvaluator) {
         bool isVictory = false;
         if (EndGameEvaluator->Evaluate(this, isVictory)) {
+            // The tick's hits and kills are still queued when the end is seen; apply them
+            // so the last kill, its orb drop and its damage count in the results.
+            PostPhysics.Flush(this, _executor);
             ended = true;
             IsBattleEnded = true;
             IsVictory = isVictory;

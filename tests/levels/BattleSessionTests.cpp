@@ -104,8 +104,8 @@ TEST_F(BattleSessionTest, SeededScriptedBattlesAreReproducibleAndTheBotWinsTheSc
         }
         if (mode == GameMode::Normal) {
             EXPECT_NE(first.find("\"victory\":true"), std::string::npos) << first;
-            // 14 scripted monsters; the last kill is still queued when the battle ends.
-            EXPECT_NE(first.find("\"monstersKilled\":13"), std::string::npos) << first;
+            // 14 scripted monsters; the kill that ends the battle counts too.
+            EXPECT_NE(first.find("\"monstersKilled\":14"), std::string::npos) << first;
         }
     }
 }

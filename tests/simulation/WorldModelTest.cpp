@@ -52,10 +52,14 @@ TEST_F(WorldModelTest, EndingTickSkipsFlushEffectsAndHelpThenWorldFreezes) {
     EXPECT_TRUE(w.IsBattleEnded);
     EXPECT_TRUE(w.IsVictory);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(w.PostPhysics.PendingCount(), 1);  // not flushed on the ending tick
+    // The ending tick still applies what it queued (its last kills must count),
+    // but runs no effects and no help poll.
+    EXPECT_EQ(w.PostPhysics.PendingCount(), 0);
+    ASSERT_EQ(w.Shoots.size(), 1u);
+    EXPECT_EQ(w.Shoots[0], shot);
     EXPECT_EQ(effects.calls, 2);
     EXPECT_EQ(polls, 2);
-    EXPECT_EQ(w.DrawList.size(), 1u);  // still rebuilt
+    EXPECT_EQ(w.DrawList.size(), 2u);  // still rebuilt, with the shot
     w.Stats.monstersKilled = 9;
     EXPECT_EQ(received.monstersKilled, 4);  // a copy
     for (int i = 0; i < 3; ++i) w.StepTick();

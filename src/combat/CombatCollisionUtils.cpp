@@ -14,36 +14,20 @@ namespace gv {
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
-bool BroadTest(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2) {
-    const float r = (std::max(w1, h1) + std::max(w2, h2)) * GameConfig::Msm() * 0.5f * 1.5f;
-    return std::fabs(x1 - x2) * GameConfig::ViewWidth() < r && std::fabs(y1 - y2) * GameConfig::ViewHeight() < r;
-}
 }  // namespace
 
 bool CombatCollisionUtils::SimpleBoxIntersect(const BaseModel* m1, const BaseModel* m2) {
     if (!m1 || !m2) return false;
-    return BroadTest(m1->X, m1->Y, m1->WidthDp, m1->HeightDp, m2->X, m2->Y, m2->WidthDp, m2->HeightDp);
+    return MathUtils::BroadPhaseIntersect(m1->X, m1->Y, m1->WidthDp, m1->HeightDp, m2->X, m2->Y, m2->WidthDp,
+                                          m2->HeightDp);
 }
 
 bool CombatCollisionUtils::IntersectRects(float x1Norm, float y1Norm, float w1Dp, float h1Dp,
                                           const RealSizeEntry* rs1, bool flipX1, bool flipY1, float x2Norm,
                                           float y2Norm, float w2Dp, float h2Dp, const RealSizeEntry* rs2, bool flipX2,
                                           bool flipY2, float mult) {
-    const RealSizeEntry& a = rs1 ? *rs1 : RealSizeEntry::Default();
-    const RealSizeEntry& b = rs2 ? *rs2 : RealSizeEntry::Default();
-    const float msm = GameConfig::Msm();
-    const float vw = GameConfig::ViewWidth();
-    const float vh = GameConfig::ViewHeight();
-    const float cx1 = x1Norm * vw + (flipX1 ? -1.f : 1.f) * w1Dp * msm * a.xcMod;
-    const float cy1 = y1Norm * vh + (flipY1 ? 1.f : -1.f) * h1Dp * msm * a.ycMod;
-    const float cx2 = x2Norm * vw + (flipX2 ? -1.f : 1.f) * w2Dp * msm * b.xcMod;
-    const float cy2 = y2Norm * vh + (flipY2 ? 1.f : -1.f) * h2Dp * msm * b.ycMod;
-    const float width1 = w1Dp * msm * a.xS;
-    const float height1 = h1Dp * msm * a.yS;
-    const float width2 = w2Dp * msm * b.xS;
-    const float height2 = h2Dp * msm * b.yS;
-    return std::fabs(cx1 - cx2) <= (width1 + width2) * mult / 2.f &&
-           std::fabs(cy1 - cy2) <= (height1 + height2) * mult / 2.f;
+    return MathUtils::Intersect(x1Norm, y1Norm, w1Dp, h1Dp, rs1, flipX1, x2Norm, y2Norm, w2Dp, h2Dp, rs2, flipX2, mult,
+                                flipY1, flipY2);
 }
 
 bool CombatCollisionUtils::Intersect(const BaseModel* m1, const BaseModel* m2, float mult, bool useProjection) {
@@ -89,7 +73,8 @@ bool CombatCollisionUtils::CanBeShotPredictive(const BaseModel* creep, float cre
         if (sx < 0.f || sx > 1.f) return false;
         cx += creepDx;
         cy += creepDy;
-        if (BroadTest(sx, sy, shoot->WidthDp, shoot->HeightDp, cx, cy, creep->WidthDp, creep->HeightDp) &&
+        if (MathUtils::BroadPhaseIntersect(sx, sy, shoot->WidthDp, shoot->HeightDp, cx, cy, creep->WidthDp,
+                                           creep->HeightDp) &&
             IntersectRects(sx, sy, shoot->WidthDp, shoot->HeightDp, &shoot->RealSize, shoot->FlipX, shoot->FlipY, cx,
                            cy, creep->WidthDp, creep->HeightDp, &creep->RealSize, creep->FlipX, creep->FlipY,
                            CombatConstants::CollMultProjectileVsCreep)) {

@@ -103,14 +103,8 @@ float PassiveSkillCalculator::GetUltimateRankMultiplier() const {
 
 float PassiveSkillCalculator::GetSchoolRankMultiplier(MagicSchool school) const {
     if (!_leaderboard || !_leaderboard->IsDataAvailable()) return 1.f;
-    const char* first = nullptr;
-    const char* second = nullptr;
-    switch (school) {
-        case MagicSchool::Fire: first = "ch_f_1", second = "ch_f_2"; break;
-        case MagicSchool::Ice: first = "ch_i_1", second = "ch_i_2"; break;
-        case MagicSchool::Death: first = "ch_d_1", second = "ch_d_2"; break;
-        default: return 1.f;
-    }
+    std::string_view first, second;
+    if (!TryGetSchoolTrialIds(school, first, second)) return 1.f;
     return std::max(GetDamageMultiplier(_leaderboard->GetRank(first)),
                     GetDamageMultiplier(_leaderboard->GetRank(second)));
 }

@@ -24,6 +24,15 @@ std::string GetTitleKey(RankType rank) {
 
 int GetBannerIndex(RankType rank) { return static_cast<int>(rank); }
 
+bool TryGetSchoolTrialIds(MagicSchool school, std::string_view& first, std::string_view& second) {
+    switch (school) {
+        case MagicSchool::Fire: first = "ch_f_1", second = "ch_f_2"; return true;
+        case MagicSchool::Ice: first = "ch_i_1", second = "ch_i_2"; return true;
+        case MagicSchool::Death: first = "ch_d_1", second = "ch_d_2"; return true;
+        default: return false;
+    }
+}
+
 std::string ToLocaleCode(LanguageType language, SystemLanguageKind systemLanguage) {
     switch (language) {
         case LanguageType::English: return "en";

@@ -87,14 +87,8 @@ std::vector<LeaderboardRow> LocalChallengeRankService::GetTopEntries(std::string
 }
 
 RankType LocalChallengeRankService::GetBestSchoolRank(MagicSchool school) const {
-    const char* first = nullptr;
-    const char* second = nullptr;
-    switch (school) {
-        case MagicSchool::Fire: first = "ch_f_1", second = "ch_f_2"; break;
-        case MagicSchool::Ice: first = "ch_i_1", second = "ch_i_2"; break;
-        case MagicSchool::Death: first = "ch_d_1", second = "ch_d_2"; break;
-        default: return GetRank(UltimateTrial);
-    }
+    std::string_view first, second;
+    if (!TryGetSchoolTrialIds(school, first, second)) return GetRank(UltimateTrial);
     return std::max(GetRank(first), GetRank(second));
 }
 

@@ -8,23 +8,52 @@
 namespace engine {
 
 namespace {
-unsigned Stage(GLenum type, const std::string& text) {
-    const unsigned s = glCreateShader(type);
+unsigned CompileStage(GLenum type, const std::string& text, std::string& log) {
+    const unsigned shader = glCreateShader(type);
     const char* src = text.c_str();
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
+    glShaderSource(shader, 1, &src, nullptr);
+    glCompileShader(shader);
     GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
-        EngineLog::Error("Render", std::string("built-in shader failed: ") + log);
-        glDeleteShader(s);
+        char buffer[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(buffer) - 1, nullptr, buffer);
+        log = buffer;
+        glDeleteShader(shader);
         return 0;
     }
-    return s;
+    return shader;
 }
 }  // namespace
+
+unsigned BuildGLProgram(const std::string& vertex, const std::string& fragment, std::string& log, bool& linkFailed) {
+    linkFailed = false;
+    const unsigned vs = CompileStage(GL_VERTEX_SHADER, vertex, log);
+    const unsigned fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, log) : 0;
+    unsigned program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glBindAttribLocation(program, 0, "aPosition");
+        glBindAttribLocation(program, 1, "aUV");
+        glBindAttribLocation(program, 2, "aColor");
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char buffer[2048] = {};
+            glGetProgramInfoLog(program, sizeof(buffer) - 1, nullptr, buffer);
+            log = buffer;
+            linkFailed = true;
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
+}
 
 GLProgram::GLProgram(std::string_view vertex, std::string_view fragment)
     : _vertex("#version 330 core\n" + std::string(vertex)), _fragment("#version 330 core\n" + std::string(fragment)) {}
@@ -44,27 +73,12 @@ bool GLProgram::Use() {
     }
     if (_failed) return false;
     if (_program == 0) {
-        const unsigned vs = Stage(GL_VERTEX_SHADER, _vertex);
-        const unsigned fs = vs ? Stage(GL_FRAGMENT_SHADER, _fragment) : 0;
-        if (vs && fs) {
-            _program = glCreateProgram();
-            glAttachShader(_program, vs);
-            glAttachShader(_program, fs);
-            glBindAttribLocation(_program, 0, "aPosition");
-            glBindAttribLocation(_program, 1, "aUV");
-            glBindAttribLocation(_program, 2, "aColor");
-            glLinkProgram(_program);
-            GLint ok = 0;
-            glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-            if (!ok) {
-                EngineLog::Error("Render", "built-in shader failed to link");
-                glDeleteProgram(_program);
-                _program = 0;
-            }
-        }
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        std::string log;
+        bool linkFailed = false;
+        _program = BuildGLProgram(_vertex, _fragment, log, linkFailed);
         if (_program == 0) {
+            EngineLog::Error("Render", linkFailed ? std::string("built-in shader failed to link")
+                                                  : "built-in shader failed: " + log);
             _failed = true;
             return false;
         }

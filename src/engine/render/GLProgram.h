@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// Compiles both stages and links them with the engine's vertex layout (aPosition, aUV,
+// aColor). Returns the program, or 0 with the driver's message in `log`; `linkFailed`
+// tells a link failure from a compile failure. Needs a current GL context.
+unsigned BuildGLProgram(const std::string& vertex, const std::string& fragment, std::string& log, bool& linkFailed);
+
 class GLProgram {
 public:
     // Vertex and fragment GLSL without the version line.

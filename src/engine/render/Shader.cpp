@@ -11,6 +11,7 @@
 #include "engine/platform/EngineLog.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
@@ -87,23 +88,6 @@ std::vector<ShaderProperty> ParseProperties(const std::string& source) {
         if (!seen) props.push_back(prop);
     }
     return props;
-}
-
-unsigned CompileStage(GLenum stage, const std::string& text, std::string& log) {
-    const unsigned shader = glCreateShader(stage);
-    const char* src = text.c_str();
-    glShaderSource(shader, 1, &src, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buffer[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(buffer) - 1, nullptr, buffer);
-        log = buffer;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
 }
 
 }  // namespace
@@ -213,30 +197,10 @@ const ShaderProgram* Shader::Compile(const std::string& key, const std::vector<s
     for (const auto& k : keywords)
         if (IsValidName(k) && k.find('/') == std::string::npos) defines += "#define " + k + " 1\n";
     std::string log;
-    const unsigned vs = CompileStage(GL_VERTEX_SHADER, "#version 330 core\n#define VERTEX 1\n" + defines + _source, log);
-    const unsigned fs =
-        vs ? CompileStage(GL_FRAGMENT_SHADER, "#version 330 core\n#define FRAGMENT 1\n" + defines + _source, log) : 0;
-    unsigned program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glBindAttribLocation(program, 0, "aPosition");
-        glBindAttribLocation(program, 1, "aUV");
-        glBindAttribLocation(program, 2, "aColor");
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char buffer[2048] = {};
-            glGetProgramInfoLog(program, sizeof(buffer) - 1, nullptr, buffer);
-            log = buffer;
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    bool linkFailed = false;
+    const unsigned program = BuildGLProgram("#version 330 core\n#define VERTEX 1\n" + defines + _source,
+                                            "#version 330 core\n#define FRAGMENT 1\n" + defines + _source, log,
+                                            linkFailed);
     if (program == 0) {
         EngineLog::Warn("Render", "shader '" + _name + "' failed to compile, using the default sprite shader: " + log);
         return nullptr;

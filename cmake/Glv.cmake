@@ -1,3 +1,10 @@
+# A compiler cache speeds up rebuilds across work trees when it is installed.
+find_program(GLV_CCACHE ccache)
+if(GLV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER "${GLV_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${GLV_CCACHE}")
+endif()
+
 # Shared compile settings and the helpers that make one library per source folder.
 
 add_library(glv_options INTERFACE)
@@ -10,15 +17,19 @@ if(GLV_SANITIZE)
   target_link_options(glv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# glv_library(name FOLDERS dir... DEPS target...)
-# Collects every .cpp under the folders into a static library; a folder with no
-# sources yet gives an interface library so dependants link either way.
+# glv_library(name FOLDERS dir... [EXCLUDE dir...] DEPS target...)
+# Collects every .cpp under the folders (less the excluded subfolders) into a static
+# library; a folder with no sources yet gives an interface library so dependants link
+# either way.
 function(glv_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;DEPS" ${ARGN})
   set(sources "")
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -6,6 +6,7 @@
 #include "core/DiagLogger.h"
 #include "core/EnumNames.h"
 #include "core/GameConfig.h"
+#include "core/IVelkorSdkLocalLedger.h"
 #include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/AudioCatalogSO.h"
@@ -145,6 +146,7 @@ void AppBootstrap::OnApplicationQuit() { StopLoopsAndFlush(); }
 void AppBootstrap::StopLoopsAndFlush() {
     if (!_isInitialized || _instance.Get() != this) return;
     if (AudioManager* audio = audioManager.Get()) audio->StopAllLoops();
+    if (auto* ledger = ServiceLocator::TryGet<IVelkorSdkLocalLedger>()) ledger->FlushIfDirty();
     FlushPersistentState(true);
 }
 

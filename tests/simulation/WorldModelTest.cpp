@@ -360,5 +360,28 @@ TEST_F(WorldModelTest, StaticMapGeometryNumbersMarkersPerList) {
     EXPECT_EQ(w.EnterPoints.size(), 3u);
 }
 
+TEST_F(WorldModelTest, ResetFromAnEventHandlerDuringAFlushIsSafe) {
+    WorldModel w;
+    int kills = 0;
+    w.Events.OnCreepKilled.Subscribe([&](const EntityRef&, float, bool) {
+        ++kills;
+        w.Reset();  // e.g. a handler that restarts the battle
+    });
+    std::vector<std::shared_ptr<BaseModel>> creeps;
+    for (int i = 0; i < 6; ++i) {
+        creeps.push_back(MakeProbe());
+        w.Creeps.push_back(creeps.back());
+    }
+    for (const auto& c : creeps) w.PostPhysics.Enqueue(PostActionType::KillCreep, c);
+    w.StepTick();
+    EXPECT_EQ(kills, 1) << "the reset dropped the kills still queued";
+    EXPECT_EQ(w.PostPhysics.PendingCount(), 0);
+    EXPECT_TRUE(w.Creeps.empty());
+    w.Creeps.push_back(MakeProbe());
+    w.PostPhysics.Enqueue(PostActionType::KillCreep, w.Creeps.back());
+    w.StepTick();
+    EXPECT_EQ(kills, 2) << "the queue works after the reset";
+}
+
 }  // namespace
 }  // namespace gv::test

@@ -398,6 +398,29 @@ TEST_F(MagicFieldInputControllerTest, MouseDrivesTheSlingWithOrWithoutTheTouchSt
     EXPECT_EQ(controller.ActivePointerId(), -1);
 }
 
+TEST_F(MagicFieldInputControllerTest, AClickWithinOneFrameIsAPressAndARelease) {
+    engine::Screen::SetSize(1080, 1920);
+    auto screen = [](Vec2 ref) { return Vec2(ref.x * 2.25f, 60.f + ref.y * 2.25f); };
+    engine::Input::ResetForTests();
+    engine::Input::SetMouseSimulatesTouch(false);
+    int taps = 0;
+    auto tapSubscription = controller.OnTap.Subscribe([&](Vec2) { ++taps; });
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, screen({240, 40}));
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, screen({240, 40}));
+    Frame(0.f);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(controller.ActivePointerId(), -1) << "the sling pointer stayed active";
+    // The next press is not swallowed: a pull casts.
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, screen({240, 40}));
+    Frame(1.f);
+    engine::Input::InjectMouseMove(screen({240, 90}));
+    Frame(1.025f);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, screen({240, 140}));
+    Frame(1.05f);
+    EXPECT_EQ(spells.Count("spell1"), 1);
+    controller.OnTap.Unsubscribe(tapSubscription);
+}
+
 TEST_F(MagicFieldInputControllerTest, WithoutAWorldEventsStillTellTheView) {
     controller.BoundWorld = nullptr;
     Run({{0.f, TouchPhase::Began, {60, 20}}, {0.05f, TouchPhase::Ended, {60, 100}},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/BattleTestSupport.h"
 #include "../support/FakeBattleServices.h"
 #include "ai/MovableComponent.h"
@@ -66,6 +68,8 @@ TEST_F(WhispTest, ThreeElementsMergeAtTheBoundingBoxCentreThenHealAndSplit) {
     EXPECT_TRUE(CreepsOf<WhispEntity>().empty());
     EXPECT_EQ(joined[0]->ConstituentCount(), 3);
     EXPECT_FLOAT_EQ(joined[0]->Hp, 36.f * 0.3f);
+    const std::vector<int32_t> oldIds = {fire->Id, ice->Id, death->Id, joined[0]->Id};
+    const int32_t firstNewId = world.NextEntityId();
     int ticks = 0;
     bool beam = false;
     while (!CreepsOf<WhispsJoiningEntity>().empty() && ticks < 400) {
@@ -77,7 +81,13 @@ TEST_F(WhispTest, ThreeElementsMergeAtTheBoundingBoxCentreThenHealAndSplit) {
     EXPECT_TRUE(beam);
     EXPECT_EQ(CreepsOf<WhispEntity>().size(), 3u);
     EXPECT_EQ(fire->State, WhispState::Idle);
-    EXPECT_GT(fire->Id, death->Id - 3);
+    // Each returning whisp has an id never used before, none shared.
+    std::vector<int32_t> newIds = {fire->Id, ice->Id, death->Id};
+    for (const int32_t id : newIds) {
+        EXPECT_GE(id, firstNewId);
+        EXPECT_EQ(std::count(oldIds.begin(), oldIds.end(), id), 0);
+        EXPECT_EQ(std::count(newIds.begin(), newIds.end(), id), 1);
+    }
     for (int i = 0; i < 200; ++i) world.StepTick();
     EXPECT_LT(house->Hp, 30.f);  // the beam hit
 }

@@ -38,6 +38,10 @@ TEST_F(WorldModelTest, EndingTickSkipsFlushEffectsAndHelpThenWorldFreezes) {
         ++finished;
         EXPECT_TRUE(victory);
         received = s;
+        // The statistics handed out are a copy: a change of the live record does not show.
+        w.Stats.monstersKilled = 9;
+        EXPECT_EQ(s.monstersKilled, 4);
+        EXPECT_NE(&s, &w.Stats);
     });
     auto creep = MakeProbe();
     w.Creeps.push_back(creep);
@@ -60,8 +64,7 @@ TEST_F(WorldModelTest, EndingTickSkipsFlushEffectsAndHelpThenWorldFreezes) {
     EXPECT_EQ(effects.calls, 2);
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(w.DrawList.size(), 2u);  // still rebuilt, with the shot
-    w.Stats.monstersKilled = 9;
-    EXPECT_EQ(received.monstersKilled, 4);  // a copy
+    EXPECT_EQ(received.monstersKilled, 4);
     for (int i = 0; i < 3; ++i) w.StepTick();
     EXPECT_EQ(w.SimulationTick, 3);
     EXPECT_EQ(creep->Steps, 3);

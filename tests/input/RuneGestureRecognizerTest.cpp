@@ -263,6 +263,43 @@ TEST_F(RuneGestureRecognizerTest, BestMatchRules) {
     EXPECT_FALSE(p.Accepted);
 }
 
+// A template of one repeated point scores 2 / pi against any stroke, which makes the
+// acceptance edge and the live confidence exact.
+TEST_F(RuneGestureRecognizerTest, AcceptanceIsStrictAndConfidenceIsTheScoreOverAQuarterMore) {
+    recognizer.LoadFromJson(TemplateJson({{"ulti1", {{5, 5}, {5, 5}, {5, 5}}}}), false);
+    const double score = Draw(recognizer, Place(Hook, {50, 50}, 1.5f)).Score;
+    const float below = std::nextafter(static_cast<float>(score), 0.f);
+    const float above = std::nextafter(static_cast<float>(score), 10.f);
+    ASSERT_LT(below, score);
+    ASSERT_GT(above, score);
+    struct Case {
+        float threshold;
+        bool accepted;
+    };
+    for (const Case c : {Case{below, true}, Case{above, false}, Case{static_cast<float>(score) - 0.01f, true},
+                         Case{static_cast<float>(score) + 0.01f, false}}) {
+        recognizer.ScoreThreshold = c.threshold;
+        EXPECT_EQ(Draw(recognizer, Place(Hook, {50, 50}, 1.5f)).Accepted, c.accepted) << c.threshold;
+    }
+
+    std::vector<float> confidences;
+    recognizer.OnStrokeConfidenceUpdated.Subscribe([&](float c) { confidences.push_back(c); });
+    struct Live {
+        float threshold;
+        float confidence;
+    };
+    for (const Live l : {Live{static_cast<float>(score / 1.25 / 0.5), 0.5f}, Live{static_cast<float>(score / 1.25 / 0.8), 0.8f},
+                         Live{static_cast<float>(score / 1.25), 1.f}, Live{0.1f, 1.f}}) {
+        recognizer.ScoreThreshold = l.threshold;
+        confidences.clear();
+        recognizer.BeginStroke({100, 400});
+        for (int i = 1; i <= 6; ++i) recognizer.AddStrokePoint({100.f + 10.f * i, 400.f + 7.f * (i % 2)});
+        recognizer.CancelStroke();
+        ASSERT_FALSE(confidences.empty());
+        for (float c : confidences) EXPECT_NEAR(c, l.confidence, 1e-5f) << l.threshold;
+    }
+}
+
 TEST_F(RuneGestureRecognizerTest, ReversedCopiesOnlyWhenAsked) {
     std::vector<Vec2> backwards(Hook.rbegin(), Hook.rend());
     const std::string json = TemplateJson({{"ulti1", Hook}, {"ulti2", {{0, 0}, {50, 80}, {100, 0}}}});

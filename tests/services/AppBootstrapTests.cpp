@@ -329,6 +329,29 @@ TEST_F(AppBootstrapTest, PausingFlushesSnapshotProfileAndSettingsResumingSavesNo
     EXPECT_TRUE(fs::exists(profile)) << "the profile is saved all the same";
 }
 
+TEST_F(AppBootstrapTest, ABootThatThrowsCanBeRetriedAndThenSaves) {
+    bool failing = true;
+    AppBootstrap::Ui.EnsureGlobalToast = [&] {
+        if (failing) throw std::runtime_error("overlay failed");
+    };
+    test::LogCapture log;
+    EXPECT_THROW(AppBootstrap::EnsureBootstrapped(), std::runtime_error);
+    EXPECT_FALSE(AppBootstrap::IsInitialized());
+    EXPECT_GE(log.Errors("[TMV:BOOT] AppBootstrap initialization failed: overlay failed"), 1);
+
+    failing = false;
+    AppBootstrap* boot = AppBootstrap::EnsureBootstrapped();
+    ASSERT_NE(boot, nullptr);
+    EXPECT_TRUE(AppBootstrap::IsInitialized()) << "a later call finishes the boot";
+    ASSERT_NE(boot->Save(), nullptr);
+    const fs::path profile = dataDir / SaveService::ProfileFileName;
+    boot->Save()->Profile().orbs = 31;
+    engine::Lifecycle::BroadcastApplicationPause(true);
+    SaveService reread(dataDir.string());
+    reread.LoadAll();
+    EXPECT_EQ(reread.Profile().orbs, 31) << "pausing saves after the retried boot";
+}
+
 TEST_F(AppBootstrapTest, SettingsWrittenByOneBootAreReadByTheNext) {
     AppBootstrap* boot = AppBootstrap::EnsureBootstrapped();
     boot->Localization()->SetLanguage(LanguageType::German);

@@ -121,15 +121,12 @@ private:
         Finish(step >= 10);
     }
 
-    // The first ultimate's rune as recorded (y down), drawn above the magic field.
+    // The first ultimate's rune, a circle, drawn above the magic field one point a frame.
     void Rune(int64_t step) {
-        static constexpr float Shape[][2] = {{20.f, 30.f},   {33.3f, 76.7f},  {46.7f, 123.3f}, {60.f, 170.f},
-                                             {73.3f, 126.7f}, {86.7f, 83.3f}, {100.f, 40.f},   {113.3f, 83.3f},
-                                             {126.7f, 126.7f}, {140.f, 170.f}, {153.3f, 123.3f}, {166.7f, 76.7f},
-                                             {180.f, 30.f}};
-        constexpr int64_t count = sizeof(Shape) / sizeof(Shape[0]);
+        constexpr int64_t count = 25;
         if (step < count) {
-            const engine::Vec2 p(140.f + Shape[step][0] * 1.2f, 650.f - Shape[step][1] * 1.2f);
+            const float a = 6.2831853f * static_cast<float>(step) / static_cast<float>(count - 1);
+            const engine::Vec2 p(260.f + 90.f * std::cos(a), 520.f + 90.f * std::sin(a));
             if (step == 0) {
                 Down(p);
             } else if (step == count - 1) {

@@ -121,7 +121,7 @@ std::shared_ptr<engine::Sprite> MapSprite() {
         for (int x = 0; x < W; ++x) {
             const float n = engine::PerlinNoise(static_cast<float>(x) * 0.045f, static_cast<float>(y) * 0.045f);
             const float river = std::fabs(static_cast<float>(y) - 75.f - 22.f * std::sin(static_cast<float>(x) * 0.05f));
-            Color c = n > 0.3f ? Color(0.46f, 0.4f, 0.27f) : Color(0.24f + 0.15f * n, 0.5f + 0.15f * n, 0.24f);
+            Color c = n > 0.62f ? Color(0.46f, 0.4f, 0.27f) : Color(0.16f + 0.2f * n, 0.38f + 0.25f * n, 0.2f);
             if (river < 4.f) c = Color(0.2f, 0.45f, 0.75f);
             t->SetPixel(x, y, c);
         }

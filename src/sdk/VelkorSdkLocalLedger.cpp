@@ -43,12 +43,11 @@ std::string VelkorSdkLocalLedger::PathOf(std::string_view fileName) const {
 // ---- loading --------------------------------------------------------------------
 
 void VelkorSdkLocalLedger::LoadAll() {
-    // Memory may hold a rollback the disk has not seen yet; re-reading must not lose it.
-    FlushIfDirty();
-    LoadTxLedger();
+    // Memory may hold a rollback the file has not seen yet: write it first, and while
+    // that fails keep memory's keys, which are right, rather than the file's.
+    if (FlushIfDirty()) LoadTxLedger();
     LoadPendingPurchases();
     LoadRedeemReceipts();
-    _txLedgerDirty = false;
 }
 
 void VelkorSdkLocalLedger::LoadTxLedger() {

@@ -180,9 +180,13 @@ TEST_F(VelkorSdkLocalLedgerTest, FailedRollbackIsRewrittenAtPauseAndBeforeReload
     ASSERT_TRUE(ledger.RecordTransactionProcessed("tx-undone", 200));
     fs.FailReplace = [](const std::string&) { return true; };
     EXPECT_FALSE(ledger.RemoveTransactionProcessed("tx-undone", 0));
+    ledger.LoadAll();  // the file cannot be brought up to date: memory's keys stay
+    EXPECT_FALSE(ledger.IsTransactionProcessed("tx-undone"));
+    EXPECT_TRUE(ledger.HasUnsavedLedgerChanges());
     fs.FailReplace = nullptr;
     ledger.LoadAll();  // re-reading first writes what memory holds
     EXPECT_FALSE(ledger.IsTransactionProcessed("tx-undone"));
+    EXPECT_FALSE(ledger.HasUnsavedLedgerChanges());
     EXPECT_TRUE(Open().ProcessedTransactions().empty());
 }
 
@@ -455,6 +459,17 @@ TEST_F(VelkorSdkLocalLedgerTest, SignOutWipeKeepsOnlyPendingPurchases) {
     const VelkorSdkLocalLedger restarted = Open();
     EXPECT_TRUE(restarted.ProcessedTransactions().empty());
     EXPECT_EQ(restarted.PendingPurchases().size(), 1u);
+}
+
+TEST_F(VelkorSdkLocalLedgerTest, ALedgerFileThatWillNotGoAwayIsOverwrittenEmpty) {
+    VelkorSdkLocalLedger ledger = Open();
+    ASSERT_TRUE(ledger.RecordTransactionProcessed("tx-old-account", 100));
+    fs.FailDelete = [this](const std::string& path) { return path == TxPath(); };
+    ledger.WipeAllAccountStateAndFlush();
+    EXPECT_TRUE(ledger.HasUnsavedLedgerChanges());
+    ASSERT_TRUE(ledger.FlushIfDirty());
+    EXPECT_EQ(ReadAll(TxPath()), R"({"walletTimestampUtcMs":0,"processedTransactions":[],"processedRedeems":[]})");
+    EXPECT_TRUE(Open().ProcessedTransactions().empty());
 }
 
 }  // namespace

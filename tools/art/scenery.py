@@ -533,6 +533,33 @@ def splash(s, i, n, colour, hot):
     s.path(drops, hot, op=1 - 0.6 * t)
 
 
+def burst(s, i, n, core, halo, spikes=8, ring_col=None):
+    """An explosion: a flash that swells and fades, with a ring and flying sparks."""
+    t = (i + 0.5) / n
+    s.circle(50, 50, 20 + 28 * t, s.rad([(0, "#ffffff", 1 - t), (0.35, core, 0.9 * (1 - t)), (1, halo, 0)]))
+    if ring_col:
+        s.circle(50, 50, 14 + 34 * t, "none", ring_col, 6 * (1 - t) + 1, op=1 - t)
+    sparks = " ".join(ellipse_d(50 + (12 + 34 * t) * math.cos(2 * math.pi * k / spikes + 0.3),
+                                50 + (12 + 34 * t) * math.sin(2 * math.pi * k / spikes + 0.3), 3 * (1 - t) + 1,
+                                3 * (1 - t) + 1) for k in range(spikes))
+    s.path(sparks, core, op=1 - t * 0.8)
+
+
+def crater(s, i):
+    s.path(ellipse_d(50, 54, 44, 26), s.rad([(0, "#1a1210", 0.7), (0.7, "#3a2a22", 0.5), (1, "#3a2a22", 0)]))
+    s.path("M20 54 l-12 -4 M80 52 l14 -6 M50 32 l0 -10 M34 70 l-8 10 M66 72 l8 8", "none", "#2a1e18", 3, op=0.7)
+    if i:
+        s.path(ellipse_d(50, 54, 30, 16), "none", "#5a4a40", 2, op=0.5)
+
+
+def blood(s, i, n):
+    t = i / max(n - 1, 1)
+    d = ellipse_d(50, 54, 22 + 8 * t, 14 + 5 * t) + " " + " ".join(
+        ellipse_d(50 + 30 * math.cos(a) * (0.8 + 0.3 * t), 54 + 18 * math.sin(a) * (0.8 + 0.3 * t), 5, 4)
+        for a in (0.4, 1.6, 2.7, 3.9, 5.2))
+    s.path(d, "#7a0a1a", op=0.85)
+
+
 def meteor(s):
     s.path("M58 42 L96 4 L74 50 Z M54 50 L90 30 L66 60 Z", s.lin([(0, "#ffe08a", 0), (1, "#ff6a1a", 0.9)],
                                                                   x1=1, y1=0, x2=0, y2=1))
@@ -712,15 +739,32 @@ def add_fx(c):
     for key, col in (("point_blue", "#5a8aff"), ("point_fire", FIRE), ("point_ice", ICE), ("particle_death", DEATH)):
         c.image(key, F, lambda s, col=col: soft_point(s, col), 32, 32)
     c.image("meteor2", F, meteor, 96, 96)
-    c.image("aura_1", F, lambda s: ring(s, GOLD, 0.55, 8), 96, 96)
-    c.image("aura_2", F, lambda s: ring(s, "#ff7a3a", 0.5, 12, 15), 96, 96)
+    c.sheet("aura_1", F, 8, lambda s, i: ring(s, GOLD, 0.55 + 0.04 * math.sin(i * math.pi / 4), 8, i * 5.625), 96, 96)
+    c.sheet("aura_2", F, 8, lambda s, i: ring(s, "#ff7a3a", 0.5 + 0.05 * math.sin(i * math.pi / 4), 12, i * 3.75),
+            96, 96)
     c.sheet("burn", F, 6, lambda s, i: flame_frame(s, i, 6), 48, 48)
-    c.image("ice_frost", F, lambda s: frost(s), 64, 64)
+    def frost_forming(s, i):
+        s.push(f"translate(50,50) scale({fmt(0.4 + 0.12 * i)}) translate(-50,-50)")
+        frost(s)
+        s.pop()
+    c.sheet("ice_frost", F, 6, frost_forming, 64, 64)
     c.sheet("ice_frost_pulsation", F, 6, lambda s, i: frost(s, i, 6), 64, 64)
     c.sheet("ch_f_lava_splash", F, 6, lambda s, i: splash(s, i, 6, FIRE, "#ffd04a"), 64, 64)
     c.sheet("ch_i_splash", F, 6, lambda s, i: splash(s, i, 6, ICE, "#e8fbff"), 64, 64)
     c.sheet("lich_power_buff", F, 8, lambda s, i: ring(s, "#b98cff", 0.45 + 0.05 * math.sin(i * math.pi / 4), 6, i * 15),
             96, 96)
+    for key, core, halo, ring_col in (("explosion", "#ffb040", FIRE, "#ffe08a"), ("ice_expl", "#bff0ff", ICE, "#e8fbff"),
+                                      ("death_explosion", "#d8a0ff", DEATH, "#f0e0ff"),
+                                      ("whisp_expl", "#ffffff", "#d8e4ff", None),
+                                      ("shock_wave_blue", "#9ad8ff", "#3a7aff", "#c8ecff"),
+                                      ("ch_i_explosion", "#e8fbff", ICE, "#ffffff"),
+                                      ("orb_explosion", "#fff2b0", GOLD, "#ffffff"),
+                                      ("ulti1_death", "#d8a0ff", "#5a1aa8", "#7aff9a"),
+                                      ("ulti2_death", "#7aff9a", "#3a0a6a", "#b98cff"),
+                                      ("ulti2_fire", "#ffd04a", "#d8321e", "#ffb040")):
+        c.sheet(key, F, 8, lambda s, i, co=core, ha=halo, rc=ring_col: burst(s, i, 8, co, ha, 10, rc), 96, 96)
+    c.sheet("hit_golem_ground", F, 2, lambda s, i: crater(s, i), 96, 96)
+    c.sheet("blood", F, 4, lambda s, i: blood(s, i, 4), 48, 48)
     c.image("crown_a1", F, lambda s: crown(s, 1), 48, 48)
     c.image("crown_a2", F, lambda s: crown(s, 2), 48, 48)
     c.image("elite_crown_a1", F, lambda s: crown(s, 1), 48, 48, file="crown_a1")

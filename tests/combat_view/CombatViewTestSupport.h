@@ -4,12 +4,15 @@
 // nothing, as before the art lands).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "combat_view/CombatViewTemplates.h"
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/SpriteImageCache.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/EngineReset.h"
@@ -20,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "ui/UiSpriteResolver.h"
 #include "vfx/GlintvaneShaderIds.h"
 
 namespace gv::test {
@@ -68,6 +72,31 @@ protected:
         engine::ResetEngineForTests();
         engine::MaterialLibrary::ResetForTests();
         EntityViewBase::ClearSharedMaterialCacheForTests();
+        SpriteImageCache::ResetForTests();
+        UiSpriteResolver::ResetForTests();
+    }
+
+    // Catalog images named "WxH" draw as white textures of that many pixels, standing in for art.
+    static void UseTextureStandIns() {
+        UiSpriteResolver::SetLoader([](const SpriteImage& image) -> std::shared_ptr<engine::Sprite> {
+            int w = 0, h = 0;
+            if (std::sscanf(image.assetPath.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return nullptr;
+            auto texture = std::make_shared<engine::Texture>(w, h);
+            for (int y = 0; y < texture->Height(); ++y)
+                for (int x = 0; x < texture->Width(); ++x) texture->SetPixel(x, y, engine::Color::White());
+            return engine::Sprite::FromTexture(texture, 1.f);
+        });
+    }
+    // A record whose single image stands in for a picture of w x h pixels.
+    std::shared_ptr<SpriteEntry> AddSizedEntry(const std::string& key, int w, int h) {
+        auto entry = std::make_shared<SpriteEntry>();
+        entry->name = key;
+        auto image = std::make_shared<SpriteImage>();
+        image->assetPath = std::to_string(w) + "x" + std::to_string(h);
+        entry->sprite = image;
+        registry.sprites.push_back(entry);
+        registry.RebuildIndex();
+        return entry;
     }
 
     template <typename T>

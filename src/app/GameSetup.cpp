@@ -1,5 +1,8 @@
 #include "app/GameSetup.h"
 
+#include <string_view>
+
+#include "app/CombatScene.h"
 #include "app/CommandLine.h"
 #include "app/UiDemoScene.h"
 #include "engine/audio/Audio.h"
@@ -31,6 +34,10 @@ void GameSetup::Install(const CommandLineOptions& options) {
 
 void GameSetup::RegisterScenes() {
     for (const char* name : SceneNames) {
+        if (std::string_view(name) == "07_Combat") {
+            engine::SceneManager::Register(name, BuildCombatScene);
+            continue;
+        }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });

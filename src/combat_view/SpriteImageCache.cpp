@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "data/SpriteImageResolver.h"
 #include "data/SpriteRegistrySO.h"
-#include "ui/UiSpriteResolver.h"
 
 namespace gv {
 
@@ -31,9 +31,8 @@ std::shared_ptr<engine::Sprite> SpriteImageCache::Resolve(const SpriteImageRef& 
     if (!image) return nullptr;
     auto& sprites = TheCache().sprites;
     if (auto it = sprites.find(image.get()); it != sprites.end()) return it->second.sprite;
-    // Files are loaded by the shared resolver (the art pipeline may install its own loader); a
-    // missing one is remembered here so a view never asks for it again.
-    std::shared_ptr<engine::Sprite> sprite = UiSpriteResolver::Resolve(image);
+    // The catalog's own resolver: SVGs at the manifest's size, one texture per file and size.
+    std::shared_ptr<engine::Sprite> sprite = SpriteImageResolver::Create(*image);
     sprites.emplace(image.get(), ImageSlot{image, sprite});
     return sprite;
 }

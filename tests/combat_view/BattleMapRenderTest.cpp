@@ -1,6 +1,6 @@
-// Draws one battle map of the shipped data with the battle views (terrain, houses, the portals,
-// buildings, a crystal barrier and one projectile of each kind) offscreen, writes the picture
-// beside the test binary and checks a few pixels that hold whatever art is installed.
+// Draws one battle map of the shipped data and art with the battle views (terrain, houses, the
+// portals, buildings, a crystal barrier and one projectile of each kind) offscreen, writes the
+// picture beside the test binary and checks a few pixels that hold whatever the art looks like.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,52 +54,6 @@ struct Rgba {
     int r, g, b, a;
 };
 
-// Flat colours standing in for art the shipped catalog does not have yet.
-struct StandIn {
-    engine::Color color;
-    int w, h;
-    bool outlined = true;
-};
-
-const std::map<std::string, StandIn>& StandIns() {
-    static const std::map<std::string, StandIn> table = {
-        {"h_grass", {{0.30f, 0.55f, 0.25f, 1.f}, 64, 64, false}},
-        {"h_big_road", {{0.62f, 0.52f, 0.38f, 1.f}, 128, 64, false}},
-        {"h_big_road_goind_side", {{0.62f, 0.52f, 0.38f, 1.f}, 64, 128, false}},
-        {"h_square", {{0.70f, 0.68f, 0.64f, 1.f}, 96, 96, false}},
-        {"h_tower", {{0.55f, 0.58f, 0.75f, 1.f}, 64, 128}},
-        {"h_portal", {{0.45f, 0.20f, 0.60f, 1.f}, 64, 128}},
-        {"ice_border", {{0.55f, 0.85f, 1.00f, 1.f}, 96, 48}},
-        {"fireball", {{1.00f, 0.45f, 0.10f, 1.f}, 16, 16}},
-        {"ice_ball", {{0.40f, 0.85f, 1.00f, 1.f}, 16, 16}},
-        {"death_shoot", {{0.60f, 0.25f, 0.95f, 1.f}, 16, 16}},
-        {"orb_shoot", {{1.00f, 0.90f, 0.40f, 1.f}, 16, 16}},
-        {"lich_shoot", {{0.35f, 1.00f, 0.60f, 1.f}, 16, 16}},
-        {"mage_shoot", {{1.00f, 0.30f, 0.60f, 1.f}, 16, 16}},
-        {"whisp_shoot", {{0.80f, 0.95f, 1.00f, 1.f}, 16, 16}},
-        {"ch_f_lava_ball", {{0.95f, 0.30f, 0.05f, 1.f}, 16, 16}},
-        {"ch_i_ice_ball", {{0.70f, 0.95f, 1.00f, 1.f}, 16, 16}},
-        {"point_blue", {{0.20f, 0.45f, 1.00f, 1.f}, 16, 16}},
-    };
-    return table;
-}
-
-// A building key the map uses gets a brownish box.
-StandIn BuildingStandIn() { return {{0.50f, 0.36f, 0.26f, 1.f}, 64, 64}; }
-
-std::shared_ptr<engine::Sprite> MakeStandInSprite(const StandIn& s) {
-    auto texture = std::make_shared<engine::Texture>(s.w, s.h);
-    for (int y = 0; y < s.h; ++y)
-        for (int x = 0; x < s.w; ++x) {
-            // Ground repeats seamlessly; bodies get a dark outline so they read apart.
-            const bool border = s.outlined && (x < 2 || y < 2 || x >= s.w - 2 || y >= s.h - 2);
-            texture->SetPixel(x, y, border ? engine::Color(s.color.r * 0.5f, s.color.g * 0.5f, s.color.b * 0.5f, 1.f)
-                                           : s.color);
-        }
-    texture->wrapMode = engine::TextureWrapMode::Repeat;
-    return engine::Sprite::FromTexture(texture, 1.f);
-}
-
 class BattleMapRenderTest : public CombatViewTest {
 protected:
     void SetUp() override {
@@ -128,41 +82,10 @@ protected:
         return shared.get();
     }
 
-    // The shipped catalog, with stand-ins for the keys it has no image for.
-    void BuildRegistry(const LevelMapDataSO& map) {
+    // The shipped sprite catalog and its art.
+    void BuildRegistry() {
         AudioCatalogSO audio;
         AssetManifestLoader::LoadFromResources(registry, audio);
-        std::unordered_map<std::string, StandIn> wanted(StandIns().begin(), StandIns().end());
-        for (const auto& obj : map.objects)
-            if (obj.objectType == static_cast<int32_t>(MapObjectConfigType::Building))
-                wanted.emplace(obj.textureName, BuildingStandIn());
-        for (const auto& [key, standIn] : wanted) {
-            if (SpriteImageCache::GetSprite(&registry, key)) continue;  // real art is there
-            auto entry = registry.GetEntry(key);
-            if (!entry) {
-                entry = std::make_shared<SpriteEntry>();
-                entry->name = key;
-                registry.sprites.push_back(entry);
-            }
-            auto image = std::make_shared<SpriteImage>();
-            image->assetPath = "standin/" + key;
-            entry->sprite = image;
-            entry->frames.clear();
-            entry->damageSprites.clear();
-            standIns[image.get()] = standIn;
-        }
-        registry.RebuildIndex();
-        UiSpriteResolver::SetLoader([this](const SpriteImage& image) -> std::shared_ptr<engine::Sprite> {
-            if (auto it = standIns.find(&image); it != standIns.end()) return MakeStandInSprite(it->second);
-            if (!AssetManifestLoader::IsSafeAssetPath(image.assetPath)) return nullptr;
-            auto texture = engine::Texture::LoadFile(engine::Resources::Root() + "/" + image.assetPath);
-            if (!texture) return nullptr;
-            const float w = static_cast<float>(texture->Width());
-            const float h = static_cast<float>(texture->Height());
-            const engine::Rect r{image.uvRect.x * w, image.uvRect.y * h, image.uvRect.width * w,
-                                 image.uvRect.height * h};
-            return engine::Sprite::Create(texture, r, {0.5f, 0.5f}, image.pixelsPerUnit);
-        });
     }
 
     void Render() {
@@ -186,7 +109,6 @@ protected:
     }
 
     engine::GraphicsDevice* device = nullptr;
-    std::unordered_map<const SpriteImage*, StandIn> standIns;
     std::vector<uint8_t> pixels;
 };
 
@@ -197,7 +119,7 @@ TEST_F(BattleMapRenderTest, ShippedMapDrawsEveryViewInItsPlace) {
     ASSERT_NE(level, nullptr);
     auto map = maps->Get(level->ResolvedMapId());
     ASSERT_NE(map, nullptr);
-    BuildRegistry(*map);
+    BuildRegistry();
 
     WorldModel world;
     NavGridManager grid;
@@ -258,7 +180,9 @@ TEST_F(BattleMapRenderTest, ShippedMapDrawsEveryViewInItsPlace) {
             view->ConfigurePortal(&registry, portal->Biome == LevelBiomeType::Asia, x, y, w, h);
             view->SetWorldTransform(x, y, w, h, 0.f, false, false);
             view->SetHealthRatio(1.f);
-            view->StepAnimationTick();
+            // A grown portal loops its last frames; the driver hands the model's frame over.
+            if (view->SheetAnimator()->FrameCount() >= 2) view->SheetAnimator()->SetFrame(12);
+            for (int tick = 0; tick < 20; ++tick) view->StepAnimationTick();
             ++portals;
         } else if (auto* building = dynamic_cast<BuildingObstacleEntity*>(model.get())) {
             auto* view = Make<BuildingObstacleView>(catalog.buildingObstaclePrefab, entities);

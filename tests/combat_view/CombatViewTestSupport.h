@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "ui/UiSpriteResolver.h"
+#include "data/SpriteImageResolver.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextureCache.h"
 #include "vfx/GlintvaneShaderIds.h"
 
 namespace gv::test {
@@ -73,26 +78,35 @@ protected:
         engine::MaterialLibrary::ResetForTests();
         EntityViewBase::ClearSharedMaterialCacheForTests();
         SpriteImageCache::ResetForTests();
-        UiSpriteResolver::ResetForTests();
+        SpriteImageResolver::Clear();
+        engine::TextureCache::Clear();
+        if (!standInRoot.empty()) {
+            engine::Resources::SetRoot("");
+            engine::Shader::ResetLibraryForTests();
+            std::error_code ec;
+            std::filesystem::remove_all(standInRoot, ec);
+        }
     }
 
-    // Catalog images named "WxH" draw as white textures of that many pixels, standing in for art.
-    static void UseTextureStandIns() {
-        UiSpriteResolver::SetLoader([](const SpriteImage& image) -> std::shared_ptr<engine::Sprite> {
-            int w = 0, h = 0;
-            if (std::sscanf(image.assetPath.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return nullptr;
-            auto texture = std::make_shared<engine::Texture>(w, h);
-            for (int y = 0; y < texture->Height(); ++y)
-                for (int x = 0; x < texture->Width(); ++x) texture->SetPixel(x, y, engine::Color::White());
-            return engine::Sprite::FromTexture(texture, 1.f);
-        });
+    // Catalog records whose picture files are plain white PNGs of a given size, written into a
+    // resources folder of the test's own (the game's shaders stay found where they are).
+    void UseStandInResources() {
+        standInRoot = std::filesystem::temp_directory_path() / ("glv_combat_view_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(standInRoot / "standin");
+        engine::Resources::SetRoot(standInRoot.string());
+        engine::Shader::SetSearchRoot(std::string(GLV_RESOURCES_DIR) + "/Shaders");
     }
-    // A record whose single image stands in for a picture of w x h pixels.
     std::shared_ptr<SpriteEntry> AddSizedEntry(const std::string& key, int w, int h) {
+        const std::string name = "standin/" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        const auto file = standInRoot / name;
+        if (!std::filesystem::exists(file)) {
+            std::vector<uint8_t> white(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+            engine::Screenshot::SavePNG(file.string(), white, w, h);
+        }
         auto entry = std::make_shared<SpriteEntry>();
         entry->name = key;
         auto image = std::make_shared<SpriteImage>();
-        image->assetPath = std::to_string(w) + "x" + std::to_string(h);
+        image->assetPath = name;
         entry->sprite = image;
         registry.sprites.push_back(entry);
         registry.RebuildIndex();
@@ -107,6 +121,7 @@ protected:
 
     CombatPrefabCatalogSO catalog;
     SpriteRegistrySO registry;
+    std::filesystem::path standInRoot;
 };
 
 }  // namespace gv::test

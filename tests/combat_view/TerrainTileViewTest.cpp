@@ -122,7 +122,7 @@ class TerrainTileViewTest : public CombatViewTest {
 protected:
     void SetUp() override {
         CombatViewTest::SetUp();
-        UseTextureStandIns();
+        UseStandInResources();
         T::ResetCachesForTests();
     }
     T* MakeTile() { return Make<T>(catalog.terrainTilePrefab); }

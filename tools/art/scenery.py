@@ -17,8 +17,8 @@ BIOME = {
               stone2="#6a6c68", ground="#5e9e3e", accent="#3f7fd8"),
     "a": dict(wall="#e8c890", wall2="#c09458", roof="#2fa9a0", roof2="#1b6f69", wood="#9a6a34", stone="#d8b478",
               stone2="#a88450", ground="#dcc07a", accent="#c8523a"),
-    "v": dict(wall="#4a3e42", wall2="#2e2428", roof="#2a2024", roof2="#140e10", wood="#3a2c28", stone="#4e4448",
-              stone2="#2c2428", ground="#2e2628", accent="#ff7a1a"),
+    "v": dict(wall="#5e4e50", wall2="#3a2e30", roof="#2a2024", roof2="#140e10", wood="#4a3a34", stone="#6a5c5e",
+              stone2="#3e3234", ground="#4a3e3c", accent="#ff7a1a"),
     "ch_f": dict(wall="#6a3a30", wall2="#40201a", roof="#a8321e", roof2="#5a160c", wood="#4a2a1a", stone="#6a4a40",
                  stone2="#3a2620", ground="#4a2820", accent=FIRE),
     "ch_i": dict(wall="#d8eef8", wall2="#98c0d8", roof="#5ab0e0", roof2="#2a6a98", wood="#6a8090", stone="#b8d8e8",
@@ -534,15 +534,20 @@ def splash(s, i, n, colour, hot):
 
 
 def burst(s, i, n, core, halo, spikes=8, ring_col=None):
-    """An explosion: a flash that swells and fades, with a ring and flying sparks."""
+    """An explosion: a bright flash that swells and fades, a shock ring and flying sparks."""
     t = (i + 0.5) / n
-    s.circle(50, 50, 20 + 28 * t, s.rad([(0, "#ffffff", 1 - t), (0.35, core, 0.9 * (1 - t)), (1, halo, 0)]))
+    fade = 1 - t
+    s.circle(50, 50, 24 + 24 * t, s.rad([(0, halo, 0.8 * fade), (1, halo, 0)]))
+    s.circle(50, 50, 10 + 26 * t ** 0.7, s.rad([(0, "#ffffff", fade), (0.45, core, 0.95 * fade), (1, halo, 0)]))
     if ring_col:
-        s.circle(50, 50, 14 + 34 * t, "none", ring_col, 6 * (1 - t) + 1, op=1 - t)
-    sparks = " ".join(ellipse_d(50 + (12 + 34 * t) * math.cos(2 * math.pi * k / spikes + 0.3),
-                                50 + (12 + 34 * t) * math.sin(2 * math.pi * k / spikes + 0.3), 3 * (1 - t) + 1,
-                                3 * (1 - t) + 1) for k in range(spikes))
-    s.path(sparks, core, op=1 - t * 0.8)
+        s.circle(50, 50, 14 + 34 * t, "none", ring_col, 7 * fade + 1, op=fade)
+    rays = []
+    for k in range(spikes):
+        a = 2 * math.pi * k / spikes + 0.3
+        r0, r1 = 8 + 30 * t, 16 + 36 * t
+        rays.append(f"M{fmt(50 + r0 * math.cos(a))} {fmt(50 + r0 * math.sin(a))} "
+                    f"L{fmt(50 + r1 * math.cos(a))} {fmt(50 + r1 * math.sin(a))}")
+    s.path(" ".join(rays), "none", core, 4 * fade + 1, op=min(1, 1.4 * fade))
 
 
 def crater(s, i):
@@ -681,7 +686,7 @@ def add_ground(c):
     tiles = {
         "h_grass": ("#5a9a3c", [("#6aae46", 14, 18, 0.7), ("#4c8a32", 10, 14, 0.6)], ("#3f7a2a", 30), None),
         "a_ground": ("#dcbf7c", [("#e8cf94", 12, 20, 0.7), ("#c8a864", 10, 14, 0.5)], None, ("#b8945a", 5)),
-        "v_ground_dark": ("#2e2628", [("#3a3034", 12, 18, 0.8), ("#241c1e", 10, 14, 0.7)], None, ("#ff6a1a", 6)),
+        "v_ground_dark": ("#4a3e3c", [("#564846", 12, 18, 0.8), ("#3a302e", 10, 14, 0.7)], None, ("#ff6a1a", 6)),
         "ch_f_ground": ("#4a2820", [("#5a3026", 12, 18, 0.8), ("#3a1e18", 8, 14, 0.6)], None, ("#ff7a1a", 5)),
         "ch_i_ground": ("#cfe6f2", [("#e8f6fc", 14, 20, 0.8), ("#b0d4e8", 10, 14, 0.6)], None, ("#8ab8d8", 5)),
         "ch_d_ground": ("#2c2436", [("#382e44", 12, 18, 0.8), ("#221a2a", 10, 14, 0.7)], ("#4a3a5a", 16), None),
@@ -695,7 +700,7 @@ def add_ground(c):
             128, 128, 128, 128, wrap=True)
     roads = {
         "h_big_road": ("#a8865a", "#7a6040", "#d8c8a8", True), "a_road": ("#c8a060", "#a07840", "#f0dcb0", True),
-        "v_ash_road": ("#5a5054", "#3a3236", "#8a8084", True), "road_g": ("#a8865a", "#7a6040", "#d8c8a8", True),
+        "v_ash_road": ("#6e625e", "#4a403e", "#9a8e8a", True), "road_g": ("#a8865a", "#7a6040", "#d8c8a8", True),
         "h_big_road_goind_side": ("#a8865a", "#7a6040", "#d8c8a8", False),
     }
     for key, (base, edge, stones, vertical) in roads.items():

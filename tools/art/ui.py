@@ -77,8 +77,12 @@ def g_gear(s, col="#f4ecd8"):
 
 
 def g_exit(s, col="#f4ecd8"):
-    s.path("M30 26 H58 V40 M58 60 V74 H30 Z", "none", col, 6)
-    s.path("M46 50 H76 M66 40 L76 50 L66 60", "none", col, 6)
+    """A doorway with an arrow leaving it."""
+    s.path("M28 22 H56 V78 H28 Z", s.lin([(0, "#5a3a22"), (1, "#2a1a10")]), OUTLINE, 2.5)
+    s.path("M28 22 L46 28 V84 L28 78 Z", s.lin([(0, "#c8925a"), (1, "#8a5a32")]), OUTLINE, 2)
+    s.circle(42, 54, 2.5, GOLD)
+    s.path("M54 50 H80 M70 40 L80 50 L70 60", "none", OUTLINE, 11)
+    s.path("M54 50 H80 M70 40 L80 50 L70 60", "none", col, 6)
 
 
 def g_swords(s, col="#f4ecd8"):
@@ -356,20 +360,29 @@ def pointer(s, i, n):
     s.pop()
 
 
+def arrow_head(s, x, y, angle_deg, size=12):
+    a = math.radians(angle_deg)
+    tip = (x + size * math.cos(a), y + size * math.sin(a))
+    left = (x + size * 0.8 * math.cos(a + 2.4), y + size * 0.8 * math.sin(a + 2.4))
+    right = (x + size * 0.8 * math.cos(a - 2.4), y + size * 0.8 * math.sin(a - 2.4))
+    s.poly([tip, left, right], "#fff2c8", OUTLINE, 2)
+
+
 def gesture_circle(s):
+    """A circle drawn from the top, clockwise, back to where it began."""
     s.circle(50, 50, 40, s.rad([(0, ARCANE, 0), (0.7, ARCANE, 0.25), (1, ARCANE, 0)]))
-    d = "M50 16 A34 34 0 1 1 26 26"
+    d = "M50 16 A34 34 0 1 1 22 30"
     s.path(d, "none", OUTLINE, 12)
     s.path(d, "none", "#fff2c8", 7)
-    s.path("M22 16 L26 30 L12 30", "none", "#fff2c8", 5)
+    arrow_head(s, 24, 27, -55)
     s.circle(50, 16, 5, GOLD, OUTLINE, 1.5)
 
 
 def gesture_chevron(s):
-    d = "M14 78 L50 22 L86 78"
+    d = "M14 78 L50 22 L82 72"
     s.path(d, "none", OUTLINE, 12)
     s.path(d, "none", "#fff2c8", 7)
-    s.path("M78 64 L86 78 L72 80", "none", "#fff2c8", 5)
+    arrow_head(s, 80, 69, 57)
     s.circle(14, 78, 5, GOLD, OUTLINE, 1.5)
 
 
@@ -389,29 +402,35 @@ BIOME_MAP = {"h": ("#5e9e3e", "#3e7a2a"), "a": ("#dcbf7c", "#b8945a"), "v": ("#4
 def world_map(s, elemental):
     with open(os.path.join(RAW, "world_map_config.json")) as f:
         polys = json.load(f)["polygons"]
-    s.rect(0, 0, 2048, 2048, s.rad([(0, "#2a5aa8"), (1, "#101a48")]))  # the sea
+    sea = ("#2a5aa8", "#101a48") if not elemental else ("#3a2a98", "#140a40")
+    s.rect(0, 0, 2048, 2048, s.rad([(0, sea[0]), (1, sea[1])]))  # the sea
     waves = " ".join(f"M{x} {y} q30 -14 60 0 q30 14 60 0" for x in range(80, 2000, 300) for y in range(120, 2000, 260))
     s.path(waves, "none", "#5a8ad8", 6, op=0.35)
+    # One path per land and per kind of detail: the renderer's cost grows with
+    # shapes times rows, and this picture is tall.
+    lands, trees, dunes, peaks, lava = {}, [], [], [], []
     for p in polys:
-        lid = p["levelId"]
-        key = lid.split("_")[0]
-        fill, edge = BIOME_MAP.get(key, BIOME_MAP["ch"])
-        if elemental:
-            fill, edge = mix(fill, "#6a3ad8", 0.45), mix(edge, "#2a1450", 0.5)
+        key = p["levelId"].split("_")[0]
         pts = [(q["x"], 2048 - q["y"]) for q in p["points"]]
-        s.poly(pts, s.lin([(0, shade(fill, 0.15)), (1, shade(fill, -0.2))]), edge, 10)
+        lands.setdefault(key if key in BIOME_MAP else "ch", []).append(poly_d(pts))
         cx, cy = p["centerX"], 2048 - p["centerY"]
         if key == "h":
-            s.path(" ".join(ellipse_d(cx + dx, cy + dy, 28, 22) for dx, dy in ((-90, 40), (80, -60), (60, 80))),
-                   "#3a7a2a", op=0.8)
+            trees += [ellipse_d(cx + dx, cy + dy, 28, 22) for dx, dy in ((-90, 40), (80, -60), (60, 80))]
         elif key == "a":
-            s.path(" ".join(f"M{cx + dx - 50} {cy + dy} q50 -40 100 0 Z" for dx, dy in ((-80, 60), (70, -50))),
-                   "#c8a060", op=0.8)
+            dunes += [f"M{cx + dx - 50} {cy + dy} q50 -40 100 0 Z" for dx, dy in ((-80, 60), (70, -50))]
         elif key == "v":
-            s.poly([(cx - 70, cy + 60), (cx, cy - 60), (cx + 70, cy + 60)], "#3a2a2a", OUTLINE, 4)
-            s.path(f"M{cx - 14} {cy - 40} l14 -16 l14 16 Z", FIRE)
-    if elemental:
-        s.rect(0, 0, 2048, 2048, s.rad([(0, "#9933ff", 0), (1, "#9933ff", 0.35)]))
+            peaks.append(poly_d([(cx - 70, cy + 60), (cx, cy - 60), (cx + 70, cy + 60)]))
+            lava.append(f"M{cx - 14} {cy - 40} l14 -16 l14 16 Z")
+    for key, paths in lands.items():
+        fill, edge = BIOME_MAP[key]
+        if elemental:
+            fill, edge = mix(fill, "#6a3ad8", 0.45), mix(edge, "#2a1450", 0.5)
+        s.path(" ".join(paths), s.lin([(0, shade(fill, 0.15)), (1, shade(fill, -0.2))]), edge, 10)
+    tint = (lambda c: mix(c, "#6a3ad8", 0.45)) if elemental else (lambda c: c)
+    s.path(" ".join(trees), tint("#3a7a2a"), op=0.8)
+    s.path(" ".join(dunes), tint("#c8a060"), op=0.8)
+    s.path(" ".join(peaks), tint("#3a2a2a"), OUTLINE, 4)
+    s.path(" ".join(lava), FIRE)
 
 
 def mode_icon(s, i, n, elemental):
@@ -571,8 +590,8 @@ def add_all(c):
         c.image(key, U, fn, 96, 96)
     # map
     P = "Map"
-    c.image("map_full", P, lambda s: world_map(s, False), 1024, 1024, 2048, 2048)
-    c.image("elem_map", P, lambda s: world_map(s, True), 1024, 1024, 2048, 2048)
+    c.image("map_full", P, lambda s: world_map(s, False), 768, 768, 2048, 2048)
+    c.image("elem_map", P, lambda s: world_map(s, True), 768, 768, 2048, 2048)
     c.image("map_lvl_done", P, lambda s: (s.circle(50, 50, 40, s.rad([(0, "#3a8a4a"), (1, "#1a4a2a")]), gold(s), 6),
                                           g_check(s)), 64, 64)
     c.sheet("icon_map_normal_mode", P, 8, lambda s, i: mode_icon(s, i, 8, False), 96, 96)

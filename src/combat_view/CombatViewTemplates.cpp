@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/SpriteRenderer.h"
+#include "vfx/MagicFieldParticleBar.h"
+#include "vfx/MotionInkTrailVFX.h"
+#include "vfx/OrbGravityWellVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
 
 namespace gv {
@@ -43,6 +46,12 @@ void BaseEntityView(engine::GameObject& root) {
 // once that effect exists.
 void EffectPlaceholder(engine::GameObject&) {}
 
+// The magic-field visuals build their own drawing when they wake.
+template <class T>
+void WithComponent(engine::GameObject& root) {
+    root.AddComponent<T>();
+}
+
 void AnimEffect(engine::GameObject& root) {
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     auto* animator = root.AddComponent<SpriteSheetAnimator>();
@@ -78,14 +87,14 @@ const std::vector<Entry>& Entries() {
         {&C::chIceBallPrefab, "chIceBallPrefab", BaseEntityView},
         {&C::chDeathStatuePrefab, "chDeathStatuePrefab", BaseEntityView},
         {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", BaseEntityView},
-        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", EffectPlaceholder},
-        {&C::orbWellViewPrefab, "orbWellViewPrefab", EffectPlaceholder},
+        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", WithComponent<MagicFieldParticleBar>},
+        {&C::orbWellViewPrefab, "orbWellViewPrefab", WithComponent<OrbGravityWellVFX>},
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", EffectPlaceholder},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", EffectPlaceholder},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", EffectPlaceholder},
         {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", EffectPlaceholder},
         {&C::vfxDeadLandFanPrefab, "vfxDeadLandFanPrefab", EffectPlaceholder},
-        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", EffectPlaceholder},
+        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", WithComponent<MotionInkTrailVFX>},
         {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", EffectPlaceholder},
         {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", EffectPlaceholder},
         {&C::vfxAnimEffectPrefab, "vfxAnimEffectPrefab", AnimEffect},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/LivingViewTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/SpriteRenderer.h"
@@ -65,12 +66,12 @@ const std::vector<Entry>& Entries() {
         {&C::lichPrefab, "lichPrefab", BaseEntityView},
         {&C::buildingObstaclePrefab, "buildingObstaclePrefab", BaseEntityView},
         {&C::terrainTilePrefab, "terrainTilePrefab", EffectPlaceholder},
-        {&C::monsterSimplePrefab, "monsterSimplePrefab", BaseEntityView},
-        {&C::monsterDestroyerPrefab, "monsterDestroyerPrefab", BaseEntityView},
-        {&C::monsterFlyPrefab, "monsterFlyPrefab", BaseEntityView},
-        {&C::monsterMagePrefab, "monsterMagePrefab", BaseEntityView},
-        {&C::whispPrefab, "whispPrefab", BaseEntityView},
-        {&C::whispGroupPrefab, "whispGroupPrefab", BaseEntityView},
+        {&C::monsterSimplePrefab, "monsterSimplePrefab", LivingViewTemplates::Monster},
+        {&C::monsterDestroyerPrefab, "monsterDestroyerPrefab", LivingViewTemplates::Monster},
+        {&C::monsterFlyPrefab, "monsterFlyPrefab", LivingViewTemplates::Monster},
+        {&C::monsterMagePrefab, "monsterMagePrefab", LivingViewTemplates::Monster},
+        {&C::whispPrefab, "whispPrefab", LivingViewTemplates::Monster},
+        {&C::whispGroupPrefab, "whispGroupPrefab", LivingViewTemplates::Monster},
         {&C::spellProjectilePrefab, "spellProjectilePrefab", BaseEntityView},
         {&C::meteorPrefab, "meteorPrefab", BaseEntityView},
         {&C::crystalBarrierPrefab, "crystalBarrierPrefab", BaseEntityView},

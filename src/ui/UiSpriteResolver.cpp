@@ -3,9 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/platform/PathRules.h"
-#include "engine/platform/Resources.h"
-#include "engine/render/Texture.h"
+#include "data/SpriteImageResolver.h"
 
 namespace gv {
 namespace {
@@ -14,7 +12,6 @@ struct ResolverState {
     UiSpriteResolver::Loader loader;
     // The catalog keeps its images alive for the process; sprites follow them.
     std::map<const SpriteImage*, std::weak_ptr<engine::Sprite>> sprites;
-    std::map<std::string, std::shared_ptr<engine::Texture>> textures;
 };
 
 ResolverState& State() {
@@ -46,25 +43,11 @@ void UiSpriteResolver::ResetForTests() {
     ResolverState& state = State();
     state.loader = nullptr;
     state.sprites.clear();
-    state.textures.clear();
 }
 
 std::shared_ptr<engine::Sprite> UiSpriteResolver::LoadFromResources(const SpriteImage& image) {
-    if (image.assetPath.empty() || !engine::IsSafeRelativePath(image.assetPath)) return nullptr;
-    ResolverState& state = State();
-    std::shared_ptr<engine::Texture>& texture = state.textures[image.assetPath];
-    if (!texture) texture = engine::Texture::LoadFile(engine::Resources::Root() + "/" + image.assetPath);
-    if (!texture) {
-        state.textures.erase(image.assetPath);
-        return nullptr;
-    }
-    if (image.repeat) texture->wrapMode = engine::TextureWrapMode::Repeat;
-    const float w = static_cast<float>(texture->Width());
-    const float h = static_cast<float>(texture->Height());
-    const engine::Rect px{image.uvRect.x * w, image.uvRect.y * h, image.uvRect.width * w, image.uvRect.height * h};
-    auto sprite = engine::Sprite::Create(texture, px, {0.5f, 0.5f}, image.pixelsPerUnit > 0.f ? image.pixelsPerUnit : 1.f);
-    sprite->name = image.assetPath;
-    return sprite;
+    // The catalog's own resolver: SVGs at the manifest's size, textures shared, nine-slice borders kept.
+    return SpriteImageResolver::Create(image);
 }
 
 }  // namespace gv

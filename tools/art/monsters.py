@@ -63,8 +63,14 @@ def draw_humanoid(s, kind, pal, view, i, n, attack):
                "none", OUTLINE, 6)
     # weapon arm drawn behind the body when seen from the back
     def weapon():
-        swing = -35 - 80 * a if view != "back" else -20 - 60 * a
-        cx, cy = (62, 50 + bob) if view != "side" else (56, 50 + bob)
+        # Held in the right hand, leaning away from the head; raised, then brought down.
+        lean = 30 - 40 * a if a >= 0 else 30 - 110 * a
+        if view == "side":
+            swing, (cx, cy) = -35 - 80 * a, (56, 50 + bob)
+        elif view == "front":
+            swing, (cx, cy) = lean, (66, 56 + bob)
+        else:
+            swing, (cx, cy) = -lean, (34, 56 + bob)
         s.push(f"rotate({fmt(swing)} {fmt(cx)} {fmt(cy)})")
         if imp:
             s.path(f"M{cx} {fmt(cy)} l0 -30", "none", pal["metal"], 3.5)

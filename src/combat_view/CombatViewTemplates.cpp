@@ -16,6 +16,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "vfx/MagicFieldParticleBar.h"
+#include "vfx/MotionInkTrailVFX.h"
+#include "vfx/OrbGravityWellVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
 
 namespace gv {
@@ -93,6 +96,11 @@ void TerrainTile(engine::GameObject& root) {
 // once that effect exists.
 void EffectPlaceholder(engine::GameObject&) {}
 
+template <typename TEffect>
+void Effect(engine::GameObject& root) {
+    root.AddComponent<TEffect>();
+}
+
 void AnimEffect(engine::GameObject& root) {
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     auto* animator = root.AddComponent<SpriteSheetAnimator>();
@@ -128,14 +136,14 @@ const std::vector<Entry>& Entries() {
         {&C::chIceBallPrefab, "chIceBallPrefab", Hazard},
         {&C::chDeathStatuePrefab, "chDeathStatuePrefab", Hazard},
         {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", Hazard},
-        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", EffectPlaceholder},
-        {&C::orbWellViewPrefab, "orbWellViewPrefab", EffectPlaceholder},
+        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", Effect<MagicFieldParticleBar>},
+        {&C::orbWellViewPrefab, "orbWellViewPrefab", Effect<OrbGravityWellVFX>},
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", EffectPlaceholder},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", EffectPlaceholder},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", EffectPlaceholder},
         {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", EffectPlaceholder},
         {&C::vfxDeadLandFanPrefab, "vfxDeadLandFanPrefab", EffectPlaceholder},
-        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", EffectPlaceholder},
+        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", Effect<MotionInkTrailVFX>},
         {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", EffectPlaceholder},
         {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", EffectPlaceholder},
         {&C::vfxAnimEffectPrefab, "vfxAnimEffectPrefab", AnimEffect},

@@ -18,6 +18,7 @@
 #include "data/MonsterAnimCalibrationSO.h"
 #include "data/SpellDatabaseSO.h"
 #include "data/SpriteImageResolver.h"
+#include "data/SpriteWarmUp.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/TextureCache.h"

@@ -1,6 +1,9 @@
 #include "app/CombatScene.h"
 
+#include <memory>
+
 #include "combat_view/CombatSceneController.h"
+#include "combat_view/CombatViewTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 
@@ -29,6 +32,8 @@ void BuildCombatScene(const engine::Scene&) {
     driver->entitiesRoot = entities;
     driver->effectsRoot = effects;
     driver->worldOverlayRoot = worldOverlay;
+    CombatViewTemplates::RegisterAll();
+    driver->prefabCatalog = std::make_shared<const CombatPrefabCatalogSO>(CombatViewTemplates::MakeCatalog());
     driverObject->SetActive(true);
 }
 

@@ -12,6 +12,10 @@
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
 #include "services/ScreenRouter.h"
+#include "ui/GlobalToast.h"
+#include "ui/GlobalToastService.h"
+#include "ui/UiVisualGuard.h"
+#include "ui/widgets/LoadingOverlayView.h"
 
 namespace gv {
 namespace {
@@ -28,6 +32,12 @@ public:
 void GameSetup::Install(const CommandLineOptions& options) {
     // Headless runs stay on the silent backend.
     if (!options.headless) engine::Audio::OpenDevice();
+    // What outlives scenes starts clean; the boot makes the toast overlay.
+    GlobalToastService::ResetStaticState();
+    LoadingOverlayView::ResetStaticState();
+    UiVisualGuard::ResetStaticState();
+    AppBootstrap::Ui.EnsureGlobalToast = [] { GlobalToast::EnsureInitialized(); };
+    AppBootstrap::Ui.HideAllToasts = [] { GlobalToast::HideAll(); };
     RegisterTemplates();
     RegisterScenes();
 }

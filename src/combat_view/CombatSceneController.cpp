@@ -8,6 +8,10 @@
 #include "combat/ManaController.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "combat/SpellCastManager.h"
+#include "combat_view/CombatViewPoolManager.h"
+#include "combat_view/CombatVfxKey.h"
+#include "vfx/SpriteSheetAnimator.h"
+#include "combat_view/EntityViewBase.h"
 #include "core/DiagLogger.h"
 #include "core/EnumNames.h"
 #include "core/GameEventBus.h"
@@ -17,6 +21,7 @@
 #include "core/IProgressService.h"
 #include "core/ISaveService.h"
 #include "core/Notice.h"
+#include "core/Numeric.h"
 #include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/BalanceConfigSO.h"
@@ -211,6 +216,11 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
     _inputController->RestrictedToFirstSpell = _session->Spells && _session->Spells->RestrictedToFirstSpell;
     _inputController->IsPointerOverHudButton = &CombatSceneController::IsPointerOverUiElement;
 
+    _viewPool = std::make_unique<CombatViewPoolManager>(prefabCatalog.get(), _sprites, backgroundRoot.Get(),
+                                                        groundEffectsRoot.Get(), entitiesRoot.Get(), effectsRoot.Get());
+    _mirror.Bind(world, _viewPool.get(), _sprites, _session->Calculator.get());
+    _mirror.SynchronizeAllEntities(false);
+
     WireWorldEvents();
     WireInputAndInkEvents();
     WireExternalHooks();
@@ -229,7 +239,13 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
     UnwireInputAndInkEvents();
     UnwireExternalHooks();
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
-    (void)isDestroying;  // views go with the scene when it is destroyed; none are pooled yet
+    if (isDestroying) {
+        _mirror.ReleaseAll(false);  // the views go with the scene
+    } else {
+        _mirror.ReleaseAll(true);
+        if (_viewPool) _viewPool->StopAllActiveVfx();
+    }
+    _mirror.Bind(nullptr, nullptr, nullptr, nullptr);
     _session.reset();
     _hasActiveChannelOrigin = false;
     _orbTouchActive = false;
@@ -281,6 +297,8 @@ void CombatSceneController::RunFrame() {
 void CombatSceneController::OnFixedSimulationTick() {
     if (!_session || !_session->World) return;
     _session->World->StepTick();
+    _mirror.SynchronizeAllEntities(true);
+    if (_viewPool) _viewPool->StepAllActiveVfxTicks();
 }
 
 void CombatSceneController::ApplyPauseState(bool paused) {
@@ -425,6 +443,10 @@ void CombatSceneController::WireWorldEvents() {
     _onSchoolSwitched = ev.OnSchoolSwitched.Subscribe(
         [this](MagicSchool o, MagicSchool n) { HandleSchoolSwitched(o, n); });
     _onHelpTopic = ev.OnHelpTopicTriggered.Subscribe([this](int32_t id) { HandleHelpTopicTriggered(id); });
+    _onVfx = ev.OnVfxRequested.Subscribe(
+        [this](std::string_view key, float x, float y, float scale, float p, const VfxPayload& payload) {
+            HandleVfxRequested(key, x, y, scale, p, payload);
+        });
     _onBattleFinished = ev.OnBattleFinished.Subscribe(
         [this](bool v, const LevelStatisticsData& s) { HandleBattleFinished(v, s); });
 }
@@ -437,6 +459,8 @@ void CombatSceneController::UnwireWorldEvents() {
     ev.OnLoopSfxChanged.Unsubscribe(_onLoopSfx);
     ev.OnSchoolSwitched.Unsubscribe(_onSchoolSwitched);
     ev.OnHelpTopicTriggered.Unsubscribe(_onHelpTopic);
+    ev.OnVfxRequested.Unsubscribe(_onVfx);
+    _onVfx = 0;
     ev.OnBattleFinished.Unsubscribe(_onBattleFinished);
     _onSfx = _onLoopSfx = _onSchoolSwitched = _onHelpTopic = _onBattleFinished = 0;
 }
@@ -473,6 +497,73 @@ void CombatSceneController::PublishSchoolChangedEvent() {
     const int available = int(evt.FireUnlocked) + int(evt.IceUnlocked) + int(evt.DeathUnlocked);
     evt.SchoolLockedByChallenge = _levelEntry.IsChallenge() && available < 2;
     GameEventBus::Publish(evt);
+}
+
+// ---- effects ----------------------------------------------------------------------------------
+
+void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm, float yNorm, float scale,
+                                               float param1, const VfxPayload&) {
+    if (!_viewPool || key.empty()) return;
+    const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
+    const engine::Color fire(1.f, 0.55f, 0.18f, 1.f);
+    switch (CombatVfxRules::Lookup(key)) {
+        case CombatVfxKey::Impact: {
+            const bool flip = key == "ch_i_splash" && param1 > 0.5f;
+            _viewPool->SpawnSpriteAnimEffect(key, pos, CombatVfxRules::ScaleOr(scale, 1.f),
+                                             SpriteSheetPlayMode::OnceWithCallback, 3, 48, "Effects", 24, false, flip);
+            PulseNearbyEntityRimLights(pos, 85.f, CombatVfxRules::ResolveImpactLightColor(key), 0.72f, 10);
+            break;
+        }
+        case CombatVfxKey::OrbExplosion:
+            _viewPool->SpawnSpriteAnimEffect("orb_explosion", pos, 2.f, SpriteSheetPlayMode::OnceWithCallback, 3, 48,
+                                             "Effects", 25, false, false);
+            PulseNearbyEntityRimLights(pos, 130.f, engine::Color(1.f, 0.86f, 0.42f, 1.f), 0.9f, 16);
+            break;
+        case CombatVfxKey::MeteorExplosion: PulseNearbyEntityRimLights(pos, 175.f, fire, 0.9f, 18); break;
+        case CombatVfxKey::FireRainExplosion: PulseNearbyEntityRimLights(pos, 115.f, fire, 0.85f, 14); break;
+        case CombatVfxKey::SoulOfIceExplosion:
+            PulseNearbyEntityRimLights(pos, 185.f, engine::Color(0.22f, 0.92f, 1.f, 1.f), 0.9f, 18);
+            break;
+        case CombatVfxKey::DeathSpiritExplosion:
+            PulseNearbyEntityRimLights(pos, 185.f, engine::Color(0.78f, 0.42f, 1.f, 1.f), 0.9f, 18);
+            break;
+        case CombatVfxKey::UltimateSprite:
+            _viewPool->SpawnSpriteAnimEffect(key, pos, CombatVfxRules::ScaleOr(scale, 5.f),
+                                             SpriteSheetPlayMode::OnceWithCallback, 5, 60, "Effects", 30, false, false);
+            break;
+        case CombatVfxKey::GolemGroundHit:
+            _viewPool->SpawnSpriteAnimEffect("hit_golem_ground", pos, 1.f, SpriteSheetPlayMode::Loop, 600, 1,
+                                             "GroundEffects", 8, true, false);
+            break;
+        case CombatVfxKey::Blood:
+            _viewPool->SpawnSpriteAnimEffect("blood", pos, 0.75f, SpriteSheetPlayMode::FadeOut, 3,
+                                             CombatVfxRules::BloodFadeTicks(param1), "GroundEffects", 10, false, false);
+            break;
+        case CombatVfxKey::ThermalResonance: {
+            const float multiplier = CombatVfxRules::ScaleOr(scale, 2.f);
+            PulseNearbyEntityRimLights(pos, 100.f, engine::Color(1.f, 0.78f, 0.52f, 1.f), 0.9f, 14);
+            ThermalResonanceTriggeredEvent evt;
+            evt.WorldX = pos.x;
+            evt.WorldY = pos.y;
+            evt.Multiplier = multiplier;
+            evt.TriggerElement = static_cast<ElementType>(SafeRoundToInt(param1));
+            GameEventBus::Publish(evt);
+            break;
+        }
+        case CombatVfxKey::None: break;
+    }
+}
+
+void CombatSceneController::PulseNearbyEntityRimLights(engine::Vec2 worldPos, float radiusPx, engine::Color color,
+                                                       float strength, int32_t durationTicks) {
+    const float r2 = radiusPx * radiusPx;
+    for (const auto& [id, entry] : _mirror.Views()) {
+        EntityViewBase* view = entry.View.Get();
+        if (view == nullptr || !view->GetGameObject()->ActiveInHierarchy()) continue;
+        const engine::Vec3 p = view->GetTransform()->Position();
+        const float dx = p.x - worldPos.x, dy = p.y - worldPos.y;
+        if (dx * dx + dy * dy <= r2) view->PulseRimLight(color, strength, durationTicks);
+    }
 }
 
 // ---- input ------------------------------------------------------------------------------------

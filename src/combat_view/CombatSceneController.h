@@ -17,7 +17,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "combat_view/CombatViewMirror.h"
 #include "simulation/MulticastEvent.h"
+#include "simulation/WorldEventDispatcher.h"
 
 namespace engine {
 class Camera;
@@ -30,6 +32,8 @@ class BattleSession;
 class WorldModel;
 class MagicFieldInputController;
 class RuneGestureRecognizer;
+class CombatViewPoolManager;
+struct CombatPrefabCatalogSO;
 class InputCoordinateMapper;
 class ISaveService;
 class IProgressService;
@@ -57,6 +61,8 @@ public:
     engine::Ref<engine::GameObject> entitiesRoot;
     engine::Ref<engine::GameObject> effectsRoot;
     engine::Ref<engine::GameObject> worldOverlayRoot;
+    // The templates of views and effects handed to each battle's pool; none: nothing is drawn.
+    std::shared_ptr<const CombatPrefabCatalogSO> prefabCatalog;
     // The combat screen's pause: the player's pause or any open dialog. No screen: never paused.
     std::function<bool()> isScreenPaused;
     std::string fallbackLevelId = "h_1";
@@ -70,6 +76,8 @@ public:
     MagicFieldInputController* InputController() const { return _inputController.get(); }
     RuneGestureRecognizer* GestureRecognizer() const { return _gestureRecognizer.get(); }
     bool IsInitialized() const { return _isInitialized; }
+    CombatViewPoolManager* ViewPool() const { return _viewPool.get(); }
+    const CombatViewMirror& ViewMirror() const { return _mirror; }
     engine::GameObject* LetterboxClearCamera() const;
 
     // Builds and starts a battle, tearing down the running one first. Called from inside a
@@ -138,6 +146,10 @@ private:
     void HandleSlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone);
     void HandleSlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg);
     void PublishSchoolChangedEvent();
+    void HandleVfxRequested(std::string_view vfxKey, float xNorm, float yNorm, float scale, float param1,
+                            const VfxPayload& payload);
+    void PulseNearbyEntityRimLights(engine::Vec2 worldPos, float radiusPx, engine::Color color, float strength,
+                                    int32_t durationTicks);
     void UpdateLetterboxClearCamera(bool active);
     bool IsScreenPaused() const { return isScreenPaused ? isScreenPaused() : false; }
 
@@ -145,6 +157,8 @@ private:
     std::shared_ptr<InputCoordinateMapper> _coordMapper;
     std::shared_ptr<RuneGestureRecognizer> _gestureRecognizer;
     std::unique_ptr<MagicFieldInputController> _inputController;
+    std::unique_ptr<CombatViewPoolManager> _viewPool;
+    CombatViewMirror _mirror;
 
     // What the session reads for its whole life.
     LevelEntry _levelEntry;
@@ -182,6 +196,7 @@ private:
     bool _hasCameraBasePos = false;
 
     // World event subscriptions of the running battle.
+    EventToken _onVfx = 0;
     EventToken _onBattleFinished = 0, _onSfx = 0, _onLoopSfx = 0, _onSchoolSwitched = 0, _onHelpTopic = 0;
     uint64_t _onSlingBegan = 0, _onSlingEnded = 0, _onOrbCrucible = 0;
     bool _externalHooksWired = false;

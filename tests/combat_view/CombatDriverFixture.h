@@ -13,6 +13,7 @@
 
 #include "../support/ScriptedMouse.h"
 #include "combat_view/CombatSceneController.h"
+#include "combat_view/CombatViewTemplates.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
 #include "core/ISaveService.h"
@@ -204,6 +205,11 @@ protected:
         holder->SetActive(false);
         auto* driver = holder->AddComponent<CombatSceneController>();
         driver->combatCamera = camera;
+        for (auto* root : {&driver->backgroundRoot, &driver->groundEffectsRoot, &driver->entitiesRoot,
+                           &driver->effectsRoot, &driver->worldOverlayRoot})
+            *root = engine::GameObject::Create("Layer", holder);
+        CombatViewTemplates::RegisterAll();
+        driver->prefabCatalog = std::make_shared<const CombatPrefabCatalogSO>(CombatViewTemplates::MakeCatalog());
         if (configure) configure(*driver);
         holder->SetActive(true);
         return driver;

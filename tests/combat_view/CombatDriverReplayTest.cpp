@@ -3,6 +3,7 @@
 #include <map>
 
 #include "CombatDriverFixture.h"
+#include "combat_view/EntityViewBase.h"
 #include "simulation/WorldModel.h"
 
 namespace gv::test {
@@ -33,11 +34,36 @@ protected:
         world.Events.OnOrbLaunched.Subscribe([&counts](bool, float, float, float, float) { ++counts.orbs; });
     }
 
+    // Each tick every living entity has exactly one active view.
+    void CheckViews(const CombatSceneController& driver) {
+        const WorldModel& world = *driver.World();
+        const auto& views = driver.ViewMirror().Views();
+        size_t living = 0;
+        for (const EntityList* list : {&world.TargetHouses, &world.Buildings, &world.Creeps, &world.Summoners,
+                                       &world.Shoots, &world.OtherObjects})
+            for (const auto& m : *list) {
+                if (!m || m->IsDestroyed || !m->IsVisible) continue;
+                ++living;
+                const auto it = views.find(m->Id);
+                if (it == views.end() || !it->second.View || !it->second.View->GetGameObject()->ActiveInHierarchy())
+                    ++viewFaults;
+            }
+        if (views.size() != living) ++viewFaults;
+        for (const auto& [id, entry] : views) seenViews.push_back(entry.View);
+    }
+
+    bool checkViews = false;
+    int viewFaults = 0;
+    std::vector<engine::Ref<EntityViewBase>> seenViews;
+    CombatSceneController* lastDriver = nullptr;
+
     BattleRecord PlayThroughDriver(CastCounts* counts = nullptr) {
         CombatSceneController* driver = MakeDriver();
+        lastDriver = driver;
         MathUtils::SetRandomSeed(static_cast<int>(Seed));
         onFrame = [&](int64_t frame) {
             if (frame == 0 && counts != nullptr) CountEvents(*driver->World(), *counts);
+            if (checkViews) CheckViews(*driver);
         };
         BattleRecord record = Play([driver] { return driver->Session(); }, MaxFrames, SnapshotTick);
         onFrame = nullptr;
@@ -54,7 +80,23 @@ protected:
 TEST_F(CombatDriverReplayTest, TheMouseWinsTheFirstBattleAndTheSameInputReplaysItExactlyWithOrWithoutPresentation) {
     LearnEverySchool();
     CastCounts counts;
+    checkViews = true;
     const BattleRecord first = PlayThroughDriver(&counts);
+    checkViews = false;
+    EXPECT_EQ(viewFaults, 0);
+    EXPECT_GT(seenViews.size(), 100u);
+    // The next battle takes the place of this one: no view of the finished battle stays shown
+    // unless the new battle rented it again.
+    lastDriver->StartBattleSession("h_2", GameMode::Normal, nullptr);
+    for (const auto& view : seenViews) {
+        if (!view) continue;
+        bool reused = false;
+        for (const auto& [id, entry] : lastDriver->ViewMirror().Views()) reused = reused || entry.View.Get() == view.Get();
+        if (!reused) {
+            EXPECT_FALSE(view->GetGameObject()->ActiveInHierarchy());
+        }
+    }
+    seenViews.clear();
     const ScriptedMouse gestures = mouseCounts;
     EXPECT_NE(first.resultLine.find("\"victory\":true"), std::string::npos) << first.resultLine;
     ASSERT_FALSE(first.snapshotText.empty());

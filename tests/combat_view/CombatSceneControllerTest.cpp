@@ -2,6 +2,7 @@
 
 #include "../support/LogCapture.h"
 #include "CombatDriverFixture.h"
+#include "combat_view/EntityViewBase.h"
 #include "combat/SpellCastManager.h"
 #include "core/EnumNames.h"
 #include "core/ISaveService.h"
@@ -197,6 +198,75 @@ TEST(CombatCameraRules, TheFramedSizeNeverShowsLessThanTheFieldsWidth) {
     EXPECT_FLOAT_EQ(CombatSceneController::FramedOrthographicSize(400.f, 0.5f), 480.f);
     EXPECT_FLOAT_EQ(CombatSceneController::FramedOrthographicSize(400.f, 0.1f), 960.f);
     EXPECT_FLOAT_EQ(CombatSceneController::FramedOrthographicSize(700.f, 0.5f), 700.f);
+}
+
+}  // namespace
+}  // namespace gv::test
+
+namespace gv::test {
+namespace {
+
+class CombatViewMirrorTest : public CombatDriverFixture {};
+
+// Every visible, living entity of the world has exactly one active view, and every active view
+// under the layer roots belongs to one.
+void ExpectOneActiveViewPerEntity(const CombatSceneController& driver) {
+    const WorldModel& world = *driver.World();
+    const auto& views = driver.ViewMirror().Views();
+    size_t living = 0;
+    for (const EntityList* list : {&world.TargetHouses, &world.Buildings, &world.Creeps, &world.Summoners, &world.Shoots,
+                                   &world.OtherObjects})
+        for (const auto& m : *list) {
+            if (!m || m->IsDestroyed || !m->IsVisible) continue;
+            ++living;
+            const auto it = views.find(m->Id);
+            ASSERT_NE(it, views.end()) << m->ResourceKey();
+            ASSERT_NE(it->second.View.Get(), nullptr);
+            EXPECT_TRUE(it->second.View->GetGameObject()->ActiveInHierarchy());
+            EXPECT_EQ(it->second.Kind, CombatViewMirror::Classify(*m));
+        }
+    EXPECT_EQ(views.size(), living);
+    size_t active = 0;
+    for (auto* root : {driver.entitiesRoot.Get(), driver.effectsRoot.Get()})
+        for (EntityViewBase* v : root->GetComponentsInChildren<EntityViewBase>(false)) active += v != nullptr;
+    EXPECT_EQ(active, living);
+}
+
+TEST_F(CombatViewMirrorTest, EachLivingEntityHasOneViewAndAHiddenOrRenumberedEntityIsMirroredAfresh) {
+    CombatSceneController* driver = MakeDriver();
+    Step(240);
+    ExpectOneActiveViewPerEntity(*driver);
+    WorldModel& world = *driver->World();
+    ASSERT_FALSE(world.Buildings.empty());
+    BaseModel& house = *world.TargetHouses.front();
+    EntityViewBase* before = driver->ViewMirror().ViewFor(house.Id);
+    ASSERT_NE(before, nullptr);
+
+    house.IsVisible = false;
+    Step(1);
+    EXPECT_EQ(driver->ViewMirror().ViewFor(house.Id), nullptr);
+    EXPECT_FALSE(before->GetGameObject()->ActiveSelf());
+    house.IsVisible = true;
+    Step(1);
+    EXPECT_NE(driver->ViewMirror().ViewFor(house.Id), nullptr);
+    ExpectOneActiveViewPerEntity(*driver);
+
+    BaseModel& building = *world.Buildings.front();
+    building.Id = 0;
+    Step(1);
+    EXPECT_GT(building.Id, 0);
+    const int32_t id = building.Id;
+    Step(1);
+    EXPECT_EQ(building.Id, id);
+    EXPECT_NE(driver->ViewMirror().ViewFor(id), nullptr);
+    ExpectOneActiveViewPerEntity(*driver);
+}
+
+TEST(CombatViewMirrorRules, ACrystalBarrierGrowsInFromTwoFifthsToFullSize) {
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(0), 0.415f);
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(4), 0.675f);
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(9), 1.f);
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(-5), 0.35f);
 }
 
 }  // namespace

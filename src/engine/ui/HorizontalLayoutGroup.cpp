@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -16,8 +17,11 @@ void HorizontalLayoutGroup::SetLayoutNow() {
     std::vector<RectTransform*> kids;
     GameObject* go = GetGameObject();
     for (int i = 0; i < go->ChildCount(); ++i)
-        if (GameObject* c = go->GetChild(i); c->ActiveSelf())
+        if (GameObject* c = go->GetChild(i); c->ActiveSelf()) {
+            const LayoutElement* element = c->GetComponent<LayoutElement>();
+            if (element != nullptr && element->Enabled() && element->ignoreLayout) continue;
             if (RectTransform* rt = RectTransform::Of(c)) kids.push_back(rt);
+        }
     const Rect r = self->rect();
     const float innerW = r.width - padding.left - padding.right;
     const float innerH = r.height - padding.top - padding.bottom;

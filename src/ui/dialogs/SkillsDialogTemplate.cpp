@@ -56,7 +56,9 @@ engine::Text* AddText(RectTransform* rt, int size, engine::TextAnchor align, eng
 
 engine::Text* CardLabel(const char* name, RectTransform* card, float x, float y, float w, engine::TextAnchor align) {
     RectTransform* rt = Node(name, card, {0.f, 1.f}, {0.f, 0.5f}, {x, y}, {w, 24.f});
-    return AddText(rt, 19, align, GameConstants::ColorNavy);
+    engine::Text* text = AddText(rt, 19, align, GameConstants::ColorNavy);
+    text->overflow = engine::TextOverflow::Ellipsis;
+    return text;
 }
 
 TmvButton* AddButton(RectTransform* parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size,
@@ -84,10 +86,13 @@ TmvButton* AddButton(RectTransform* parent, const char* name, Vec2 anchor, Vec2 
 }
 
 TmvButton* AddTab(RectTransform* parent, const char* name, float x) {
-    RectTransform* rt = Node(name, parent, {0.5f, 1.f}, {0.5f, 0.5f}, {x, -52.f}, {92.f, 92.f});
+    RectTransform* rt = Node(name, parent, {0.5f, 1.f}, {0.5f, 0.5f}, {x, -50.f}, {92.f, 92.f});
     engine::GameObject* go = rt->GetGameObject();
     go->SetActive(false);
-    engine::Image* bg = AddImage(rt, SpellCooldownDisplayView::GetOrCreateSolidDiscSprite(), UiVisualGuard::PaletteSlateDark, true);
+    // The art is a child, so the bookmark ribbon (the tab's first child) lies behind it.
+    RectTransform* art = engine::CreateUiObject("Art", rt);
+    art->Stretch();
+    engine::Image* bg = AddImage(art, SpellCooldownDisplayView::GetOrCreateSolidDiscSprite(), UiVisualGuard::PaletteSlateDark, true);
     auto* button = go->AddComponent<TmvButton>();
     button->backgroundImage = bg;
     button->layoutStyle = TmvButton::ButtonLayoutStyle::GraphicOnly;
@@ -99,7 +104,7 @@ TmvButton* AddTab(RectTransform* parent, const char* name, float x) {
 
 StatsDisplayView* SkillsDialogTemplate::BuildStatsDisplay(RectTransform* parent) {
     const SpriteRegistrySO* sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
-    RectTransform* root = Node("StatsDisplay", parent, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -12.f}, {448.f, 104.f});
+    RectTransform* root = Node("StatsDisplay", parent, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -8.f}, {448.f, 104.f});
     engine::GameObject* go = root->GetGameObject();
     go->SetActive(false);
     RectTransform* backing = engine::CreateUiObject("LedgerBacking", root);
@@ -170,9 +175,9 @@ SkillsDialogView* SkillsDialogTemplate::Build(RectTransform* parent) {
     for (int i = 0; i < 4; ++i) tabs[i] = AddTab(content, tabNames[i], -159.f + 106.f * static_cast<float>(i));
 
     // The rail: a masked, horizontally scrolling row on the sword.
-    RectTransform* railRect = Node("SpellRail", content, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {432.f, 168.f});
+    RectTransform* railRect = Node("SpellRail", content, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -96.f}, {432.f, 194.f});
     railRect->GetGameObject()->AddComponent<engine::RectMask2D>();
-    RectTransform* railContent = Node("Content", railRect, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 8.f}, {432.f, 150.f});
+    RectTransform* railContent = Node("Content", railRect, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 16.f}, {432.f, 150.f});
     auto* group = railContent->GetGameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     group->spacing = 18.f;
     group->padding.right = 28.f;
@@ -201,10 +206,10 @@ SkillsDialogView* SkillsDialogTemplate::Build(RectTransform* parent) {
     spellButton->layoutStyle = TmvButton::ButtonLayoutStyle::GraphicOnly;
 
     // The card of the chosen spell, on a light plate.
-    RectTransform* card = Node("SpellCard", content, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 84.f}, {420.f, 300.f});
+    RectTransform* card = Node("SpellCard", content, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 84.f}, {424.f, 266.f});
     AddImage(card, UiVisualGuard::GetOrCreateRoundedPlaqueSprite(), CardPlate);
     RectTransform* iconRect = Node("SelectedSpellIcon", card, {0.f, 1.f}, {0.5f, 0.5f}, {60.f, -60.f}, {64.f, 64.f});
-    RectTransform* iconDisc = Node("IconDisc", card, {0.f, 1.f}, {0.5f, 0.5f}, {60.f, -58.f}, {92.f, 92.f});
+    RectTransform* iconDisc = Node("IconDisc", card, {0.f, 1.f}, {0.5f, 0.5f}, {60.f, -58.f}, {78.f, 78.f});
     AddImage(iconDisc, SpellCooldownDisplayView::GetOrCreateSolidDiscSprite(), UiVisualGuard::PaletteSlateBg);
     iconDisc->GetGameObject()->SetAsFirstSibling();
     engine::Image* icon = AddImage(iconRect, nullptr, engine::Color::White());

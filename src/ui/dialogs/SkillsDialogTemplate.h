@@ -13,7 +13,7 @@ class SkillsDialogTemplate {
 public:
     static constexpr const char* RootName = "SkillsDialog";
     static constexpr float FrameWidth = 456.f;
-    static constexpr float FrameHeight = 600.f;
+    static constexpr float FrameHeight = 640.f;
 
     // The dialog's root is stretched over `parent`; the dialog starts inactive.
     static SkillsDialogView* Build(engine::RectTransform* parent);

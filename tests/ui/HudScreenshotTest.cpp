@@ -1,0 +1,155 @@
+// Draws the skills dialog (a school and the talents tab) and the battle HUD with running
+// cooldowns on SDL's offscreen driver, with the game's own catalogs and art, and writes the
+// frames as PNGs under the build folder (hud_shots/) for a look.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "UiTestSupport.h"
+#include "core/IProgressService.h"
+#include "data/SpriteRegistrySO.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/dialogs/SkillsDialogTemplate.h"
+#include "ui/dialogs/SkillsDialogView.h"
+#include "ui/widgets/CombatSchoolMedallionBar.h"
+#include "ui/widgets/SpellCooldownDisplayView.h"
+#include "ui/widgets/TmvButton.h"
+#include "ui/widgets/WavesDisplayView.h"
+
+namespace gv {
+namespace {
+
+// Shares the test set-up's resets, but runs a windowed (offscreen) application.
+class HudScreenshotTest : public test::GameUiTest {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() / ("glv_hudshots_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        ResetAll();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+        engine::ApplicationOptions options;
+        options.offscreen = true;
+        options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+        app = std::make_unique<engine::Application>(options);
+        if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
+        device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
+        if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
+        renderer = std::make_unique<engine::SceneRenderer>(device.get());
+        app->SetFrameRenderer(renderer.get());
+        AppBootstrap::EnsureBootstrapped();
+        folder = std::filesystem::current_path() / "hud_shots";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        if (app) app->SetFrameRenderer(nullptr);
+        renderer.reset();
+        device.reset();
+        app.reset();
+        ResetAll();
+        engine::Platform::SetPersistentDataPath("");
+        engine::Preferences::ResetForTests("");
+        std::filesystem::remove_all(dataDir);
+    }
+    void Shoot(const std::string& name, int frames = 3) {
+        app->StepFrames(frames, 1.0 / 60.0);
+        const std::string path = (folder / name).string();
+        renderer->RequestScreenshot(path);
+        app->StepFrames(1, 1.0 / 60.0);
+        EXPECT_TRUE(renderer->LastScreenshotSaved()) << path;
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+    engine::RectTransform* Backdrop(engine::Canvas* canvas, engine::Color color) {
+        auto* root = dynamic_cast<engine::RectTransform*>(canvas->GetGameObject()->GetTransform());
+        engine::RectTransform* bg = engine::CreateUiObject("Backdrop", root);
+        bg->Stretch();
+        bg->GetGameObject()->AddComponent<engine::Image>()->color = color;
+        return root;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+};
+
+TEST_F(HudScreenshotTest, SkillsDialogOnAFireSpellAndOnTheTalents) {
+    auto* progress = ServiceLocator::TryGet<IProgressService>();
+    ASSERT_NE(progress, nullptr);
+    ProfileSaveData& profile = progress->Profile();
+    profile.heroLevel = 12;
+    profile.orbs = 240;
+    profile.currentExp = 40;
+    profile.SetSpellLevel(1, 1, 3);
+    profile.SetSpellLevel(1, 2, 1);
+    profile.SetSpellLevel(1, 11, 2);
+    profile.SetSpellLevel(4, 2, 1);
+    engine::Canvas* canvas = engine::CreateCanvas("Canvas");
+    engine::RectTransform* root = Backdrop(canvas, {0.12f, 0.16f, 0.2f, 1.f});
+    SkillsDialogView* view = SkillsDialogTemplate::Build(root);
+    view->GetGameObject()->SetActive(true);
+    view->Show(std::any{});
+    ASSERT_FALSE(view->SpawnedSpellButtons().empty());
+    view->SpawnedSpellButtons()[2]->Clicked.Raise();  // the first fire ultimate
+    Shoot("skills_fire.png", 70);
+    view->tabOther->Clicked.Raise();
+    ASSERT_FALSE(view->SpawnedSpellButtons().empty());
+    view->SpawnedSpellButtons()[1]->Clicked.Raise();
+    Shoot("skills_talents.png", 40);
+}
+
+TEST_F(HudScreenshotTest, BattleHudWithCooldownsWaveBannerAndMedallions) {
+    engine::Canvas* canvas = engine::CreateCanvas("HudCanvas");
+    engine::RectTransform* root = Backdrop(canvas, {0.2f, 0.3f, 0.18f, 1.f});
+    engine::RectTransform* playfield = engine::CreateUiObject("Playfield", root);
+    playfield->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    playfield->SetOffsetMin({0.f, 120.f});
+    playfield->SetOffsetMax({0.f, 0.f});
+    auto* field = playfield->GetGameObject()->AddComponent<engine::Image>();
+    field->color = {0.28f, 0.4f, 0.22f, 1.f};
+
+    engine::RectTransform* hud = engine::CreateUiObject("CooldownHud", root);
+    hud->Stretch();
+    hud->GetGameObject()->SetActive(false);
+    auto* cooldowns = hud->GetGameObject()->AddComponent<SpellCooldownDisplayView>();
+    for (int i = 0; i < SpellCooldownDisplayView::MaxSimultaneousUltis; ++i) {
+        engine::RectTransform* slotRoot = engine::CreateUiObject("CooldownSlot" + std::to_string(i), hud);
+        SpellCooldownDisplayView::CooldownSlotWidget slot;
+        slot.root = slotRoot;
+        slot.spellIconImage = slotRoot->GetGameObject()->AddComponent<engine::Image>();
+        slot.radialWedgeImage = engine::CreateUiObject("Wedge", slotRoot)->GetGameObject()->AddComponent<engine::Image>();
+        cooldowns->slotPool.push_back(slot);
+    }
+    hud->GetGameObject()->SetActive(true);
+    cooldowns->SetCooldowns({{MagicSchool::Ice, 12, 200, 600},
+                             {MagicSchool::Fire, 11, 540, 600},
+                             {MagicSchool::Fire, 13, 150, 600},
+                             {MagicSchool::Death, 11, 61, 900},
+                             {MagicSchool::Ice, 11, 450, 600}});
+    ASSERT_EQ(cooldowns->ShownEntries().size(), 5u);
+
+    engine::RectTransform* bannerRect = engine::CreateUiObject("WaveBanner", root);
+    bannerRect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    bannerRect->SetPivot({1.f, 1.f});
+    bannerRect->GetGameObject()->AddComponent<engine::CanvasGroup>();
+    bannerRect->GetGameObject()->AddComponent<engine::Image>();
+    engine::Text* label = engine::CreateUiObject("Label", bannerRect)->GetGameObject()->AddComponent<engine::Text>();
+    label->bold = true;
+    auto* banner = bannerRect->GetGameObject()->AddComponent<WavesDisplayView>();
+    banner->waveLabelText = label;
+    banner->SetAutoStep(false);
+    banner->ShowWave(3, 10);
+    for (int i = 0; i < 20; ++i) banner->StepTick();
+
+    engine::RectTransform* barRect = engine::CreateUiObject("SchoolMedallionBar", playfield);
+    auto* bar = barRect->GetGameObject()->AddComponent<CombatSchoolMedallionBar>();
+    bar->Initialize(ServiceLocator::TryGet<SpriteRegistrySO>());
+    bar->ApplyState(MagicSchool::Ice, true, true, false);
+    Shoot("battle_hud.png");
+}
+
+}  // namespace
+}  // namespace gv

@@ -1,7 +1,9 @@
 // glintvane-battle: plays one battle headless and prints its result as one JSON line.
 //   glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]
 //                    [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]
-// --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
+//                    [--resources DIR]
+// --resources reads the game data from DIR instead of the tree's resources/, so that
+// changed data can be tried as it is. --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
 // "battle_snapshot.json") and stops; --resume continues a battle from such a file.
 #include <charconv>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "data/CatalogBuilder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/Resources.h"
 #include "levels/HeadlessBattle.h"
 #include "levels/SnapshotLimits.h"
 
@@ -30,6 +33,7 @@ struct Options {
     int64_t snapshotAt = -1;
     std::string snapshotOut = "battle_snapshot.json";
     std::string resume;
+    std::string resources;
     int64_t maxTicks = kDefaultMaxTicks;
 };
 
@@ -43,7 +47,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr, "glintvane-battle: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]\n"
-                 "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n");
+                 "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n"
+                 "       [--resources DIR]\n");
     return 2;
 }
 
@@ -80,6 +85,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         } else if (arg == "--resume") {
             if (!value(v)) return false;
             o.resume = v;
+        } else if (arg == "--resources") {
+            if (!value(v)) return false;
+            o.resources = v;
         } else {
             error = "unknown option " + std::string(arg);
             return false;
@@ -105,6 +113,10 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!Parse(argc, argv, o, error)) return Usage(error);
+    if (!o.resources.empty()) {
+        if (!engine::FileSystem::Real().IsDirectory(o.resources)) return Usage("no resources folder " + o.resources);
+        engine::Resources::SetRoot(o.resources);
+    }
 
     gv::BattleSnapshotData snapshot;
     const bool resuming = !o.resume.empty();

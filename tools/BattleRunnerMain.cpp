@@ -2,8 +2,12 @@
 //   glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]
 //                    [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]
 //                    [--resources DIR]
+//   glintvane-battle --campaign [--seed N] [--resources DIR]
+// --campaign plays the whole campaign in order with the scripted player and one profile
+// (one JSON line per level and a summary; exit status 1 when it was not cleared).
 // --resources reads the game data from DIR instead of the tree's resources/, so that
-// changed data can be tried as it is. --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
+// changed data can be tried as it is.
+// --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
 // "battle_snapshot.json") and stops; --resume continues a battle from such a file.
 #include <charconv>
 #include <cstdint>
@@ -12,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "CampaignRunner.h"
 #include "core/BattleSnapshotData.h"
 #include "data/CatalogBuilder.h"
 #include "engine/platform/FileSystem.h"
@@ -30,6 +35,7 @@ struct Options {
     std::optional<gv::GameMode> mode;
     int64_t seed = 1;
     bool bot = false;
+    bool campaign = false;
     int64_t snapshotAt = -1;
     std::string snapshotOut = "battle_snapshot.json";
     std::string resume;
@@ -48,7 +54,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "usage: glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]\n"
                  "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n"
-                 "       [--resources DIR]\n");
+                 "       [--resources DIR]\n"
+                 "       glintvane-battle --campaign [--seed N] [--resources DIR]\n");
     return 2;
 }
 
@@ -66,6 +73,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         std::string_view v;
         if (arg == "--bot") {
             o.bot = true;
+        } else if (arg == "--campaign") {
+            o.campaign = true;
         } else if (arg == "--level") {
             if (!value(v)) return false;
             o.level = v;
@@ -93,7 +102,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (o.level.empty() && o.resume.empty()) return error = "--level is required", false;
+    if (o.level.empty() && o.resume.empty() && !o.campaign) return error = "--level is required", false;
     return true;
 }
 
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
         if (!engine::FileSystem::Real().IsDirectory(o.resources)) return Usage("no resources folder " + o.resources);
         engine::Resources::SetRoot(o.resources);
     }
+    if (o.campaign) return gv::CampaignRunner::RunAndPrint(o.seed);
 
     gv::BattleSnapshotData snapshot;
     const bool resuming = !o.resume.empty();

@@ -33,7 +33,9 @@ ResolverState& S() {
 
 float PixelRound(float v) { return std::nearbyint(v); }
 
-std::shared_ptr<engine::Sprite> MakeSprite(const SpriteImage& image) {
+}  // namespace
+
+std::shared_ptr<engine::Sprite> SpriteImageResolver::Create(const SpriteImage& image) {
     auto texture = SpriteImageResolver::ResolveTexture(image);
     if (!texture) return nullptr;
     const engine::Rect rect = SpriteImageResolver::PixelRect(image, texture->Width(), texture->Height());
@@ -45,8 +47,6 @@ std::shared_ptr<engine::Sprite> MakeSprite(const SpriteImage& image) {
     sprite->name = image.assetPath;
     return sprite;
 }
-
-}  // namespace
 
 engine::Rect SpriteImageResolver::PixelRect(const SpriteImage& image, int textureWidth, int textureHeight) {
     const float w = static_cast<float>(textureWidth);
@@ -74,7 +74,7 @@ std::shared_ptr<engine::Sprite> SpriteImageResolver::Resolve(const SpriteImageRe
         // A freed image's address may come back for another one: check it is the same.
         if (it != s.sprites.end() && it->second.image.lock() == image) return it->second.sprite;
     }
-    auto sprite = MakeSprite(*image);
+    auto sprite = Create(*image);
     std::lock_guard lock(s.mutex);
     s.sprites[image.get()] = Resolved{image, sprite};
     return sprite;

@@ -19,6 +19,8 @@ class SpriteRegistrySO;
 class SpriteImageResolver {
 public:
     static std::shared_ptr<engine::Sprite> Resolve(const SpriteImageRef& image);
+    // A new sprite of the image on its cached texture, for callers that keep their own.
+    static std::shared_ptr<engine::Sprite> Create(const SpriteImage& image);
     // The image's whole texture (tiles, shader inputs); null when missing.
     static std::shared_ptr<engine::Texture> ResolveTexture(const SpriteImage& image);
     // The pixel rect of the image on a texture of the given size (y up).

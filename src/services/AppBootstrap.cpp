@@ -6,6 +6,7 @@
 #include "core/DiagLogger.h"
 #include "core/EnumNames.h"
 #include "core/GameConfig.h"
+#include "core/IVelkorSdkLocalLedger.h"
 #include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/AudioCatalogSO.h"
@@ -146,6 +147,7 @@ void AppBootstrap::StopLoopsAndFlush() {
     // A boot that failed part-way still saves what its loaded save service holds.
     if ((!_isInitialized && !_saveService) || _instance.Get() != this) return;
     if (AudioManager* audio = audioManager.Get()) audio->StopAllLoops();
+    if (auto* ledger = ServiceLocator::TryGet<IVelkorSdkLocalLedger>()) ledger->FlushIfDirty();
     FlushPersistentState(true);
 }
 

@@ -344,7 +344,7 @@ std::string ShippedTemplates() {
 TEST_F(MagicFieldInputControllerTest, RunesDrawnAboveTheFieldCastUltimates) {
     controller.GestureRecognizer().LoadFromJson(ShippedTemplates(), false);
     test::RuneStrokeFactory hand(31);
-    const auto stroke = hand.Draw(test::RuneStrokeFactory::StarOutline());
+    const auto stroke = hand.Draw(hand.Infinity(false, true, true));
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     std::vector<Step> script;
     for (size_t i = 0; i < stroke.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "core/ILeaderboardService.h"
 #include "core/IProgressService.h"
 #include "core/IShopPurchaseService.h"
+#include "core/IVelkorSdkLocalLedger.h"
 #include "core/ISocialService.h"
 #include "core/GameEventBus.h"
 #include "core/ILocalizationService.h"
@@ -327,6 +328,25 @@ TEST_F(AppBootstrapTest, PausingFlushesSnapshotProfileAndSettingsResumingSavesNo
     boot->FlushPersistentState(true);
     EXPECT_EQ(log.Errors("[TMV:BOOT] Failed capturing mid-battle snapshot: boom"), 1);
     EXPECT_TRUE(fs::exists(profile)) << "the profile is saved all the same";
+}
+
+TEST_F(AppBootstrapTest, PausingAndQuittingFlushTheSdkLedger) {
+    struct CountingLedger : IVelkorSdkLocalLedger {
+        int flushes = 0;
+        bool FlushIfDirty() override {
+            ++flushes;
+            return true;
+        }
+    } ledger;
+    AppBootstrap::EnsureBootstrapped();
+    ServiceLocator::Register<IVelkorSdkLocalLedger>(&ledger);
+    engine::Lifecycle::BroadcastApplicationPause(false);
+    EXPECT_EQ(ledger.flushes, 0);
+    engine::Lifecycle::BroadcastApplicationPause(true);
+    EXPECT_EQ(ledger.flushes, 1);
+    engine::Lifecycle::BroadcastApplicationQuit();
+    EXPECT_EQ(ledger.flushes, 2);
+    ServiceLocator::Unregister<IVelkorSdkLocalLedger>();
 }
 
 TEST_F(AppBootstrapTest, ABootThatThrowsCanBeRetriedAndThenSaves) {

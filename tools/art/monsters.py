@@ -17,7 +17,7 @@ PAL = {
               accent="#d8473a", eye="#ffe45c", wood="#9a6b3c", stone="#8f968f", stone2="#5e665f"),
     "a": dict(skin="#e1b066", skin2="#a8742f", cloth="#2fa9a0", cloth2="#1d6d68", metal="#f0d27a",
               accent="#c8523a", eye="#fff2a8", wood="#b07a3e", stone="#d9b779", stone2="#a27f45"),
-    "v": dict(skin="#4a3438", skin2="#2a1c20", cloth="#6e1f1c", cloth2="#3d1010", metal="#8a7f86",
+    "v": dict(skin="#7a4e46", skin2="#452a26", cloth="#6e1f1c", cloth2="#3d1010", metal="#8a7f86",
               accent="#ff8a1e", eye="#ffd23a", wood="#4a3a36", stone="#3e3336", stone2="#241c1f"),
 }
 LAVA = "#ff7a1a"
@@ -63,8 +63,14 @@ def draw_humanoid(s, kind, pal, view, i, n, attack):
                "none", OUTLINE, 6)
     # weapon arm drawn behind the body when seen from the back
     def weapon():
-        swing = -35 - 80 * a if view != "back" else -20 - 60 * a
-        cx, cy = (62, 50 + bob) if view != "side" else (56, 50 + bob)
+        # Held in the right hand, leaning away from the head; raised, then brought down.
+        lean = 30 - 40 * a if a >= 0 else 30 - 110 * a
+        if view == "side":
+            swing, (cx, cy) = -35 - 80 * a, (56, 50 + bob)
+        elif view == "front":
+            swing, (cx, cy) = lean, (66, 56 + bob)
+        else:
+            swing, (cx, cy) = -lean, (34, 56 + bob)
         s.push(f"rotate({fmt(swing)} {fmt(cx)} {fmt(cy)})")
         if imp:
             s.path(f"M{cx} {fmt(cy)} l0 -30", "none", pal["metal"], 3.5)
@@ -182,8 +188,8 @@ def draw_heavy(s, pal, biome, view, i, n, attack):
     p = walk_phase(i, n) if not attack else 0.0
     a = attack_curve(i, n) if attack else 0.0
     bob = abs(p) * -2.5 + (4 if a < 0 else 0)
-    skin = {"h": "#8e9a86", "a": pal["stone"], "v": "#3a3034"}[biome]
-    skin_d = {"h": "#56604f", "a": pal["stone2"], "v": "#1f181b"}[biome]
+    skin = {"h": "#8e9a86", "a": pal["stone"], "v": "#6a5658"}[biome]
+    skin_d = {"h": "#56604f", "a": pal["stone2"], "v": "#3a2c2e"}[biome]
     glow = {"h": "#bde06a", "a": "#38e0d0", "v": LAVA}[biome]
     fill = s.lin([(0, shade(skin, 0.18)), (1, shade(skin_d, -0.1))])
     # legs
@@ -285,7 +291,7 @@ def draw_mage(s, pal, biome, view, i, n, attack):
     p = walk_phase(i, n) if not attack else 0.0
     a = attack_curve(i, n) if attack else 0.0
     bob = abs(p) * -2
-    robe = {"h": "#4a5a8a", "a": "#d8c08a", "v": "#5a1a2a"}[biome]
+    robe = {"h": "#4a5a8a", "a": "#d8c08a", "v": "#a03228"}[biome]
     trim = {"h": "#d8b04a", "a": "#2fa9a0", "v": "#ff8a1e"}[biome]
     gem = "#7fe8ff"
     rfill = s.lin([(0, shade(robe, 0.2)), (1, shade(robe, -0.45))])

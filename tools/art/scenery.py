@@ -17,8 +17,8 @@ BIOME = {
               stone2="#6a6c68", ground="#5e9e3e", accent="#3f7fd8"),
     "a": dict(wall="#e8c890", wall2="#c09458", roof="#2fa9a0", roof2="#1b6f69", wood="#9a6a34", stone="#d8b478",
               stone2="#a88450", ground="#dcc07a", accent="#c8523a"),
-    "v": dict(wall="#4a3e42", wall2="#2e2428", roof="#2a2024", roof2="#140e10", wood="#3a2c28", stone="#4e4448",
-              stone2="#2c2428", ground="#2e2628", accent="#ff7a1a"),
+    "v": dict(wall="#5e4e50", wall2="#3a2e30", roof="#2a2024", roof2="#140e10", wood="#4a3a34", stone="#6a5c5e",
+              stone2="#3e3234", ground="#4a3e3c", accent="#ff7a1a"),
     "ch_f": dict(wall="#6a3a30", wall2="#40201a", roof="#a8321e", roof2="#5a160c", wood="#4a2a1a", stone="#6a4a40",
                  stone2="#3a2620", ground="#4a2820", accent=FIRE),
     "ch_i": dict(wall="#d8eef8", wall2="#98c0d8", roof="#5ab0e0", roof2="#2a6a98", wood="#6a8090", stone="#b8d8e8",
@@ -325,28 +325,36 @@ def shift_stone(s, key, w, h, pal, colour):
 # Ground and liquids ------------------------------------------------------------
 
 def ground_tile(s, key, w, h, base, spots, tufts=None, cracks=None):
-    """A seamless tile: flat ground with soft patches and small details kept off the edges."""
+    """A seamless tile: flat ground with soft patches and small details; anything
+    crossing an edge is drawn again on the far side, so the repeat shows no seam."""
     s.rect(0, 0, w, h, base)
     rng = Rng(seed_of(key))
+
+    def wrapped(x, y, r):
+        for dx in (-w, 0, w):
+            for dy in (-h, 0, h):
+                if -r <= x + dx <= w + r and -r <= y + dy <= h + r:
+                    yield x + dx, y + dy
     for colour, count, size, op in spots:
         d = []
         for _ in range(count):
-            x, y = rng.range(0.1, 0.9) * w, rng.range(0.1, 0.9) * h
-            r = size * rng.range(0.6, 1.2)
-            d.append(ellipse_d(x, y, r, r * rng.range(0.5, 0.9)))
+            x, y = rng.range(0, w), rng.range(0, h)
+            r = size * rng.range(0.6, 1.3)
+            ry = r * rng.range(0.45, 0.8)
+            d += [ellipse_d(px, py, r, ry) for px, py in wrapped(x, y, r)]
         s.path(" ".join(d), colour, op=op)
     if tufts:
         colour, count = tufts
         d = []
         for _ in range(count):
-            x, y = rng.range(0.08, 0.92) * w, rng.range(0.08, 0.92) * h
+            x, y = rng.range(6, w - 10), rng.range(8, h - 2)
             d.append(f"M{fmt(x - 3)} {fmt(y)} l1.5 -6 l1.5 6 l1.5 -7 l1.5 7 l1.5 -5 l1 5")
         s.path(" ".join(d), "none", colour, 1.3)
     if cracks:
         colour, count = cracks
         d = []
         for _ in range(count):
-            x, y = rng.range(0.15, 0.85) * w, rng.range(0.15, 0.85) * h
+            x, y = rng.range(0.15, 0.85) * w, rng.range(0.15, 0.8) * h
             d.append(f"M{fmt(x)} {fmt(y)} l{fmt(rng.range(-14, 14))} {fmt(rng.range(4, 14))} "
                      f"l{fmt(rng.range(-10, 10))} {fmt(rng.range(4, 12))}")
         s.path(" ".join(d), "none", colour, 1.6)
@@ -533,6 +541,38 @@ def splash(s, i, n, colour, hot):
     s.path(drops, hot, op=1 - 0.6 * t)
 
 
+def burst(s, i, n, core, halo, spikes=8, ring_col=None):
+    """An explosion: a bright flash that swells and fades, a shock ring and flying sparks."""
+    t = (i + 0.5) / n
+    fade = 1 - t
+    s.circle(50, 50, 24 + 24 * t, s.rad([(0, halo, 0.8 * fade), (1, halo, 0)]))
+    s.circle(50, 50, 10 + 26 * t ** 0.7, s.rad([(0, "#ffffff", fade), (0.45, core, 0.95 * fade), (1, halo, 0)]))
+    if ring_col:
+        s.circle(50, 50, 14 + 34 * t, "none", ring_col, 7 * fade + 1, op=fade)
+    rays = []
+    for k in range(spikes):
+        a = 2 * math.pi * k / spikes + 0.3
+        r0, r1 = 8 + 30 * t, 16 + 36 * t
+        rays.append(f"M{fmt(50 + r0 * math.cos(a))} {fmt(50 + r0 * math.sin(a))} "
+                    f"L{fmt(50 + r1 * math.cos(a))} {fmt(50 + r1 * math.sin(a))}")
+    s.path(" ".join(rays), "none", core, 4 * fade + 1, op=min(1, 1.4 * fade))
+
+
+def crater(s, i):
+    s.path(ellipse_d(50, 54, 44, 26), s.rad([(0, "#1a1210", 0.7), (0.7, "#3a2a22", 0.5), (1, "#3a2a22", 0)]))
+    s.path("M20 54 l-12 -4 M80 52 l14 -6 M50 32 l0 -10 M34 70 l-8 10 M66 72 l8 8", "none", "#2a1e18", 3, op=0.7)
+    if i:
+        s.path(ellipse_d(50, 54, 30, 16), "none", "#5a4a40", 2, op=0.5)
+
+
+def blood(s, i, n):
+    t = i / max(n - 1, 1)
+    d = ellipse_d(50, 54, 22 + 8 * t, 14 + 5 * t) + " " + " ".join(
+        ellipse_d(50 + 30 * math.cos(a) * (0.8 + 0.3 * t), 54 + 18 * math.sin(a) * (0.8 + 0.3 * t), 5, 4)
+        for a in (0.4, 1.6, 2.7, 3.9, 5.2))
+    s.path(d, "#7a0a1a", op=0.85)
+
+
 def meteor(s):
     s.path("M58 42 L96 4 L74 50 Z M54 50 L90 30 L66 60 Z", s.lin([(0, "#ffe08a", 0), (1, "#ff6a1a", 0.9)],
                                                                   x1=1, y1=0, x2=0, y2=1))
@@ -652,23 +692,26 @@ def add_all(c):
 def add_ground(c):
     G = "Terrain"
     tiles = {
-        "h_grass": ("#5a9a3c", [("#6aae46", 14, 18, 0.7), ("#4c8a32", 10, 14, 0.6)], ("#3f7a2a", 30), None),
-        "a_ground": ("#dcbf7c", [("#e8cf94", 12, 20, 0.7), ("#c8a864", 10, 14, 0.5)], None, ("#b8945a", 5)),
-        "v_ground_dark": ("#2e2628", [("#3a3034", 12, 18, 0.8), ("#241c1e", 10, 14, 0.7)], None, ("#ff6a1a", 6)),
-        "ch_f_ground": ("#4a2820", [("#5a3026", 12, 18, 0.8), ("#3a1e18", 8, 14, 0.6)], None, ("#ff7a1a", 5)),
-        "ch_i_ground": ("#cfe6f2", [("#e8f6fc", 14, 20, 0.8), ("#b0d4e8", 10, 14, 0.6)], None, ("#8ab8d8", 5)),
-        "ch_d_ground": ("#2c2436", [("#382e44", 12, 18, 0.8), ("#221a2a", 10, 14, 0.7)], ("#4a3a5a", 16), None),
-        "ch_u_ground": ("#262e5e", [("#2e387a", 12, 20, 0.8), ("#1e2450", 10, 14, 0.7)], None, ("#d8b04a", 4)),
+        "h_grass": ("#5a9a3c", [("#66aa46", 16, 30, 0.55), ("#4e8c34", 14, 22, 0.5), ("#74b450", 10, 12, 0.5)],
+                    ("#3f7a2a", 46), None),
+        "a_ground": ("#dcbf7c", [("#e6cc8e", 14, 34, 0.55), ("#cdae6a", 12, 22, 0.45), ("#efd9a4", 8, 12, 0.5)],
+                     None, ("#b8945a", 8)),
+        "v_ground_dark": ("#4a3e3c", [("#544644", 14, 30, 0.6), ("#3e3432", 12, 22, 0.6), ("#5e4e4a", 8, 12, 0.5)],
+                          None, ("#ff6a1a", 7)),
+        "ch_f_ground": ("#4a2820", [("#56302a", 14, 30, 0.6), ("#3e2019", 12, 22, 0.5)], None, ("#ff7a1a", 7)),
+        "ch_i_ground": ("#cfe6f2", [("#e2f2fa", 14, 34, 0.6), ("#bcd9ea", 12, 22, 0.5)], None, ("#8ab8d8", 7)),
+        "ch_d_ground": ("#2c2436", [("#362c42", 14, 30, 0.6), ("#241c2c", 12, 22, 0.6)], ("#4a3a5a", 24), None),
+        "ch_u_ground": ("#262e5e", [("#2e3870", 14, 34, 0.6), ("#1e2450", 12, 22, 0.6)], None, ("#d8b04a", 6)),
     }
     for key, (base, spots, tufts, cracks) in tiles.items():
-        c.image(key, G, lambda s, k=key, b=base, sp=spots, tu=tufts, cr=cracks: ground_tile(s, k, 128, 128, b, sp, tu, cr),
-                128, 128, 128, 128, wrap=True)
+        c.image(key, G, lambda s, k=key, b=base, sp=spots, tu=tufts, cr=cracks: ground_tile(s, k, 256, 256, b, sp, tu, cr),
+                256, 256, 256, 256, wrap=True)
     c.image("map_fog_tile", "Map", lambda s: ground_tile(s, "fog", 128, 128, "#3a4070",
                                                          [("#5a62a0", 10, 26, 0.6), ("#2a3058", 8, 20, 0.6)]),
             128, 128, 128, 128, wrap=True)
     roads = {
         "h_big_road": ("#a8865a", "#7a6040", "#d8c8a8", True), "a_road": ("#c8a060", "#a07840", "#f0dcb0", True),
-        "v_ash_road": ("#5a5054", "#3a3236", "#8a8084", True), "road_g": ("#a8865a", "#7a6040", "#d8c8a8", True),
+        "v_ash_road": ("#6e625e", "#4a403e", "#9a8e8a", True), "road_g": ("#a8865a", "#7a6040", "#d8c8a8", True),
         "h_big_road_goind_side": ("#a8865a", "#7a6040", "#d8c8a8", False),
     }
     for key, (base, edge, stones, vertical) in roads.items():
@@ -712,15 +755,32 @@ def add_fx(c):
     for key, col in (("point_blue", "#5a8aff"), ("point_fire", FIRE), ("point_ice", ICE), ("particle_death", DEATH)):
         c.image(key, F, lambda s, col=col: soft_point(s, col), 32, 32)
     c.image("meteor2", F, meteor, 96, 96)
-    c.image("aura_1", F, lambda s: ring(s, GOLD, 0.55, 8), 96, 96)
-    c.image("aura_2", F, lambda s: ring(s, "#ff7a3a", 0.5, 12, 15), 96, 96)
+    c.sheet("aura_1", F, 8, lambda s, i: ring(s, GOLD, 0.55 + 0.04 * math.sin(i * math.pi / 4), 8, i * 5.625), 96, 96)
+    c.sheet("aura_2", F, 8, lambda s, i: ring(s, "#ff7a3a", 0.5 + 0.05 * math.sin(i * math.pi / 4), 12, i * 3.75),
+            96, 96)
     c.sheet("burn", F, 6, lambda s, i: flame_frame(s, i, 6), 48, 48)
-    c.image("ice_frost", F, lambda s: frost(s), 64, 64)
+    def frost_forming(s, i):
+        s.push(f"translate(50,50) scale({fmt(0.4 + 0.12 * i)}) translate(-50,-50)")
+        frost(s)
+        s.pop()
+    c.sheet("ice_frost", F, 6, frost_forming, 64, 64)
     c.sheet("ice_frost_pulsation", F, 6, lambda s, i: frost(s, i, 6), 64, 64)
     c.sheet("ch_f_lava_splash", F, 6, lambda s, i: splash(s, i, 6, FIRE, "#ffd04a"), 64, 64)
     c.sheet("ch_i_splash", F, 6, lambda s, i: splash(s, i, 6, ICE, "#e8fbff"), 64, 64)
     c.sheet("lich_power_buff", F, 8, lambda s, i: ring(s, "#b98cff", 0.45 + 0.05 * math.sin(i * math.pi / 4), 6, i * 15),
             96, 96)
+    for key, core, halo, ring_col in (("explosion", "#ffb040", FIRE, "#ffe08a"), ("ice_expl", "#bff0ff", ICE, "#e8fbff"),
+                                      ("death_explosion", "#d8a0ff", DEATH, "#f0e0ff"),
+                                      ("whisp_expl", "#ffffff", "#d8e4ff", None),
+                                      ("shock_wave_blue", "#9ad8ff", "#3a7aff", "#c8ecff"),
+                                      ("ch_i_explosion", "#e8fbff", ICE, "#ffffff"),
+                                      ("orb_explosion", "#fff2b0", GOLD, "#ffffff"),
+                                      ("ulti1_death", "#d8a0ff", "#5a1aa8", "#7aff9a"),
+                                      ("ulti2_death", "#7aff9a", "#3a0a6a", "#b98cff"),
+                                      ("ulti2_fire", "#ffd04a", "#d8321e", "#ffb040")):
+        c.sheet(key, F, 8, lambda s, i, co=core, ha=halo, rc=ring_col: burst(s, i, 8, co, ha, 10, rc), 96, 96)
+    c.sheet("hit_golem_ground", F, 2, lambda s, i: crater(s, i), 96, 96)
+    c.sheet("blood", F, 4, lambda s, i: blood(s, i, 4), 48, 48)
     c.image("crown_a1", F, lambda s: crown(s, 1), 48, 48)
     c.image("crown_a2", F, lambda s: crown(s, 2), 48, 48)
     c.image("elite_crown_a1", F, lambda s: crown(s, 1), 48, 48, file="crown_a1")

@@ -26,17 +26,18 @@ CacheState& S() {
     return state;
 }
 
+// By the file under the current root, so a root changed by tests or a
+// --resources switch never answers with another folder's picture.
 Key MakeKey(std::string_view path, int width, int height) {
     // Raster files ignore the size, so they share one entry.
     if (!TextureCache::IsSvgPath(path)) width = height = 0;
-    return {std::string(path), width, height};
+    return {Resources::Root() + "/" + std::string(path), width, height};
 }
 
-std::shared_ptr<Texture> LoadUncached(const std::string& path, int width, int height) {
+std::shared_ptr<Texture> LoadUncached(std::string_view path, const std::string& file, int width, int height) {
     if (!IsSafeRelativePath(path)) return nullptr;
-    const std::string file = Resources::Root() + "/" + path;
     auto texture = TextureCache::IsSvgPath(path) ? Texture::LoadSvgFile(file, width, height) : Texture::LoadFile(file);
-    if (texture) texture->SetName(path);
+    if (texture) texture->SetName(std::string(path));
     return texture;
 }
 
@@ -60,7 +61,7 @@ std::shared_ptr<Texture> TextureCache::Get(std::string_view path, int width, int
     // Read outside the lock so that a loading thread does not stall drawing;
     // two threads asking for the same new picture both read it, the first kept.
     const auto start = std::chrono::steady_clock::now();
-    auto texture = LoadUncached(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    auto texture = LoadUncached(path, std::get<0>(key), std::get<1>(key), std::get<2>(key));
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::lock_guard lock(s.mutex);
     s.loads += 1;

@@ -93,6 +93,20 @@ TEST_F(TextureCacheTest, MissingBrokenAndUnsafeFilesGiveNoTextureAndAreNotReadAg
     EXPECT_TRUE(TextureCache::Get("Sprites/none.svg", 16, 16));
 }
 
+TEST_F(TextureCacheTest, AnotherResourcesRootIsAnotherFile) {
+    test::TempDir other;
+    std::filesystem::create_directories(other.File("Sprites"));
+    std::ofstream(other.File("Sprites/halves.svg"))
+        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#00ff00"/></svg>)svg";
+    auto first = TextureCache::Get("Sprites/halves.svg", 20, 10);
+    Resources::SetRoot(other.Path());
+    auto second = TextureCache::Get("Sprites/halves.svg", 20, 10);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_GT(second->GetPixel(2, 5).g, 0.95f);
+    EXPECT_GT(first->GetPixel(2, 5).r, 0.95f);
+}
+
 TEST(TextureCachePathTest, SvgIsToldByItsExtension) {
     EXPECT_TRUE(TextureCache::IsSvgPath("a/b.svg"));
     EXPECT_TRUE(TextureCache::IsSvgPath("a/B.SVG"));

@@ -6,6 +6,7 @@
 #include "combat_view/BuildingObstacleView.h"
 #include "combat_view/ChallengeHazardView.h"
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/LivingViewTemplates.h"
 #include "combat_view/PortalView.h"
 #include "combat_view/ProjectileView.h"
 #include "combat_view/TargetHouseView.h"
@@ -15,6 +16,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "vfx/MagicFieldParticleBar.h"
+#include "vfx/MotionInkTrailVFX.h"
+#include "vfx/OrbGravityWellVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
 
 namespace gv {
@@ -48,7 +52,7 @@ TView* AddView(engine::GameObject& root) {
     return view;
 }
 
-// Monsters, liches, ice towers and meteors are drawn by the common view until their own view
+// Liches, ice towers and meteors are drawn by the common view until their own view
 // classes take over these templates.
 void BaseEntityView(engine::GameObject& root) { AddView<EntityViewBase>(root); }
 
@@ -92,6 +96,11 @@ void TerrainTile(engine::GameObject& root) {
 // once that effect exists.
 void EffectPlaceholder(engine::GameObject&) {}
 
+template <typename TEffect>
+void Effect(engine::GameObject& root) {
+    root.AddComponent<TEffect>();
+}
+
 void AnimEffect(engine::GameObject& root) {
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     auto* animator = root.AddComponent<SpriteSheetAnimator>();
@@ -114,12 +123,12 @@ const std::vector<Entry>& Entries() {
         {&C::lichPrefab, "lichPrefab", BaseEntityView},
         {&C::buildingObstaclePrefab, "buildingObstaclePrefab", BuildingView},
         {&C::terrainTilePrefab, "terrainTilePrefab", TerrainTile},
-        {&C::monsterSimplePrefab, "monsterSimplePrefab", BaseEntityView},
-        {&C::monsterDestroyerPrefab, "monsterDestroyerPrefab", BaseEntityView},
-        {&C::monsterFlyPrefab, "monsterFlyPrefab", BaseEntityView},
-        {&C::monsterMagePrefab, "monsterMagePrefab", BaseEntityView},
-        {&C::whispPrefab, "whispPrefab", BaseEntityView},
-        {&C::whispGroupPrefab, "whispGroupPrefab", BaseEntityView},
+        {&C::monsterSimplePrefab, "monsterSimplePrefab", LivingViewTemplates::Monster},
+        {&C::monsterDestroyerPrefab, "monsterDestroyerPrefab", LivingViewTemplates::Monster},
+        {&C::monsterFlyPrefab, "monsterFlyPrefab", LivingViewTemplates::Monster},
+        {&C::monsterMagePrefab, "monsterMagePrefab", LivingViewTemplates::Monster},
+        {&C::whispPrefab, "whispPrefab", LivingViewTemplates::Monster},
+        {&C::whispGroupPrefab, "whispGroupPrefab", LivingViewTemplates::Monster},
         {&C::spellProjectilePrefab, "spellProjectilePrefab", Projectile},
         {&C::meteorPrefab, "meteorPrefab", BaseEntityView},
         {&C::crystalBarrierPrefab, "crystalBarrierPrefab", BuildingView},
@@ -127,14 +136,14 @@ const std::vector<Entry>& Entries() {
         {&C::chIceBallPrefab, "chIceBallPrefab", Hazard},
         {&C::chDeathStatuePrefab, "chDeathStatuePrefab", Hazard},
         {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", Hazard},
-        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", EffectPlaceholder},
-        {&C::orbWellViewPrefab, "orbWellViewPrefab", EffectPlaceholder},
+        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", Effect<MagicFieldParticleBar>},
+        {&C::orbWellViewPrefab, "orbWellViewPrefab", Effect<OrbGravityWellVFX>},
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", EffectPlaceholder},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", EffectPlaceholder},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", EffectPlaceholder},
         {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", EffectPlaceholder},
         {&C::vfxDeadLandFanPrefab, "vfxDeadLandFanPrefab", EffectPlaceholder},
-        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", EffectPlaceholder},
+        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", Effect<MotionInkTrailVFX>},
         {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", EffectPlaceholder},
         {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", EffectPlaceholder},
         {&C::vfxAnimEffectPrefab, "vfxAnimEffectPrefab", AnimEffect},

@@ -48,13 +48,12 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
-constexpr const char* kLevel = "h_6";
 
 struct Rgba {
     int r, g, b, a;
 };
 
-class BattleMapRenderTest : public CombatViewTest {
+class BattleMapRenderTest : public CombatViewTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         device = SharedDevice();
@@ -101,18 +100,19 @@ protected:
         const size_t i = (static_cast<size_t>(py) * kWidth + px) * 4;
         return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
-    static std::string OutputPath() {
+    static std::string OutputPath(const std::string& level) {
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         const auto dir = ec ? std::filesystem::current_path() : exe.parent_path();
-        return (dir / "battle_map_views.png").string();
+        return (dir / ("battle_map_views_" + level + ".png")).string();
     }
 
     engine::GraphicsDevice* device = nullptr;
     std::vector<uint8_t> pixels;
 };
 
-TEST_F(BattleMapRenderTest, ShippedMapDrawsEveryViewInItsPlace) {
+TEST_P(BattleMapRenderTest, ShippedMapDrawsEveryViewInItsPlace) {
+    const std::string kLevel = GetParam();
     auto levels = CatalogBuilder::BuildLevelDatabase();
     auto maps = CatalogBuilder::BuildLevelMapRegistry();
     auto level = levels->Get(kLevel);
@@ -221,7 +221,7 @@ TEST_F(BattleMapRenderTest, ShippedMapDrawsEveryViewInItsPlace) {
     }
 
     Render();
-    const std::string path = OutputPath();
+    const std::string path = OutputPath(kLevel);
     ASSERT_TRUE(engine::Screenshot::SavePNG(path, pixels, kWidth, kHeight)) << path;
     std::printf("battle map picture: %s\n", path.c_str());
 
@@ -260,6 +260,9 @@ TEST_F(BattleMapRenderTest, ShippedMapDrawsEveryViewInItsPlace) {
     }
     EXPECT_TRUE(checkedFade) << "no feathered tile on " << kLevel;
 }
+
+// One portals level of each act: grass and roads, oasis lakes, lava rivers.
+INSTANTIATE_TEST_SUITE_P(PortalLevels, BattleMapRenderTest, ::testing::Values("h_6", "a_4", "v_3"));
 
 }  // namespace
 }  // namespace gv::test

@@ -92,15 +92,23 @@ std::size_t SpriteImageResolver::Count() {
     return s.sprites.size();
 }
 
-SpriteWarmUp::SpriteWarmUp(const SpriteRegistrySO& registry) {
+SpriteWarmUp::SpriteWarmUp(const SpriteRegistrySO& registry) : SpriteWarmUp(registry, {}) {}
+
+SpriteWarmUp::SpriteWarmUp(const SpriteRegistrySO& registry, const std::vector<std::string>& groups) {
     std::set<std::tuple<std::string, int, int>> seen;
     auto add = [&](const SpriteImageRef& image) {
         if (!image || image->assetPath.empty()) return;
         if (seen.emplace(image->assetPath, image->textureWidth, image->textureHeight).second)
             _files.push_back({image->assetPath, image->textureWidth, image->textureHeight});
     };
+    auto wanted = [&](const SpriteEntry& entry) {
+        if (groups.empty()) return true;
+        return std::any_of(entry.groups.begin(), entry.groups.end(), [&](const std::string& g) {
+            return std::find(groups.begin(), groups.end(), g) != groups.end();
+        });
+    };
     for (const auto& entry : registry.sprites) {
-        if (!entry) continue;
+        if (!entry || !wanted(*entry)) continue;
         add(entry->sprite);
         for (const auto& frame : entry->frames) add(frame);
         for (const auto& state : entry->damageSprites) add(state);

@@ -37,6 +37,9 @@ class SpriteWarmUp {
 public:
     // Every distinct file and size the catalog names, in catalog order.
     explicit SpriteWarmUp(const SpriteRegistrySO& registry);
+    // Only the entries in one of the manifest groups (e.g. "Monsters",
+    // "Buildings_h"), so a screen can warm what it is about to show.
+    SpriteWarmUp(const SpriteRegistrySO& registry, const std::vector<std::string>& groups);
 
     // Reads files until the budget is spent (at least one per call); true when done.
     bool Step(double budgetSeconds);

@@ -10,7 +10,7 @@ namespace {
 
 struct ResolverState {
     UiSpriteResolver::Loader loader;
-    // The catalog keeps its images alive for the process; sprites follow them.
+    // Sprites an installed loader made, by image (the catalog keeps its images alive).
     std::map<const SpriteImage*, std::weak_ptr<engine::Sprite>> sprites;
 };
 
@@ -24,11 +24,12 @@ ResolverState& State() {
 std::shared_ptr<engine::Sprite> UiSpriteResolver::Resolve(const SpriteImageRef& image) {
     if (!image) return nullptr;
     ResolverState& state = State();
+    if (!state.loader) return SpriteImageResolver::Resolve(image);
     auto found = state.sprites.find(image.get());
     if (found != state.sprites.end()) {
         if (auto alive = found->second.lock()) return alive;
     }
-    std::shared_ptr<engine::Sprite> sprite = state.loader ? state.loader(*image) : LoadFromResources(*image);
+    std::shared_ptr<engine::Sprite> sprite = state.loader(*image);
     if (sprite) state.sprites[image.get()] = sprite;
     return sprite;
 }
@@ -43,11 +44,6 @@ void UiSpriteResolver::ResetForTests() {
     ResolverState& state = State();
     state.loader = nullptr;
     state.sprites.clear();
-}
-
-std::shared_ptr<engine::Sprite> UiSpriteResolver::LoadFromResources(const SpriteImage& image) {
-    // The catalog's own resolver: SVGs at the manifest's size, textures shared, nine-slice borders kept.
-    return SpriteImageResolver::Create(image);
 }
 
 }  // namespace gv

@@ -63,8 +63,14 @@ def draw_humanoid(s, kind, pal, view, i, n, attack):
                "none", OUTLINE, 6)
     # weapon arm drawn behind the body when seen from the back
     def weapon():
-        swing = -35 - 80 * a if view != "back" else -20 - 60 * a
-        cx, cy = (62, 50 + bob) if view != "side" else (56, 50 + bob)
+        # Held in the right hand, leaning away from the head; raised, then brought down.
+        lean = 30 - 40 * a if a >= 0 else 30 - 110 * a
+        if view == "side":
+            swing, (cx, cy) = -35 - 80 * a, (56, 50 + bob)
+        elif view == "front":
+            swing, (cx, cy) = lean, (66, 56 + bob)
+        else:
+            swing, (cx, cy) = -lean, (34, 56 + bob)
         s.push(f"rotate({fmt(swing)} {fmt(cx)} {fmt(cy)})")
         if imp:
             s.path(f"M{cx} {fmt(cy)} l0 -30", "none", pal["metal"], 3.5)
@@ -246,8 +252,14 @@ def draw_flyer(s, pal, biome, view, i, n, attack):
     span = 40 * (0.55 + 0.45 * abs(flap)) if view != "side" else 34
     up = -20 * flap
     if view == "side":
-        s.path(f"M48 {fmt(cy)} Q36 {fmt(cy - 26 + up)} 20 {fmt(cy - 30 + up * 1.2)} Q30 {fmt(cy - 8)} 44 {fmt(cy + 4)} Z",
-               wfill, OUTLINE, 2, op=wing_op)
+        # a broad wing seen edge-on to the flap: far wing behind, darker and higher
+        up_s = -14 * flap
+        for dx, dy, col, sw in ((6, -4, shade(wing, -0.35), 1.6), (0, 0, wfill, 2)):
+            x0, y0 = 48 + dx, cy - 2 + dy
+            s.path(f"M{fmt(x0)} {fmt(y0)} Q{fmt(x0 - 10)} {fmt(y0 - 18 + up_s)} {fmt(x0 - 30)} {fmt(y0 - 20 + up_s * 1.3)} "
+                   f"Q{fmt(x0 - 26)} {fmt(y0 - 8 + up_s * 0.6)} {fmt(x0 - 30)} {fmt(y0 + 2 + up_s * 0.3)} "
+                   f"Q{fmt(x0 - 18)} {fmt(y0 - 2)} {fmt(x0 - 16)} {fmt(y0 + 8)} Q{fmt(x0 - 8)} {fmt(y0 + 2)} "
+                   f"{fmt(x0 - 2)} {fmt(y0 + 8)} Z", col, OUTLINE, sw, op=wing_op)
     else:
         d = []
         for sg in (-1, 1):

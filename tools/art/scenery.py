@@ -325,28 +325,36 @@ def shift_stone(s, key, w, h, pal, colour):
 # Ground and liquids ------------------------------------------------------------
 
 def ground_tile(s, key, w, h, base, spots, tufts=None, cracks=None):
-    """A seamless tile: flat ground with soft patches and small details kept off the edges."""
+    """A seamless tile: flat ground with soft patches and small details; anything
+    crossing an edge is drawn again on the far side, so the repeat shows no seam."""
     s.rect(0, 0, w, h, base)
     rng = Rng(seed_of(key))
+
+    def wrapped(x, y, r):
+        for dx in (-w, 0, w):
+            for dy in (-h, 0, h):
+                if -r <= x + dx <= w + r and -r <= y + dy <= h + r:
+                    yield x + dx, y + dy
     for colour, count, size, op in spots:
         d = []
         for _ in range(count):
-            x, y = rng.range(0.1, 0.9) * w, rng.range(0.1, 0.9) * h
-            r = size * rng.range(0.6, 1.2)
-            d.append(ellipse_d(x, y, r, r * rng.range(0.5, 0.9)))
+            x, y = rng.range(0, w), rng.range(0, h)
+            r = size * rng.range(0.6, 1.3)
+            ry = r * rng.range(0.45, 0.8)
+            d += [ellipse_d(px, py, r, ry) for px, py in wrapped(x, y, r)]
         s.path(" ".join(d), colour, op=op)
     if tufts:
         colour, count = tufts
         d = []
         for _ in range(count):
-            x, y = rng.range(0.08, 0.92) * w, rng.range(0.08, 0.92) * h
+            x, y = rng.range(6, w - 10), rng.range(8, h - 2)
             d.append(f"M{fmt(x - 3)} {fmt(y)} l1.5 -6 l1.5 6 l1.5 -7 l1.5 7 l1.5 -5 l1 5")
         s.path(" ".join(d), "none", colour, 1.3)
     if cracks:
         colour, count = cracks
         d = []
         for _ in range(count):
-            x, y = rng.range(0.15, 0.85) * w, rng.range(0.15, 0.85) * h
+            x, y = rng.range(0.15, 0.85) * w, rng.range(0.15, 0.8) * h
             d.append(f"M{fmt(x)} {fmt(y)} l{fmt(rng.range(-14, 14))} {fmt(rng.range(4, 14))} "
                      f"l{fmt(rng.range(-10, 10))} {fmt(rng.range(4, 12))}")
         s.path(" ".join(d), "none", colour, 1.6)
@@ -684,17 +692,20 @@ def add_all(c):
 def add_ground(c):
     G = "Terrain"
     tiles = {
-        "h_grass": ("#5a9a3c", [("#6aae46", 14, 18, 0.7), ("#4c8a32", 10, 14, 0.6)], ("#3f7a2a", 30), None),
-        "a_ground": ("#dcbf7c", [("#e8cf94", 12, 20, 0.7), ("#c8a864", 10, 14, 0.5)], None, ("#b8945a", 5)),
-        "v_ground_dark": ("#4a3e3c", [("#564846", 12, 18, 0.8), ("#3a302e", 10, 14, 0.7)], None, ("#ff6a1a", 6)),
-        "ch_f_ground": ("#4a2820", [("#5a3026", 12, 18, 0.8), ("#3a1e18", 8, 14, 0.6)], None, ("#ff7a1a", 5)),
-        "ch_i_ground": ("#cfe6f2", [("#e8f6fc", 14, 20, 0.8), ("#b0d4e8", 10, 14, 0.6)], None, ("#8ab8d8", 5)),
-        "ch_d_ground": ("#2c2436", [("#382e44", 12, 18, 0.8), ("#221a2a", 10, 14, 0.7)], ("#4a3a5a", 16), None),
-        "ch_u_ground": ("#262e5e", [("#2e387a", 12, 20, 0.8), ("#1e2450", 10, 14, 0.7)], None, ("#d8b04a", 4)),
+        "h_grass": ("#5a9a3c", [("#66aa46", 16, 30, 0.55), ("#4e8c34", 14, 22, 0.5), ("#74b450", 10, 12, 0.5)],
+                    ("#3f7a2a", 46), None),
+        "a_ground": ("#dcbf7c", [("#e6cc8e", 14, 34, 0.55), ("#cdae6a", 12, 22, 0.45), ("#efd9a4", 8, 12, 0.5)],
+                     None, ("#b8945a", 8)),
+        "v_ground_dark": ("#4a3e3c", [("#544644", 14, 30, 0.6), ("#3e3432", 12, 22, 0.6), ("#5e4e4a", 8, 12, 0.5)],
+                          None, ("#ff6a1a", 7)),
+        "ch_f_ground": ("#4a2820", [("#56302a", 14, 30, 0.6), ("#3e2019", 12, 22, 0.5)], None, ("#ff7a1a", 7)),
+        "ch_i_ground": ("#cfe6f2", [("#e2f2fa", 14, 34, 0.6), ("#bcd9ea", 12, 22, 0.5)], None, ("#8ab8d8", 7)),
+        "ch_d_ground": ("#2c2436", [("#362c42", 14, 30, 0.6), ("#241c2c", 12, 22, 0.6)], ("#4a3a5a", 24), None),
+        "ch_u_ground": ("#262e5e", [("#2e3870", 14, 34, 0.6), ("#1e2450", 12, 22, 0.6)], None, ("#d8b04a", 6)),
     }
     for key, (base, spots, tufts, cracks) in tiles.items():
-        c.image(key, G, lambda s, k=key, b=base, sp=spots, tu=tufts, cr=cracks: ground_tile(s, k, 128, 128, b, sp, tu, cr),
-                128, 128, 128, 128, wrap=True)
+        c.image(key, G, lambda s, k=key, b=base, sp=spots, tu=tufts, cr=cracks: ground_tile(s, k, 256, 256, b, sp, tu, cr),
+                256, 256, 256, 256, wrap=True)
     c.image("map_fog_tile", "Map", lambda s: ground_tile(s, "fog", 128, 128, "#3a4070",
                                                          [("#5a62a0", 10, 26, 0.6), ("#2a3058", 8, 20, 0.6)]),
             128, 128, 128, 128, wrap=True)

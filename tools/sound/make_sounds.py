@@ -116,14 +116,23 @@ def write_wav(path, samples, rate):
 
 def make_effect(entry, rate):
     rng = random.Random(entry["id"])
-    out = [0.0] * int(entry["duration"] * rate)
     loop = entry.get("loop", False)
+    n = int(entry["duration"] * rate)
+    # A loop is rendered a little longer and its overhang faded into its start,
+    # so the end runs on into the beginning without a click.
+    overlap = int(0.12 * rate) if loop else 0
+    out = [0.0] * (n + overlap)
     for layer in entry["layers"]:
         f0, f1 = layer.get("freq", [0, 0])
         delay = layer.get("delay", 0.0)
-        length = entry["duration"] - delay
-        render_layer(out, rate, int(delay * rate), length, layer, f0, f1, rng, loop)
-    if not loop:  # a short fade so no clip ends on a click
+        length = entry["duration"] + overlap / rate - delay
+        render_layer(out, rate, int(delay * rate), length, layer, f0, f1, rng, False)
+    if loop:
+        for i in range(overlap):
+            k = i / overlap
+            out[i] = out[i] * k + out[n + i] * (1 - k)
+        out = out[:n]
+    else:  # a short fade so no clip ends on a click
         fade = int(0.01 * rate)
         for i in range(fade):
             out[-1 - i] *= i / fade

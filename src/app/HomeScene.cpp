@@ -34,7 +34,6 @@ TmvButton* DockSlot(engine::RectTransform* dock, const char* name, engine::Text*
     auto* button = rt->GetGameObject()->AddComponent<TmvButton>();
     button->backgroundImage = art;
     button->layoutStyle = TmvButton::ButtonLayoutStyle::GraphicOnly;
-    button->clickSfxId = "button";
     caption = AddText(Box(rt, "NavLabel", {0.5f, 0.5f}, {0.f, -33.f}, {78.f, 18.f}), "", 15, GameConstants::ColorGold,
                       true);
     caption->outlineWidth = 1;
@@ -118,7 +117,6 @@ void BuildHomeScene(const engine::Scene&) {
     engine::RectTransform* keystoneRect = Box(root, "ExpeditionKeystone", {0.5f, 0.f}, {0.f, 196.f}, {250.f, 78.f});
     TmvButton* keystone = AddButton(keystoneRect, "PLAY", 28);
     keystone->colorStyle = TmvButton::LabelColorStyle::Navy;
-    keystone->clickSfxId = "button";
     engine::RectTransform* arrowRect = Box(root, "HelpArrow", {0.5f, 0.f}, {0.f, 272.f}, {56.f, 56.f});
     auto* arrowImage = AddImage(arrowRect);
     arrowImage->preserveAspect = true;

@@ -392,6 +392,12 @@ def draw_hero(s, pose, i, n):
     s.path(f"M50 {fmt(34 + breathe)} L{fmt(72 + sway)} 92 Q50 97 {fmt(28 + sway)} 92 Z", rfill, OUTLINE, 2.5)
     s.path(f"M{fmt(30 + sway)} 90 Q50 95 {fmt(70 + sway)} 90", "none", gold, 3)
     s.path(f"M50 {fmt(40 + breathe)} L50 90", "none", gold, 1.4, op=0.7)
+    # a rune on the back of the robe and a gold-trimmed mantle over the shoulders
+    s.circle(50, 66 + breathe * 0.5, 7, "none", gold, 1.6, op=0.8)
+    s.path(f"M50 {fmt(60 + breathe * 0.5)} l4 6 l-4 6 l-4 -6 Z", "#8fd8ff", op=0.85)
+    s.path(f"M33 {fmt(46 + breathe)} Q50 {fmt(36 + breathe)} 67 {fmt(46 + breathe)} Q62 {fmt(54 + breathe)} 50 "
+           f"{fmt(52 + breathe)} Q38 {fmt(54 + breathe)} 33 {fmt(46 + breathe)} Z",
+           s.lin([(0, "#3a52b0"), (1, "#1c2868")]), gold, 1.8)
     # arms
     if pose == "victory":
         arms = f"M38 {fmt(44 + breathe)} L{fmt(28 - 4 * vict)} {fmt(22 - 8 * vict)} M62 {fmt(44 + breathe)} " \

@@ -29,6 +29,8 @@ protected:
         dataDir = std::filesystem::temp_directory_path() / ("glv_hudshots_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         ResetAll();
+        // The disc's texture must be uploaded into this test's GL context.
+        SpellCooldownDisplayView::ResetStaticState();
         engine::Platform::SetPersistentDataPath(dataDir.string());
         engine::Preferences::ResetForTests(dataDir.string());
         engine::Resources::SetRoot(GLV_RESOURCES_DIR);

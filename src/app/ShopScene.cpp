@@ -34,7 +34,6 @@ void BuildShopScene(const engine::Scene&) {
     back->layoutStyle = TmvButton::ButtonLayoutStyle::Symmetric;
     if (auto normal = Sprite("button_normal")) back->SetButtonSprites(normal, Sprite("button_click"));
     back->colorStyle = TmvButton::LabelColorStyle::Gold;
-    back->clickSfxId = "button";
 
     auto* screen = rootObject->AddComponent<ShopScreen>();
     screen->btnBack = back;

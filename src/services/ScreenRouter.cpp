@@ -1,6 +1,7 @@
 #include "services/ScreenRouter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/DiagLogger.h"
 #include "core/EnumNames.h"
@@ -107,6 +108,12 @@ void ScreenRouter::StepLoad() {
         _onLoadProgressChanged.Raise(1.0f);
         _isTransitioning = false;
         _currentScreen = _loadTarget;
+        if (_pendingDialog != DialogId::None) {
+            DiagLogger::Warn("ROUTER", "Dropping OpenDialog(" + EnumName(_pendingDialog) + "): scene '" +
+                                           ResolveSceneName(_loadTarget) + "' registered no dialog host.");
+            _pendingDialog = DialogId::None;
+            _pendingDialogPayload.reset();
+        }
         PublishScreenChange(_loadFrom, _loadTarget);
         return;
     }
@@ -141,7 +148,26 @@ BattleLaunchRequest ScreenRouter::ConsumeBattleLaunchRequest() {
     return _pendingBattleRequest;
 }
 
+void ScreenRouter::RegisterDialogHost(IDialogHost* host) {
+    _dialogHost = host;
+    if (host == nullptr || _pendingDialog == DialogId::None) return;
+    const DialogId dialogId = std::exchange(_pendingDialog, DialogId::None);
+    const std::any payload = std::exchange(_pendingDialogPayload, std::any{});
+    host->OpenDialog(dialogId, payload);
+}
+
 void ScreenRouter::OpenDialog(DialogId dialogId, const std::any& payload) {
+    // The host registered now belongs to the scene being left: the dialog waits
+    // for the next scene's host instead of opening where nobody will see it.
+    if (_isTransitioning) {
+        if (dialogId == DialogId::None) return;
+        if (_pendingDialog != DialogId::None)
+            DiagLogger::Warn("ROUTER", "OpenDialog(" + EnumName(dialogId) + ") replaces the pending request for " +
+                                           EnumName(_pendingDialog) + ".");
+        _pendingDialog = dialogId;
+        _pendingDialogPayload = payload;
+        return;
+    }
     if (_dialogHost == nullptr) {
         DiagLogger::Warn("ROUTER", "OpenDialog(" + EnumName(dialogId) +
                                        ") requested but no IDialogHost is registered in active scene.");

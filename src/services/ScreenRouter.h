@@ -49,7 +49,10 @@ public:
     }
     void UnsubscribeLeavingCombat(engine::SubscriptionToken token) { _onLeavingCombat.Unsubscribe(token); }
 
-    void RegisterDialogHost(IDialogHost* host) { _dialogHost = host; }
+    // A dialog asked for while a scene loads waits here and opens on the next host.
+    void RegisterDialogHost(IDialogHost* host);
+    bool HasPendingDialogRequest() const { return _pendingDialog != DialogId::None; }
+    DialogId PendingDialogRequest() const { return _pendingDialog; }
     // Only the registered host can clear itself.
     void UnregisterDialogHost(IDialogHost* host) {
         if (_dialogHost == host) _dialogHost = nullptr;
@@ -71,6 +74,8 @@ private:
     void PublishScreenChange(ScreenId from, ScreenId to);
 
     IDialogHost* _dialogHost = nullptr;
+    DialogId _pendingDialog = DialogId::None;
+    std::any _pendingDialogPayload;
     ScreenId _currentScreen = ScreenId::BootIntro;
     ScreenId _previousScreen = ScreenId::Home;
     std::any _currentPayload;

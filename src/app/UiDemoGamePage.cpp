@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ServiceLocator.h"
+#include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Perlin.h"
 #include "engine/core/Time.h"
@@ -100,7 +102,6 @@ DemoMessageDialog* BuildDialog(RectTransform* area, const char* name, const std:
     NineSliceDialogFrame* frame = DialogFrameFactory::Build(root, size.x, size.y);
     frame->playFadeInOnShow = false;
     frame->FrameRoot()->SetAnchoredPosition({0.f, y});
-    DialogFrameFactory::UsePlaqueWhenNoFrameArt(frame);
     frame->SetSchoolColor(school);
     RectTransform* content = frame->ContentViewport();
     engine::Text* heading = AddLabel(PlaceTop(content, "Title", 0, 14, size.x - 40, 34), title, 26,
@@ -144,6 +145,7 @@ class DemoGamePage final : public engine::Component {
 public:
     engine::Ref<ModalStackManager> stack;
     engine::Ref<WorldMapFogMesh> fog;
+    std::vector<engine::Ref<TmvButton>> artButtons;
 
     void Start() override {
         if (ModalStackManager* s = stack.Get()) {
@@ -151,6 +153,20 @@ public:
                                                                    "Hold them until the last wave breaks."});
             s->OpenDialog(DialogId::OkCancel,
                           OkCancelDialogPayload{.Message = "Open the map?\nОткрыть карту?\n打开地图？"});
+            // Frames that found no art in the catalog when they first showed get the plaque.
+            for (BaseDialogView* view : s->OpenDialogs()) DialogFrameFactory::UsePlaqueWhenNoFrameArt(view->dialogFrame.Get());
+        }
+        // The catalog's button art when the game has it; the plaque stays otherwise.
+        const auto* registry = ServiceLocator::TryGet<SpriteRegistrySO>();
+        auto normal = UiVisualGuard::TryResolveSprite(registry, {"button_normal"});
+        auto pressed = UiVisualGuard::TryResolveSprite(registry, {"button_click"});
+        if (normal) {
+            for (const auto& ref : artButtons) {
+                if (TmvButton* button = ref.Get()) {
+                    button->SetButtonSprites(normal, pressed, engine::Color::White());
+                    button->SetLabelColorStyle(TmvButton::LabelColorStyle::Gold);
+                }
+            }
         }
         GlobalToast::Show("Payment successful", "demo_payment");
         GlobalToast::ShowNumericDelta("demo_orbs", 5, "+{0} Zavure Vaze");
@@ -199,7 +215,8 @@ void BuildUiDemoGamePage(bool active, engine::GameObject*& canvasRoot, engine::G
     title->bold = true;
     title->outlineWidth = 2;
     RectTransform* row = PlaceTop(root, "ButtonRow", 0, 60, 460, 52);
-    AddButton(row, "Play", "Play", {-150, 0}, {140, 48}, UiVisualGuard::PaletteWarmGold, TmvButton::LabelColorStyle::Navy);
+    TmvButton* play =
+        AddButton(row, "Play", "Play", {-150, 0}, {140, 48}, UiVisualGuard::PaletteWarmGold, TmvButton::LabelColorStyle::Navy);
     TmvButton* shop = AddButton(row, "Shop", "Shop", {0, 0}, {140, 48}, UiVisualGuard::PaletteCryoDeep,
                                 TmvButton::LabelColorStyle::White);
     shop->SetCtaBreathingEnabled(true);
@@ -216,13 +233,14 @@ void BuildUiDemoGamePage(bool active, engine::GameObject*& canvasRoot, engine::G
     area->GetGameObject()->SetActive(false);
     auto* stack = area->GetGameObject()->AddComponent<ModalStackManager>();
     DemoMessageDialog* board = BuildDialog(area, "QuestBoard", "Quest board", {420, 230}, 52, 1);
-    AddButton(board->dialogFrame->ContentViewport(), "Accept", "Accept", {0, -72}, {160, 46}, UiVisualGuard::PaletteWarmGold,
-              TmvButton::LabelColorStyle::Navy)
-        ->SetOnClick([board] { board->CloseSelf(); });
+    TmvButton* accept = AddButton(board->dialogFrame->ContentViewport(), "Accept", "Accept", {0, -72}, {160, 46},
+                                  UiVisualGuard::PaletteWarmGold, TmvButton::LabelColorStyle::Navy);
+    accept->SetOnClick([board] { board->CloseSelf(); });
     DemoMessageDialog* ask = BuildDialog(area, "OpenMap", "Are you sure?", {330, 210}, -62, 2);
     RectTransform* askContent = ask->dialogFrame->ContentViewport();
-    AddButton(askContent, "Ok", "OK", {-72, -68}, {120, 44}, UiVisualGuard::PaletteWarmGold, TmvButton::LabelColorStyle::Navy)
-        ->SetOnClick([ask] { ask->CloseSelf(); });
+    TmvButton* ok =
+        AddButton(askContent, "Ok", "OK", {-72, -68}, {120, 44}, UiVisualGuard::PaletteWarmGold, TmvButton::LabelColorStyle::Navy);
+    ok->SetOnClick([ask] { ask->CloseSelf(); });
     AddButton(askContent, "Cancel", "Cancel", {72, -68}, {120, 44}, UiVisualGuard::PaletteSlateBg, TmvButton::LabelColorStyle::Gold)
         ->SetOnClick([ask] { ask->CloseAllModals(); });
     stack->dialogBindings.push_back({DialogId::Ok, board, {}});
@@ -232,6 +250,7 @@ void BuildUiDemoGamePage(bool active, engine::GameObject*& canvasRoot, engine::G
     auto* page = canvasObject->AddComponent<DemoGamePage>();
     page->stack = stack;
     page->fog = fog;
+    for (TmvButton* b : {play, accept, ok}) page->artButtons.emplace_back(b);
     canvasObject->SetActive(active);
     world->SetActive(active);
     canvasRoot = canvasObject;

@@ -252,8 +252,14 @@ def draw_flyer(s, pal, biome, view, i, n, attack):
     span = 40 * (0.55 + 0.45 * abs(flap)) if view != "side" else 34
     up = -20 * flap
     if view == "side":
-        s.path(f"M48 {fmt(cy)} Q36 {fmt(cy - 26 + up)} 20 {fmt(cy - 30 + up * 1.2)} Q30 {fmt(cy - 8)} 44 {fmt(cy + 4)} Z",
-               wfill, OUTLINE, 2, op=wing_op)
+        # a broad wing seen edge-on to the flap: far wing behind, darker and higher
+        up_s = -14 * flap
+        for dx, dy, col, sw in ((6, -4, shade(wing, -0.35), 1.6), (0, 0, wfill, 2)):
+            x0, y0 = 48 + dx, cy - 2 + dy
+            s.path(f"M{fmt(x0)} {fmt(y0)} Q{fmt(x0 - 10)} {fmt(y0 - 18 + up_s)} {fmt(x0 - 30)} {fmt(y0 - 20 + up_s * 1.3)} "
+                   f"Q{fmt(x0 - 26)} {fmt(y0 - 8 + up_s * 0.6)} {fmt(x0 - 30)} {fmt(y0 + 2 + up_s * 0.3)} "
+                   f"Q{fmt(x0 - 18)} {fmt(y0 - 2)} {fmt(x0 - 16)} {fmt(y0 + 8)} Q{fmt(x0 - 8)} {fmt(y0 + 2)} "
+                   f"{fmt(x0 - 2)} {fmt(y0 + 8)} Z", col, OUTLINE, sw, op=wing_op)
     else:
         d = []
         for sg in (-1, 1):

@@ -117,7 +117,7 @@ def _stops(stops):
 def _paint(fill, stroke, sw, kw):
     out = f' fill="{fill}"'
     if stroke:
-        out += f' stroke="{stroke}" stroke-width="{fmt(sw)}" stroke-linejoin="round" stroke-linecap="round"'
+        out += f' stroke="{stroke}" stroke-width="{fmt(sw)}" stroke-linejoin="bevel" stroke-linecap="round"'
     if "op" in kw:
         out += f' opacity="{fmt(kw["op"])}"'
     if "t" in kw:

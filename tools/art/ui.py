@@ -320,37 +320,47 @@ def crystal_knob(s):
 
 
 def logo(s, accent=ICE):
-    """The game's crest: a rune-lit vane over a shield, with wings; no lettering."""
-    s.path(ellipse_d(100, 52, 96, 48), s.rad([(0, accent, 0.35), (1, accent, 0)]))
+    """The game's crest: a crystal vane over a rune shield between two wings; no lettering."""
+    s.ellipse(100, 54, 98, 46, s.rad([(0, accent, 0.45), (1, accent, 0)]))
     for sg in (-1, 1):
         feathers = []
-        for k in range(5):
-            x0 = 100 + sg * (30 + k * 12)
-            feathers.append(f"M{100 + sg * 24} {60 - k * 2} Q{x0} {30 - k * 6} {x0 + sg * 16} {36 - k * 5} "
-                            f"Q{x0} {56 - k * 3} {100 + sg * 24} {66 - k * 2} Z")
-        s.path(" ".join(feathers), s.lin([(0, "#ffffff"), (1, shade(accent, -0.2))]), OUTLINE, 2)
-    s.path("M72 24 H128 V58 Q128 84 100 96 Q72 84 72 58 Z", s.lin([(0, NAVY_L), (1, NAVY_D)]), gold(s), 5)
-    s.path("M100 10 L108 30 L100 70 L92 30 Z", s.lin([(0, "#ffffff"), (0.5, accent), (1, shade(accent, -0.5))]),
-           OUTLINE, 2)
-    s.poly(star_pts(100, 44, 10, 4, 4), "#ffffff")
-    s.path("M84 62 Q100 74 116 62", "none", gold(s), 3)
+        for k in range(6):
+            root_x, root_y = 100 + sg * 26, 62 - k * 3
+            tip_x, tip_y = 100 + sg * (44 + k * 10), 64 - k * 9 - (k * k) * 0.6
+            feathers.append(f"M{fmt(root_x)} {fmt(root_y)} Q{fmt((root_x + tip_x) / 2)} {fmt(tip_y - 10)} {fmt(tip_x)} "
+                            f"{fmt(tip_y)} Q{fmt((root_x + tip_x) / 2 + sg * 4)} {fmt(tip_y + 12)} {fmt(root_x)} "
+                            f"{fmt(root_y + 10)} Z")
+        s.path(" ".join(feathers[::-1]), s.lin([(0, "#ffffff"), (0.6, mix(accent, "#ffffff", 0.4)),
+                                                 (1, shade(accent, -0.25))]), OUTLINE, 2.2)
+    s.path("M70 26 H130 V58 Q130 86 100 98 Q70 86 70 58 Z", s.lin([(0, NAVY_L), (1, NAVY_D)]), gold(s), 5)
+    s.path("M78 32 H122 V58 Q122 80 100 90 Q78 80 78 58 Z", "none", GOLD, 1.5, op=0.6)
+    s.circle(100, 54, 18, s.rad([(0, accent, 0.7), (1, accent, 0)]))
+    s.path("M100 4 L111 30 L100 78 L89 30 Z", s.lin([(0, "#ffffff"), (0.5, accent), (1, shade(accent, -0.5))],
+                                                      x1=0, y1=0, x2=1, y2=1), OUTLINE, 2.4)
+    s.path("M100 8 L100 74", "none", "#ffffff", 1.5, op=0.7)
+    s.poly(star_pts(100, 30, 9, 3.5, 4), "#ffffff")
+    s.path("M80 70 Q100 82 120 70", "none", gold(s), 3)
 
 
 def banner(s, victory):
-    col = "#d8a040" if victory else "#8a2a2a"
-    col2 = shade(col, -0.4)
-    s.path("M10 30 L40 30 L40 70 L10 70 L22 50 Z M190 30 L160 30 L160 70 L190 70 L178 50 Z", col2, OUTLINE, 2)
-    s.path("M30 20 H170 V64 Q100 76 30 64 Z", s.lin([(0, shade(col, 0.3)), (1, col2)]), OUTLINE, 2.5)
-    s.path("M36 26 H164", "none", "#ffffff", 2, op=0.35)
+    """The end-of-battle header: a gold ribbon with a star and laurels, or a torn red one with a broken blade."""
+    col = "#e0a83e" if victory else "#9a2a2a"
+    col2 = shade(col, -0.45)
+    s.path("M4 28 L44 28 L44 66 L4 66 L18 47 Z M196 28 L156 28 L156 66 L196 66 L182 47 Z", col2, OUTLINE, 2.2)
+    s.path("M26 16 H174 V60 Q100 74 26 60 Z", s.lin([(0, shade(col, 0.35)), (0.5, col), (1, col2)]), OUTLINE, 2.6)
+    s.path("M32 22 H168", "none", "#ffffff", 2.5, op=0.35)
+    s.path("M30 56 Q100 68 170 56", "none", GOLD if victory else "#c87a5a", 2, op=0.8)
     if victory:
-        s.poly(star_pts(100, 42, 18, 7, 5), s.lin([(0, "#ffffff"), (1, GOLD)]), OUTLINE, 2)
         for sg in (-1, 1):
-            s.path(" ".join(ellipse_d(100 + sg * (30 + 10 * k), 44 - 2 * k, 6, 3) for k in range(4)), "#6ac84a",
-                   OUTLINE, 1.2)
+            leaves = " ".join(ellipse_d(100 + sg * (28 + 11 * k), 40 - 3 * k + (k * k) * 0.4, 7, 3.5) for k in range(5))
+            s.path(leaves, s.lin([(0, "#9ae06a"), (1, "#3a8a2a")]), OUTLINE, 1.2)
+        s.circle(100, 38, 22, s.rad([(0, "#ffffff", 0.8), (1, GOLD, 0)]))
+        s.poly(star_pts(100, 39, 19, 7.5, 5), s.lin([(0, "#ffffff"), (1, GOLD)]), OUTLINE, 2.2)
     else:
-        s.path("M84 26 L96 44 L90 50 L104 60", "none", "#c8ccd8", 5)
-        s.path("M110 26 L118 40", "none", "#c8ccd8", 5)
-        s.path("M60 62 l6 10 l6 -8 l6 10 M124 62 l6 10 l6 -8 l6 10", "none", col2, 3)
+        s.path("M72 48 L96 26 M104 34 L128 14", "none", OUTLINE, 8)
+        s.path("M72 48 L96 26 M104 34 L128 14", "none", s.lin([(0, "#ffffff"), (1, "#8a94a4")]), 4.5)
+        s.rect(64, 46, 14, 6, gold(s), rx=2, stroke=OUTLINE, sw=1.4, t="rotate(-42 71 49)")
+        s.path("M50 60 l6 10 l6 -8 l6 10 M132 60 l6 10 l6 -8 l6 10", "none", col2, 3)
 
 
 def pointer(s, i, n):

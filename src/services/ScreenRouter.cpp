@@ -90,6 +90,7 @@ void ScreenRouter::GoTo(ScreenId targetScreen, const std::any& payload) {
 
 void ScreenRouter::BeginLoad(ScreenId from, ScreenId target, const std::string& sceneName) {
     _isTransitioning = true;
+    _leavingHost = _dialogHost;
     _onLoadProgressChanged.Raise(0.0f);
     _load = engine::SceneManager::LoadSceneAsync(sceneName);
     if (!_load) {
@@ -107,6 +108,7 @@ void ScreenRouter::StepLoad() {
         _load.reset();
         _onLoadProgressChanged.Raise(1.0f);
         _isTransitioning = false;
+        _leavingHost = nullptr;
         _currentScreen = _loadTarget;
         if (_pendingDialog != DialogId::None) {
             DiagLogger::Warn("ROUTER", "Dropping OpenDialog(" + EnumName(_pendingDialog) + "): scene '" +
@@ -150,7 +152,7 @@ BattleLaunchRequest ScreenRouter::ConsumeBattleLaunchRequest() {
 
 void ScreenRouter::RegisterDialogHost(IDialogHost* host) {
     _dialogHost = host;
-    if (host == nullptr || _pendingDialog == DialogId::None) return;
+    if (host == nullptr || host == _leavingHost || _pendingDialog == DialogId::None) return;
     const DialogId dialogId = std::exchange(_pendingDialog, DialogId::None);
     const std::any payload = std::exchange(_pendingDialogPayload, std::any{});
     host->OpenDialog(dialogId, payload);
@@ -159,7 +161,7 @@ void ScreenRouter::RegisterDialogHost(IDialogHost* host) {
 void ScreenRouter::OpenDialog(DialogId dialogId, const std::any& payload) {
     // The host registered now belongs to the scene being left: the dialog waits
     // for the next scene's host instead of opening where nobody will see it.
-    if (_isTransitioning) {
+    if (_isTransitioning && (_dialogHost == nullptr || _dialogHost == _leavingHost)) {
         if (dialogId == DialogId::None) return;
         if (_pendingDialog != DialogId::None)
             DiagLogger::Warn("ROUTER", "OpenDialog(" + EnumName(dialogId) + ") replaces the pending request for " +

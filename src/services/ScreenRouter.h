@@ -56,6 +56,8 @@ public:
     // Only the registered host can clear itself.
     void UnregisterDialogHost(IDialogHost* host) {
         if (_dialogHost == host) _dialogHost = nullptr;
+        // Forgotten once gone, so a new host made at the same address is not taken for it.
+        if (_leavingHost == host) _leavingHost = nullptr;
     }
     IDialogHost* DialogHost() const { return _dialogHost; }
 
@@ -74,6 +76,7 @@ private:
     void PublishScreenChange(ScreenId from, ScreenId to);
 
     IDialogHost* _dialogHost = nullptr;
+    IDialogHost* _leavingHost = nullptr;  // the host of the scene a load is leaving
     DialogId _pendingDialog = DialogId::None;
     std::any _pendingDialogPayload;
     ScreenId _currentScreen = ScreenId::BootIntro;

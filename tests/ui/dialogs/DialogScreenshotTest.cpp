@@ -1,5 +1,5 @@
 // Draws each dialog offscreen over a dimmed picture of the world map and saves it as
-// dialog_shots/<dialog>_<language>.png in the test's working folder (the build tree).
+// dialog_shots/<dialog>_<language>.png beside the test binary (the build tree).
 // Every label must show resolved text: none may show a localisation key.
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ protected:
         }
         renderer = std::make_unique<engine::SceneRenderer>(Device());
         renderer->SetPresent(false);
-        folder = std::filesystem::current_path() / "dialog_shots";
+        folder = std::filesystem::canonical("/proc/self/exe").parent_path() / "dialog_shots";
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {

@@ -10,6 +10,12 @@
 namespace gv {
 namespace {
 
+// A screen of the new scene asking for a dialog while the load still runs.
+class OpensCreditsWhenStarted final : public engine::Component {
+public:
+    void Start() override { ServiceLocator::Get<IScreenRouter>().OpenDialog(DialogId::Credits); }
+};
+
 // A dialog asked for while the router loads the next scene opens on that scene's
 // stack, never on the stack of the scene being left.
 class RouterPendingDialogTest : public test::DialogTest {
@@ -25,6 +31,7 @@ protected:
             DialogTemplates::BindAll(*s);
             mapStack = s;
             if (buildMapStack) rt->GetGameObject()->SetActive(true);
+            if (mapOpensCredits) rt->GetGameObject()->AddComponent<OpensCreditsWhenStarted>();
         });
     }
     void FinishLoad() {
@@ -34,6 +41,7 @@ protected:
 
     engine::Ref<ModalStackManager> mapStack;
     bool buildMapStack = true;
+    bool mapOpensCredits = false;
 };
 
 TEST_F(RouterPendingDialogTest, ADialogAskedForDuringTheLoadOpensOnTheNextScenesStack) {
@@ -49,6 +57,16 @@ TEST_F(RouterPendingDialogTest, ADialogAskedForDuringTheLoadOpensOnTheNextScenes
     auto* ok = dynamic_cast<OkDialogView*>(mapStack->OpenDialogs().back());
     EXPECT_EQ(ok->messageText->text, "Welcome to the map");
     EXPECT_EQ(router->ActiveDialog(), DialogId::Ok);
+}
+
+TEST_F(RouterPendingDialogTest, TheNewScenesOwnRequestsGoStraightToItsStack) {
+    mapOpensCredits = true;
+    router->GoTo(ScreenId::WorldMap);
+    router->OpenDialog(DialogId::Ok, OkDialogPayload{});
+    FinishLoad();
+    ASSERT_NE(mapStack.Get(), nullptr);
+    EXPECT_EQ(mapStack->StackDepth(), 2);
+    EXPECT_EQ(mapStack->TopDialogId(), DialogId::Credits);
 }
 
 TEST_F(RouterPendingDialogTest, ASceneWithoutAStackDropsTheRequestWithAWarning) {

@@ -16,6 +16,7 @@
 #include "services/ScreenRouter.h"
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
+#include "ui/dialogs/DialogTemplates.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/HomeScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
@@ -91,6 +92,7 @@ void GameSetup::RegisterTemplates() {
         root.AddComponent<ScreenRouter>();
         root.AddComponent<AppBootstrap>();
     });
+    DialogTemplates::RegisterAll();
 }
 
 }  // namespace gv

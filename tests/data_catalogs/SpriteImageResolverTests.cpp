@@ -9,6 +9,7 @@
 #include "../support/LogCapture.h"
 #include "data/AssetManifestLoader.h"
 #include "data/SpriteImageResolver.h"
+#include "data/SpriteWarmUp.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/TextureCache.h"
 

@@ -125,7 +125,7 @@ MONSTER_KEYS = ["orc_h", "scorpion_a", "simple_v", "heavy_h", "heavy_a", "heavy_
 
 def add_creatures(c):
     for key in MONSTER_KEYS:
-        size = 100 if key.startswith("heavy") else 76
+        size = 96 if key.startswith("heavy") else 72
         draw = creature_drawer(key)
         for d, view in VIEWS.items():
             c.sheet(f"{key}_anim_mv_{d}", "Monsters", FRAMES, draw(view, False), size, size)

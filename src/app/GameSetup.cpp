@@ -75,6 +75,10 @@ void GameSetup::RegisterScenes() {
             engine::SceneManager::Register(name, BuildChallengesScene);
             continue;
         }
+        if (scene == "05_Shop") {
+            engine::SceneManager::Register(name, BuildShopScene);
+            continue;
+        }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });

@@ -1,6 +1,9 @@
 // glintvane-battle: plays one battle headless and prints its result as one JSON line.
 //   glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]
 //                    [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]
+//   glintvane-battle --campaign [--seed N]
+// --campaign plays the whole campaign in order with the scripted player and one profile
+// (one JSON line per level and a summary; exit status 1 when it was not cleared).
 // --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
 // "battle_snapshot.json") and stops; --resume continues a battle from such a file.
 #include <charconv>
@@ -10,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "CampaignRunner.h"
 #include "core/BattleSnapshotData.h"
 #include "data/CatalogBuilder.h"
 #include "engine/platform/FileSystem.h"
@@ -27,6 +31,7 @@ struct Options {
     std::optional<gv::GameMode> mode;
     int64_t seed = 1;
     bool bot = false;
+    bool campaign = false;
     int64_t snapshotAt = -1;
     std::string snapshotOut = "battle_snapshot.json";
     std::string resume;
@@ -43,7 +48,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr, "glintvane-battle: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]\n"
-                 "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n");
+                 "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n"
+                 "       glintvane-battle --campaign [--seed N]\n");
     return 2;
 }
 
@@ -61,6 +67,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         std::string_view v;
         if (arg == "--bot") {
             o.bot = true;
+        } else if (arg == "--campaign") {
+            o.campaign = true;
         } else if (arg == "--level") {
             if (!value(v)) return false;
             o.level = v;
@@ -85,7 +93,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (o.level.empty() && o.resume.empty()) return error = "--level is required", false;
+    if (o.level.empty() && o.resume.empty() && !o.campaign) return error = "--level is required", false;
     return true;
 }
 
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!Parse(argc, argv, o, error)) return Usage(error);
+    if (o.campaign) return gv::CampaignRunner::RunAndPrint(o.seed);
 
     gv::BattleSnapshotData snapshot;
     const bool resuming = !o.resume.empty();

@@ -59,7 +59,9 @@ float CreepEntity::OnDamage(float damage, gv::ElementType element, BaseModel* so
         damage *= Calculator ? Calculator->GetFireAndIceMultiplier() : 1.f;
     const float dealt = BaseModel::OnDamage(damage, element, source, world);
     if (dealt > 0.f && world) world->Stats.totalDamageDealt += dealt;
-    if (Hp <= 0.f && IsActive) {
+    // Only a hit that did harm can kill: an invulnerable creep (a whisp group has no
+    // hit points of its own) stays alive whatever reaches it.
+    if (dealt > 0.f && Hp <= 0.f && IsActive) {
         IsActive = false;
         if (world)
             world->PostPhysics.Enqueue(PostActionType::KillCreep, SharedSelf(), SharedOf(source), nullptr, 0,

@@ -64,6 +64,10 @@ void WhispsJoiningEntity::FireCounterattackAndSplit(WorldModel* world) {
         beam->HeightDp = 64.f;
         world->PostPhysics.Enqueue(PostActionType::AddShoot, beam);
     }
+    // A group needs three; fewer survivors walk on as single whisps.
+    const auto survivors = std::count_if(_constituents.begin(), _constituents.end(),
+                                         [](const std::shared_ptr<WhispEntity>& w) { return w && w->Hp > 0.f; });
+    const bool asGroup = _respawnAsGroup && survivors >= 3;
     std::vector<std::shared_ptr<WhispEntity>> returned;
     for (const auto& w : _constituents) {
         if (!w || w->Hp <= 0.f) continue;
@@ -74,7 +78,7 @@ void WhispsJoiningEntity::FireCounterattackAndSplit(WorldModel* world) {
         w->SlowFactor = 1.f;
         w->State = WhispState::Idle;
         w->StateTimerTicks = 0;
-        w->IsInGroup = _respawnAsGroup;
+        w->IsInGroup = asGroup;
         w->PartnerIce.reset();
         w->PartnerDeath.reset();
         w->HostFire.reset();
@@ -82,7 +86,7 @@ void WhispsJoiningEntity::FireCounterattackAndSplit(WorldModel* world) {
         const float dy = MathUtils::RandomRange(-0.03f, 0.03f);
         w->X = std::clamp(X + dx, 0.05f, 0.95f);
         w->Y = std::clamp(Y + dy, 0.35f, 0.95f);
-        if (!_respawnAsGroup) {
+        if (!asGroup) {
             w->ResumeWandering();
         } else if (auto* wander = w->GetComponent<RandomMovableComponent>()) {
             wander->SetEnabled(false);
@@ -90,7 +94,7 @@ void WhispsJoiningEntity::FireCounterattackAndSplit(WorldModel* world) {
         world->PostPhysics.Enqueue(PostActionType::AddCreep, w);
         returned.push_back(w);
     }
-    if (_respawnAsGroup && returned.size() > 2) {
+    if (asGroup) {
         auto group = std::make_shared<WhispGroupEntity>(BiomeAct, Calculator, returned, _navGrid, _pathfinder);
         group->X = X;
         group->Y = Y;

@@ -13,15 +13,27 @@ bool ParseFrames(const std::string& text, int64_t& out) {
     out = value;
     return true;
 }
+
+// A level id names resource files: letters, digits, '_' and '-' only.
+bool IsValidLevelId(const std::string& id) {
+    if (id.empty()) return false;
+    for (const char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
 }  // namespace
 
 const char* CommandLineUsage() {
     return "usage: glintvane [--headless | --offscreen] [--frames N] [--data-dir DIR] [--resources DIR] [--scene NAME]\n"
-           "                 [--screenshot FILE.png]  (with --frames; not with --headless)\n";
+           "                 [--screenshot FILE.png]  (with --frames; not with --headless)\n"
+           "                 [--level ID [--mode normal|elemental]]  (with --scene 07_Combat: start that battle)\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error) {
     CommandLineOptions parsed;
+    bool modeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& target) {
@@ -53,6 +65,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             if (!value(parsed.scene)) return false;
         } else if (arg == "--screenshot") {
             if (!value(parsed.screenshot)) return false;
+        } else if (arg == "--level") {
+            if (!value(parsed.level)) return false;
+            if (!IsValidLevelId(parsed.level)) {
+                error = "--level needs a level id of letters, digits, '_' or '-', got '" + parsed.level + "'";
+                return false;
+            }
+        } else if (arg == "--mode") {
+            std::string text;
+            if (!value(text)) return false;
+            if (text == "normal") {
+                parsed.mode = GameMode::Normal;
+            } else if (text == "elemental") {
+                parsed.mode = GameMode::Elemental;
+            } else {
+                error = "--mode needs normal or elemental, got '" + text + "'";
+                return false;
+            }
+            modeGiven = true;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
@@ -64,6 +94,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
     }
     if (!parsed.screenshot.empty() && (parsed.headless || parsed.frames <= 0)) {
         error = "--screenshot needs --frames and a GL window (--offscreen or none)";
+        return false;
+    }
+    if (!parsed.level.empty() && parsed.scene != "07_Combat") {
+        error = "--level needs --scene 07_Combat";
+        return false;
+    }
+    if (modeGiven && parsed.level.empty()) {
+        error = "--mode needs --level";
         return false;
     }
     out = std::move(parsed);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Enums.h"
+
 namespace gv {
 
 struct CommandLineOptions {
@@ -14,6 +16,10 @@ struct CommandLineOptions {
     std::string resourcesDir;
     std::string scene;       // start scene (default: the first registered one)
     std::string screenshot;  // PNG written after the last of --frames frames (needs GL)
+    // Developer switch: start this level's battle as the router does after Fight
+    // (only with --scene 07_Combat).
+    std::string level;
+    GameMode mode = GameMode::Normal;
     bool help = false;
 };
 

@@ -1,5 +1,8 @@
 #include "app/GameSetup.h"
 
+#include <string_view>
+
+#include "app/CombatScene.h"
 #include "app/CommandLine.h"
 #include "app/UiDemoScene.h"
 #include "engine/audio/Audio.h"
@@ -9,6 +12,10 @@
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
 #include "services/ScreenRouter.h"
+#include "ui/GlobalToast.h"
+#include "ui/GlobalToastService.h"
+#include "ui/UiVisualGuard.h"
+#include "ui/widgets/LoadingOverlayView.h"
 
 namespace gv {
 namespace {
@@ -25,12 +32,22 @@ public:
 void GameSetup::Install(const CommandLineOptions& options) {
     // Headless runs stay on the silent backend.
     if (!options.headless) engine::Audio::OpenDevice();
+    // What outlives scenes starts clean; the boot makes the toast overlay.
+    GlobalToastService::ResetStaticState();
+    LoadingOverlayView::ResetStaticState();
+    UiVisualGuard::ResetStaticState();
+    AppBootstrap::Ui.EnsureGlobalToast = [] { GlobalToast::EnsureInitialized(); };
+    AppBootstrap::Ui.HideAllToasts = [] { GlobalToast::HideAll(); };
     RegisterTemplates();
     RegisterScenes();
 }
 
 void GameSetup::RegisterScenes() {
     for (const char* name : SceneNames) {
+        if (std::string_view(name) == "07_Combat") {
+            engine::SceneManager::Register(name, BuildCombatScene);
+            continue;
+        }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });

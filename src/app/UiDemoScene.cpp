@@ -1,5 +1,7 @@
 #include "app/UiDemoScene.h"
 
+#include "app/UiDemoGamePage.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/UiVisualGuard.h"
+#include "ui/widgets/TmvButton.h"
 
 namespace gv {
 
@@ -107,7 +111,30 @@ public:
     }
 };
 
-void BuildUiDemo(const engine::Scene&) {
+// A tab in the top-right corner that shows the other page.
+void AddPageTab(RectTransform* root, const char* text, engine::GameObject* show, engine::GameObject* hide,
+                engine::GameObject* showWorld, engine::GameObject* hideWorld) {
+    RectTransform* rt = Place(root, "PageTab", 176, 14, 112, 36);
+    engine::GameObject* go = rt->GetGameObject();
+    go->SetActive(false);
+    go->AddComponent<engine::Image>()->sprite = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();
+    engine::Text* label = Label(Stretched(rt, "Label"), text, 16);
+    auto* tab = go->AddComponent<TmvButton>();
+    tab->labelText = label;
+    tab->normalTint = UiVisualGuard::PaletteSlateBg;
+    tab->colorStyle = TmvButton::LabelColorStyle::Gold;
+    tab->layoutStyle = TmvButton::ButtonLayoutStyle::Symmetric;
+    go->SetActive(true);
+    tab->SetOnClick([s = engine::Ref<engine::GameObject>(show), h = engine::Ref<engine::GameObject>(hide),
+                     sw = engine::Ref<engine::GameObject>(showWorld), hw = engine::Ref<engine::GameObject>(hideWorld)] {
+        if (h) h->SetActive(false);
+        if (hw) hw->SetActive(false);
+        if (s) s->SetActive(true);
+        if (sw) sw->SetActive(true);
+    });
+}
+
+void BuildUiDemo(bool gamePage) {
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::Canvas* canvas = engine::CreateCanvas("UiDemoCanvas", "HUD", 0);
     RectTransform* root = canvas->rectTransform();
@@ -115,7 +142,7 @@ void BuildUiDemo(const engine::Scene&) {
     bg->GetGameObject()->AddComponent<engine::RawImage>()->texture = GradientTexture();
     const auto panel = PanelSprite();
 
-    engine::Text* title = Label(Place(root, "Title", 0, 16, 440, 48), "Engine UI demo", 34);
+    engine::Text* title = Label(Place(root, "Title", -50, 16, 340, 48), "Engine UI demo", 34);
     title->bold = true;
     title->outlineWidth = 2;
     title->color = Color(1.f, 0.9f, 0.55f);
@@ -257,10 +284,21 @@ void BuildUiDemo(const engine::Scene&) {
     offImg->type = engine::Image::Type::Sliced;
     faded->GetGameObject()->AddComponent<engine::Button>()->onClick.Subscribe([status] { status->text = "should not happen"; });
     Label(Stretched(faded, "Label"), "Canvas group: 50 % alpha, not interactable", 18);
+
+    // The second page: the game's own widgets.
+    engine::GameObject* gameCanvas = nullptr;
+    engine::GameObject* gameWorld = nullptr;
+    BuildUiDemoGamePage(gamePage, gameCanvas, gameWorld);
+    AddPageTab(root, "Game UI >", gameCanvas, canvas->GetGameObject(), gameWorld, nullptr);
+    AddPageTab(engine::RectTransform::Of(gameCanvas), "< Engine UI", canvas->GetGameObject(), gameCanvas, nullptr, gameWorld);
+    if (gamePage) canvas->GetGameObject()->SetActive(false);
 }
 
 }  // namespace
 
-void RegisterUiDemoScene() { engine::SceneManager::Register("ui_demo", BuildUiDemo); }
+void RegisterUiDemoScene() {
+    engine::SceneManager::Register("ui_demo", [](const engine::Scene&) { BuildUiDemo(false); });
+    engine::SceneManager::Register("ui_demo_game", [](const engine::Scene&) { BuildUiDemo(true); });
+}
 
 }  // namespace gv

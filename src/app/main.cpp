@@ -14,6 +14,18 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "services/AppBootstrap.h"
+#include "services/ScreenRouter.h"
+
+namespace {
+int Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
+    if (!options.screenshot.empty() && (renderer == nullptr || !renderer->LastScreenshotSaved())) {
+        std::fprintf(stderr, "glintvane: screenshot '%s' was not written\n", options.screenshot.c_str());
+        return 1;
+    }
+    return code;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     gv::CommandLineOptions options;
@@ -51,6 +63,16 @@ int main(int argc, char** argv) {
         app.SetFrameRenderer(renderer.get());
     }
 
+    if (!options.level.empty()) {
+        // The developer switch goes the router's way, as Fight on the map does.
+        gv::AppBootstrap* boot = gv::AppBootstrap::EnsureBootstrapped();
+        if (boot == nullptr || !boot->screenRouter) {
+            std::fprintf(stderr, "glintvane: no screen router to start the battle\n");
+            return 1;
+        }
+        boot->screenRouter->StartBattle(options.level, options.mode, false);
+        return Finish(app.Run(options.frames), options, renderer.get());
+    }
     const std::string start = options.scene.empty() ? engine::SceneManager::SceneNameAt(0) : options.scene;
     if (!start.empty()) {
         if (!engine::SceneManager::IsInBuild(start)) {
@@ -59,10 +81,5 @@ int main(int argc, char** argv) {
         }
         engine::SceneManager::LoadSceneImmediate(start);
     }
-    const int code = app.Run(options.frames);
-    if (!options.screenshot.empty() && !renderer->LastScreenshotSaved()) {
-        std::fprintf(stderr, "glintvane: screenshot '%s' was not written\n", options.screenshot.c_str());
-        return 1;
-    }
-    return code;
+    return Finish(app.Run(options.frames), options, renderer.get());
 }

@@ -3,10 +3,21 @@
 #include <functional>
 #include <string>
 
+#include "combat_view/BuildingObstacleView.h"
+#include "combat_view/ChallengeHazardView.h"
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/PortalView.h"
+#include "combat_view/ProjectileView.h"
+#include "combat_view/TargetHouseView.h"
+#include "combat_view/TerrainTileView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "vfx/MagicFieldParticleBar.h"
+#include "vfx/MotionInkTrailVFX.h"
+#include "vfx/OrbGravityWellVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
 
 namespace gv {
@@ -33,15 +44,61 @@ engine::GameObject* AddBar(engine::GameObject& root, const char* name, engine::R
     return bar;
 }
 
-// A view template until the view's own class takes over: the common parts on the base view.
-void BaseEntityView(engine::GameObject& root) {
-    auto* view = root.AddComponent<EntityViewBase>();
+template <typename TView>
+TView* AddView(engine::GameObject& root) {
+    auto* view = root.AddComponent<TView>();
     CombatViewTemplates::BuildEntityViewParts(root, *view);
+    return view;
+}
+
+// Monsters, liches, ice towers and meteors are drawn by the common view until their own view
+// classes take over these templates.
+void BaseEntityView(engine::GameObject& root) { AddView<EntityViewBase>(root); }
+
+void BuildingView(engine::GameObject& root) { AddView<BuildingObstacleView>(root); }
+
+void TargetHouse(engine::GameObject& root) {
+    auto* view = AddView<TargetHouseView>(root);
+    view->roofLightRenderer = AddSpriteChild(root, "RoofLight");
+    view->roofLightAnimator = AddAnimator(view->roofLightRenderer.Get());
+    view->iceShieldDomeRenderer = AddSpriteChild(root, "IceShieldDome");
+    view->iceShieldAnimator = AddAnimator(view->iceShieldDomeRenderer.Get());
+}
+
+void Portal(engine::GameObject& root) {
+    auto* view = AddView<PortalView>(root);
+    view->swirlOverlayRenderer = AddSpriteChild(root, "SwirlOverlay");
+    view->swirlAnimator = AddAnimator(view->swirlOverlayRenderer.Get());
+}
+
+void Projectile(engine::GameObject& root) { AddView<ProjectileView>(root); }
+
+void Hazard(engine::GameObject& root) {
+    auto* view = AddView<ChallengeHazardView>(root);
+    view->overlayRenderer = AddSpriteChild(root, "Overlay");
+    view->overlayAnimator = AddAnimator(view->overlayRenderer.Get());
+}
+
+void TerrainTile(engine::GameObject& root) {
+    auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+    auto* meshChild = engine::GameObject::Create("TiledMesh", &root);
+    auto* mesh = meshChild->AddComponent<engine::MeshRenderer>();
+    auto* view = root.AddComponent<TerrainTileView>();
+    view->spriteRenderer = sprite;
+    view->tiledMeshRenderer = mesh;
+    // Ground without a lit material still fades its edges: the default sprite shader multiplies
+    // the vertex alpha.
+    view->tiledRepeatMaterial = engine::Material::DefaultSprite();
 }
 
 // Effect templates carry an object of the effect's name; the effect's component is added here
 // once that effect exists.
 void EffectPlaceholder(engine::GameObject&) {}
+
+template <typename TEffect>
+void Effect(engine::GameObject& root) {
+    root.AddComponent<TEffect>();
+}
 
 void AnimEffect(engine::GameObject& root) {
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
@@ -59,33 +116,33 @@ struct Entry {
 const std::vector<Entry>& Entries() {
     using C = CombatPrefabCatalogSO;
     static const std::vector<Entry> entries = {
-        {&C::targetHousePrefab, "targetHousePrefab", BaseEntityView},
-        {&C::portalPrefab, "portalPrefab", BaseEntityView},
+        {&C::targetHousePrefab, "targetHousePrefab", TargetHouse},
+        {&C::portalPrefab, "portalPrefab", Portal},
         {&C::iceTowerPrefab, "iceTowerPrefab", BaseEntityView},
         {&C::lichPrefab, "lichPrefab", BaseEntityView},
-        {&C::buildingObstaclePrefab, "buildingObstaclePrefab", BaseEntityView},
-        {&C::terrainTilePrefab, "terrainTilePrefab", EffectPlaceholder},
+        {&C::buildingObstaclePrefab, "buildingObstaclePrefab", BuildingView},
+        {&C::terrainTilePrefab, "terrainTilePrefab", TerrainTile},
         {&C::monsterSimplePrefab, "monsterSimplePrefab", BaseEntityView},
         {&C::monsterDestroyerPrefab, "monsterDestroyerPrefab", BaseEntityView},
         {&C::monsterFlyPrefab, "monsterFlyPrefab", BaseEntityView},
         {&C::monsterMagePrefab, "monsterMagePrefab", BaseEntityView},
         {&C::whispPrefab, "whispPrefab", BaseEntityView},
         {&C::whispGroupPrefab, "whispGroupPrefab", BaseEntityView},
-        {&C::spellProjectilePrefab, "spellProjectilePrefab", BaseEntityView},
+        {&C::spellProjectilePrefab, "spellProjectilePrefab", Projectile},
         {&C::meteorPrefab, "meteorPrefab", BaseEntityView},
-        {&C::crystalBarrierPrefab, "crystalBarrierPrefab", BaseEntityView},
-        {&C::chLavaBallPrefab, "chLavaBallPrefab", BaseEntityView},
-        {&C::chIceBallPrefab, "chIceBallPrefab", BaseEntityView},
-        {&C::chDeathStatuePrefab, "chDeathStatuePrefab", BaseEntityView},
-        {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", BaseEntityView},
-        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", EffectPlaceholder},
-        {&C::orbWellViewPrefab, "orbWellViewPrefab", EffectPlaceholder},
+        {&C::crystalBarrierPrefab, "crystalBarrierPrefab", BuildingView},
+        {&C::chLavaBallPrefab, "chLavaBallPrefab", Hazard},
+        {&C::chIceBallPrefab, "chIceBallPrefab", Hazard},
+        {&C::chDeathStatuePrefab, "chDeathStatuePrefab", Hazard},
+        {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", Hazard},
+        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", Effect<MagicFieldParticleBar>},
+        {&C::orbWellViewPrefab, "orbWellViewPrefab", Effect<OrbGravityWellVFX>},
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", EffectPlaceholder},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", EffectPlaceholder},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", EffectPlaceholder},
         {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", EffectPlaceholder},
         {&C::vfxDeadLandFanPrefab, "vfxDeadLandFanPrefab", EffectPlaceholder},
-        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", EffectPlaceholder},
+        {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", Effect<MotionInkTrailVFX>},
         {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", EffectPlaceholder},
         {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", EffectPlaceholder},
         {&C::vfxAnimEffectPrefab, "vfxAnimEffectPrefab", AnimEffect},
@@ -100,7 +157,9 @@ void CombatViewTemplates::BuildEntityViewParts(engine::GameObject& root, EntityV
     auto* body = AddSpriteChild(root, "Body");
     view.mainRenderer = body;
     view.sheetAnimator = AddAnimator(body);
+    // Off until a contact shadow or the view's own shadow rule shows it.
     view.shadowRenderer = AddSpriteChild(root, "ContactShadow");
+    view.shadowRenderer->SetEnabled(false);
     view.hpBarRoot = AddBar(root, "HpBar", view.hpBgRenderer, view.hpFillRenderer);
     view.shieldBarRoot = AddBar(root, "ShieldBar", view.shieldBgRenderer, view.shieldFillRenderer);
     view.auraRingRenderer = AddSpriteChild(root, "AuraRing");

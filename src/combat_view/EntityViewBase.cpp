@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
+#include <map>
 
 #include "combat_view/ContactShadowBinder.h"
 #include "combat_view/SpriteImageCache.h"
@@ -36,12 +36,11 @@ engine::Color MoveToward(engine::Color c, engine::Color target, float t) {
     return {c.r + (target.r - c.r) * t, c.g + (target.g - c.g) * t, c.b + (target.b - c.b) * t, c.a};
 }
 
-std::unordered_map<std::string, std::shared_ptr<engine::Material>>& SharedShaderMaterialCache() {
-    static std::unordered_map<std::string, std::shared_ptr<engine::Material>> cache = [] {
-        std::unordered_map<std::string, std::shared_ptr<engine::Material>> map;
-        map.reserve(8);
-        return map;
-    }();
+// Looked up by the caller's key without building a string, so a repeated lookup allocates nothing.
+using MaterialCache = std::map<std::string, std::shared_ptr<engine::Material>, std::less<>>;
+
+MaterialCache& SharedShaderMaterialCache() {
+    static MaterialCache cache;
     return cache;
 }
 
@@ -501,11 +500,11 @@ std::shared_ptr<engine::Material> EntityViewBase::ResolveSharedShaderMaterial(
     std::initializer_list<std::string_view> resourceMaterialPaths) {
     if (cacheKey.empty()) return nullptr;
     auto& cache = SharedShaderMaterialCache();
-    const std::string key(cacheKey);
-    if (auto it = cache.find(key); it != cache.end()) {
+    if (auto it = cache.find(cacheKey); it != cache.end()) {
         if (it->second) return it->second;
         cache.erase(it);
     }
+    const std::string key(cacheKey);
     for (std::string_view path : resourceMaterialPaths) {
         if (auto material = engine::MaterialLibrary::Load(path)) {
             cache.emplace(key, material);

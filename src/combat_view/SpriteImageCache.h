@@ -1,7 +1,8 @@
 #pragma once
-// Turns the sprite catalog's images into drawable sprites: each picture file is loaded once and
-// kept for the process, and each image (and each clip) is turned into sprites once. A file that
-// cannot be read gives no sprite, so the renderer that wanted it keeps what it had or stays hidden.
+// The battle views' sprites of the sprite catalog: each image (and each clip) is turned into
+// sprites once, through the shared file resolver, and kept for the process. An image whose file
+// cannot be read gives no sprite (and is not asked for again), so the renderer that wanted it keeps
+// what it had or stays hidden.
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 // The SDK's local transaction ledger as the progress service sees it: every orb
-// balance change moves the wallet time stamp forward. The ledger registers itself in
+// balance change moves the wallet time stamp forward, and the application flushes it
+// when it pauses or quits. The ledger registers itself in
 // the service locator under this interface as well as under its own class.
 
 #include <cstdint>
@@ -14,6 +15,10 @@ public:
     // Advances the wallet time stamp to max(now, old + 1) and writes the ledger;
     // false (old value kept) when the write fails.
     virtual bool PersistWalletTimestampOnly(int64_t nowUtcMs) { (void)nowUtcMs; return true; }
+
+    // Writes the ledger again when an earlier write failed while undoing a grant, so
+    // the file matches memory before the process may end; true when nothing is behind.
+    virtual bool FlushIfDirty() { return true; }
 };
 
 }  // namespace gv

@@ -24,9 +24,12 @@ struct AssetManifestTextureEntry {
     std::vector<std::string> groups;
     std::string damageBase;
     int32_t damageIndex = 0;
+    // Nine-slice border of each frame in pixels (left, bottom, right, top);
+    // empty for none.
+    std::vector<float> border;
 };
 GLV_JSON_RECORD(AssetManifestTextureEntry, name, assetPath, width, height, sliceMode, cols, rows, wrapMode,
-                maxTextureSize, hasAlpha, groups, damageBase, damageIndex)
+                maxTextureSize, hasAlpha, groups, damageBase, damageIndex, border)
 
 struct AssetManifestAudioEntry {
     std::string name;

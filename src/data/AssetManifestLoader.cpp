@@ -1,6 +1,7 @@
 #include "data/AssetManifestLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "data/CatalogJson.h"
 #include "engine/platform/PathRules.h"
 #include "engine/platform/Resources.h"
+#include "engine/text/Font.h"
 
 namespace gv {
 
@@ -20,12 +22,24 @@ void WarnBadPath(std::string_view name, std::string_view path) {
     DiagLogger::Warn(std::string(CatalogJson::LogTag), msg);
 }
 
-SpriteImageRef MakeImage(const std::string& path, engine::Rect uv, float ppu, bool repeat) {
+std::array<float, 4> BorderOf(const AssetManifestTextureEntry& tex) {
+    std::array<float, 4> border{0.f, 0.f, 0.f, 0.f};
+    if (tex.border.size() != 4) return border;
+    for (float v : tex.border)
+        if (!(v >= 0.f) || v > 16384.f) return border;
+    std::copy(tex.border.begin(), tex.border.end(), border.begin());
+    return border;
+}
+
+SpriteImageRef MakeImage(const AssetManifestTextureEntry& tex, engine::Rect uv, float ppu, bool repeat) {
     auto image = std::make_shared<SpriteImage>();
-    image->assetPath = path;
+    image->assetPath = tex.assetPath;
     image->uvRect = uv;
     image->pixelsPerUnit = ppu;
     image->repeat = repeat;
+    image->textureWidth = std::clamp(tex.width, 0, 16384);
+    image->textureHeight = std::clamp(tex.height, 0, 16384);
+    image->border = BorderOf(tex);
     return image;
 }
 
@@ -52,11 +66,11 @@ std::shared_ptr<SpriteEntry> MakeSpriteEntry(const AssetManifestTextureEntry& te
         for (int32_t r = 0; r < entry->rows; ++r) {
             for (int32_t c = 0; c < entry->cols; ++c) {
                 const engine::Rect uv(static_cast<float>(c) * cw, 1.f - static_cast<float>(r + 1) * ch, cw, ch);
-                entry->frames.push_back(MakeImage(tex.assetPath, uv, ppu, entry->isRepeatingTile));
+                entry->frames.push_back(MakeImage(tex, uv, ppu, entry->isRepeatingTile));
             }
         }
     } else {
-        entry->sprite = MakeImage(tex.assetPath, engine::Rect(0.f, 0.f, 1.f, 1.f), ppu, entry->isRepeatingTile);
+        entry->sprite = MakeImage(tex, engine::Rect(0.f, 0.f, 1.f, 1.f), ppu, entry->isRepeatingTile);
     }
     return entry;
 }
@@ -135,6 +149,27 @@ void AssetManifestLoader::FillAudioCatalog(const AssetManifestJson& manifest, Au
     audio.RebuildIndex();
 }
 
+int32_t AssetManifestLoader::RegisterFonts(const AssetManifestJson& manifest) {
+    constexpr std::string_view Prefix = "system:";
+    constexpr std::string_view BoldSuffix = ":bold";
+    int32_t registered = 0;
+    for (const auto& font : manifest.fonts) {
+        std::string_view source = font.fontAssetPath;
+        if (font.style.empty() || source.substr(0, Prefix.size()) != Prefix) continue;
+        source.remove_prefix(Prefix.size());
+        const bool bold = source.size() > BoldSuffix.size() &&
+                          source.substr(source.size() - BoldSuffix.size()) == BoldSuffix;
+        if (bold) source.remove_suffix(BoldSuffix.size());
+        if (engine::Font::RegisterAlias(font.style, source, bold)) {
+            ++registered;
+        } else {
+            DiagLogger::Warn(std::string(CatalogJson::LogTag), "Font '" + font.style + "' names the family '" +
+                                                                   std::string(source) + "', which is not installed.");
+        }
+    }
+    return registered;
+}
+
 bool AssetManifestLoader::LoadFromJson(std::string_view text, SpriteRegistrySO& sprites, AudioCatalogSO& audio,
                                        std::string_view resourceName) {
     AssetManifestJson manifest;
@@ -142,6 +177,7 @@ bool AssetManifestLoader::LoadFromJson(std::string_view text, SpriteRegistrySO& 
     if (!ok) manifest = AssetManifestJson{};
     FillSpriteRegistry(manifest, sprites);
     FillAudioCatalog(manifest, audio);
+    RegisterFonts(manifest);
     return ok;
 }
 

@@ -6,10 +6,11 @@
 //   { "schemaVersion": 1, "pixelsPerUnit": 1,
 //     "textures": [ { "name", "assetPath", "width", "height", "sliceMode", "cols", "rows",
 //                     "wrapMode", "maxTextureSize", "hasAlpha", "groups", "damageBase",
-//                     "damageIndex" } ],
+//                     "damageIndex", "border" } ],
 //     "audio":    [ { "name", "assetPath", "loadType", "compressionFormat", "forceToMono",
 //                     "quality", "defaultVolume", "isLoop", "isBgm" } ],
-//     "video": [...], "fonts": [...],            (read, not used by the game)
+//     "fonts":    [ { "style", "fontAssetPath", ... } ],
+//     "video": [...],                               (read, not used by the game)
 //     "monsterAnimSets": [ { "monsterKey", "moveFront", "moveBack", "moveLeft", "moveRight",
 //                            "hitFront", "hitBack", "hitLeft", "hitRight" } ] }
 // Absent keys take their defaults. Paths are relative to resources/ ("Sprites/...",
@@ -18,12 +19,20 @@
 // (a ".." part) gives no image or clip, with a warning.
 //
 // Textures become sprite entries in manifest order (unnamed ones are skipped):
+//   - width x height is the pixel size of the whole file: an SVG is
+//     rasterised at it (0 keeps the file's own size).
 //   - sliceMode "grid": the image is cut into cols x rows frames, row by row
 //     from the top-left; any other slice mode gives one single sprite.
 //   - wrapMode "repeat" marks a repeating tile.
+//   - border: the nine-slice border of each frame in pixels (left, bottom,
+//     right, top); anything but four non-negative numbers means none.
 //   - a texture with a damageBase is also damage state `damageIndex` of that
 //     entry (states ordered by index, manifest order on ties); a base that is
 //     not listed itself gets an entry holding only its damage states.
+// Font records name the fonts text asks for (`style`, e.g. "TMV_Font_Bold"):
+// a `fontAssetPath` of "system:<family>" or "system:<family>:bold" makes the
+// name stand for that installed family (its bold face when ":bold"); a family
+// that is not installed leaves the name to the text engine's default font.
 // Audio records become clips by name, with their default volume (0.5 when
 // absent) and loop and music flags.
 #include <string_view>
@@ -49,6 +58,8 @@ public:
 
     static void FillSpriteRegistry(const AssetManifestJson& manifest, SpriteRegistrySO& sprites);
     static void FillAudioCatalog(const AssetManifestJson& manifest, AudioCatalogSO& audio);
+    // Registers the font names of the manifest; how many were registered.
+    static int32_t RegisterFonts(const AssetManifestJson& manifest);
     // A file path relative to resources/ that stays inside it.
     static bool IsSafeAssetPath(std::string_view path);
 };

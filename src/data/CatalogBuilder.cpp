@@ -53,7 +53,9 @@ std::shared_ptr<WorldMapDatabaseSO> CatalogBuilder::BuildWorldMapDatabase() {
 
 std::shared_ptr<GestureLibrarySO> CatalogBuilder::BuildGestureLibrary() {
     auto lib = std::make_shared<GestureLibrarySO>();
-    lib->recognitionScoreThreshold = 1.5f;
+    // A rune casts within 0.4 radian of its nearest sample. Circles and infinity signs are shapes that
+    // random scribbles come close to, so the looser 1.5 (2/3 radian) would let one in five of them cast.
+    lib->recognitionScoreThreshold = 2.5f;
     lib->sequenceType = 2;
     lib->orientationStyle = 2;
     lib->temporalSampleCount = 16;

@@ -53,14 +53,17 @@ void MagicFieldInputController::PollPlatformInput(float t) {
         // A touch pointer whose finger is gone without an end phase must not stay stuck.
         if (_activePointerId >= 0 && _activePointerIsTouch) CancelActiveGesture();
         const engine::Vec2 mouse = engine::Input::MousePosition();
+        // Three separate checks: a click that goes down and up within one frame is a
+        // press and a release, and the pointer must not stay active after it.
         if (engine::Input::GetMouseButtonDown(engine::MouseButton::Left)) {
             if (!(IsPointerOverHudButton && IsPointerOverHudButton(mouse)))
                 HandlePointerDown(0, _mapper->ScreenToRefPixels(mouse), t);
-        } else if (engine::Input::GetMouseButton(engine::MouseButton::Left)) {
-            if (_activePointerId == 0 && !_activePointerIsTouch) HandlePointerMove(0, _mapper->ScreenToRefPixels(mouse), t);
-        } else if (engine::Input::GetMouseButtonUp(engine::MouseButton::Left)) {
-            if (_activePointerId == 0 && !_activePointerIsTouch) HandlePointerUp(0, _mapper->ScreenToRefPixels(mouse), t);
         }
+        const bool ownsMouse = _activePointerId == 0 && !_activePointerIsTouch;
+        if (engine::Input::GetMouseButton(engine::MouseButton::Left) && ownsMouse)
+            HandlePointerMove(0, _mapper->ScreenToRefPixels(mouse), t);
+        if (engine::Input::GetMouseButtonUp(engine::MouseButton::Left) && ownsMouse)
+            HandlePointerUp(0, _mapper->ScreenToRefPixels(mouse), t);
         return;
     }
 

@@ -215,13 +215,10 @@ void WorldMapInputController::PollPlatformInput() {
     const float scroll = engine::Input::MouseScrollDelta().y;
     if (std::fabs(scroll) > 0.01f && !OverUi(mouse))
         ApplyZoomAroundFocus(Scale * std::pow(1.15f, scroll), RefToMapPoint(cursor), cursor);
-    if (engine::Input::GetMouseButtonDown(engine::MouseButton::Left)) {
-        if (!OverUi(mouse)) BeginPan(cursor);
-    } else if (engine::Input::GetMouseButton(engine::MouseButton::Left)) {
-        if (_isDragging) UpdatePan(cursor);
-    } else if (engine::Input::GetMouseButtonUp(engine::MouseButton::Left)) {
-        if (_isDragging) EndPanOrTap(cursor, true);
-    }
+    // Separate checks: a click within one frame still ends in a tap.
+    if (engine::Input::GetMouseButtonDown(engine::MouseButton::Left) && !OverUi(mouse)) BeginPan(cursor);
+    if (engine::Input::GetMouseButton(engine::MouseButton::Left) && _isDragging) UpdatePan(cursor);
+    if (engine::Input::GetMouseButtonUp(engine::MouseButton::Left) && _isDragging) EndPanOrTap(cursor, true);
 }
 
 }  // namespace gv

@@ -63,7 +63,7 @@ LevelEntry HeadlessBattle::FallbackLevel(const std::string& levelId) {
 }
 
 HeadlessBattle::HeadlessBattle(const BattleCatalogs& catalogs, const std::string& levelId, GameMode mode,
-                               int64_t seed, bool bot, const BattleSnapshotData* resume)
+                               int64_t seed, bool bot, const BattleSnapshotData* resume, IProgressService* progress)
     : _mode(mode), _seed(seed), _bot(bot) {
     const auto entry = catalogs.Levels ? catalogs.Levels->Get(levelId) : nullptr;
     _level = entry ? *entry : FallbackLevel(levelId);
@@ -75,7 +75,7 @@ HeadlessBattle::HeadlessBattle(const BattleCatalogs& catalogs, const std::string
 
     MathUtils::SetRandomSeed(static_cast<int>(seed));
     _session = BattleSessionFactory::Create(&_level, _map.get(), _waveConfig.get(), mode, catalogs.Spells.get(), nullptr,
-                                            catalogs.Sprites.get(), nullptr, nullptr, nullptr, resume);
+                                            catalogs.Sprites.get(), progress, nullptr, nullptr, resume);
 }
 
 HeadlessBattle::~HeadlessBattle() = default;
@@ -83,7 +83,7 @@ HeadlessBattle::~HeadlessBattle() = default;
 bool HeadlessBattle::HasEnded() const { return _session->World->IsBattleEnded; }
 
 void HeadlessBattle::StepTick() {
-    if (_bot) _player.BeforeTick(*_session->World);
+    if (_bot) _player.BeforeTick(*_session->World, _session->Calculator.get());
     _session->StepSingleTick();
 }
 

@@ -23,6 +23,7 @@ struct WaveConfigEntry;
 class SpellDatabaseSO;
 class SpriteRegistrySO;
 class BattleSession;
+class IProgressService;
 
 struct BattleCatalogs {
     std::shared_ptr<LevelDatabaseSO> Levels;
@@ -56,9 +57,11 @@ public:
     static LevelEntry FallbackLevel(const std::string& levelId);
 
     // Builds the battle; a resume snapshot is applied over the fresh build. Seeds the
-    // shared random source first.
+    // shared random source first. With a progress service the battle plays that
+    // profile's spells and talents (and pays fired orbs from its wallet); without one,
+    // a new game's first fire spell.
     HeadlessBattle(const BattleCatalogs& catalogs, const std::string& levelId, GameMode mode, int64_t seed, bool bot,
-                   const BattleSnapshotData* resume);
+                   const BattleSnapshotData* resume, IProgressService* progress = nullptr);
     ~HeadlessBattle();
     HeadlessBattle(const HeadlessBattle&) = delete;
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;
@@ -72,6 +75,7 @@ public:
     BattleSnapshotData CaptureSnapshot() const;
     HeadlessBattleResult Result() const;
     BattleSession& Session() { return *_session; }
+    const ScriptedBattlePlayer& Player() const { return _player; }
     const LevelEntry& Level() const { return _level; }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/DiagLogger.h"
 #include "core/EnumNames.h"
 #include "core/GameConfig.h"
+#include "core/IVelkorSdkLocalLedger.h"
 #include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/AudioCatalogSO.h"
@@ -143,8 +144,10 @@ void AppBootstrap::OnApplicationPause(bool paused) {
 void AppBootstrap::OnApplicationQuit() { StopLoopsAndFlush(); }
 
 void AppBootstrap::StopLoopsAndFlush() {
-    if (!_isInitialized || _instance.Get() != this) return;
+    // A boot that failed part-way still saves what its loaded save service holds.
+    if ((!_isInitialized && !_saveService) || _instance.Get() != this) return;
     if (AudioManager* audio = audioManager.Get()) audio->StopAllLoops();
+    if (auto* ledger = ServiceLocator::TryGet<IVelkorSdkLocalLedger>()) ledger->FlushIfDirty();
     FlushPersistentState(true);
 }
 
@@ -159,6 +162,26 @@ void AppBootstrap::InitializeIfNeeded() {
         _initializing = false;
         return;
     }
+    try {
+        RunInitialization();
+    } catch (const std::exception& e) {
+        // What was built stays (a loaded save service keeps flushing); the next
+        // call builds the rest.
+        _initializing = false;
+        DiagLogger::Error(Tag, std::string("AppBootstrap initialization failed: ") + e.what());
+        throw;
+    } catch (...) {
+        _initializing = false;
+        DiagLogger::Error(Tag, "AppBootstrap initialization failed.");
+        throw;
+    }
+    _isInitialized = true;
+    _initializing = false;
+    DiagLogger::Log(Tag, "AppBootstrap initialized cleanly (Locale=" + _localizationService->CurrentLocaleCode() +
+                             ", ActiveScene=" + EnumName(screenRouter->CurrentScreen()) + ").");
+}
+
+void AppBootstrap::RunInitialization() {
     GameConfig::Init(480.0f, 800.0f, 1.5f);
     EnsureDatabasesHydrated();
     RegisterDatabasesInServiceLocator();
@@ -175,11 +198,6 @@ void AppBootstrap::InitializeIfNeeded() {
 
     screenRouter->SyncCurrentScreenFromActiveScene();
     if (startBgmOnBoot && GameConfig::MusicEnabled()) audioManager->PlayBgm("slayer");
-
-    _isInitialized = true;
-    _initializing = false;
-    DiagLogger::Log(Tag, "AppBootstrap initialized cleanly (Locale=" + _localizationService->CurrentLocaleCode() +
-                             ", ActiveScene=" + EnumName(screenRouter->CurrentScreen()) + ").");
 }
 
 void AppBootstrap::EnsureDatabasesHydrated() {
@@ -240,20 +258,35 @@ void AppBootstrap::RegisterDatabasesInServiceLocator() {
     RegisterIfPresent(monsterAnimCalibration);
 }
 
+// Each service is made once: after a failed boot the retry keeps what was built.
 void AppBootstrap::CreateServices() {
-    _saveService = std::make_unique<SaveService>(engine::Platform::PersistentDataPath());
-    _saveService->LoadAll();
-    _adService = std::make_unique<NoOpAdService>(_saveService.get());
-    _analyticsService = std::make_unique<NoOpAnalyticsService>();
-    _rankService = std::make_unique<LocalChallengeRankService>(leaderboardConfig.get(), _saveService.get());
-    _progressService = std::make_unique<ProgressService>(_saveService.get(), levelDatabase.get(), spellDatabase.get(),
-                                                         balanceConfig.get(), _rankService.get());
-    _localizationService = std::make_unique<LocalizationService>(localizationDatabase.get(), _saveService.get());
-    audioManager->Initialize(audioCatalog.get(), _saveService.get());
-    _helpManager = std::make_unique<HelpManager>(helpTopicDatabase.get(), _saveService.get());
-    _shopService = std::make_unique<StandaloneShopService>(_progressService.get(), _saveService.get(), _adService.get(),
-                                                           _analyticsService.get(), balanceConfig.get());
-    _socialService = std::make_unique<StandaloneSocialService>(_progressService.get(), _analyticsService.get());
+    if (!_saveService) {
+        // Installed only once loaded: a half-loaded service must never be flushed
+        // over the player's files.
+        auto save = std::make_unique<SaveService>(engine::Platform::PersistentDataPath());
+        save->LoadAll();
+        _saveService = std::move(save);
+    }
+    if (!_adService) _adService = std::make_unique<NoOpAdService>(_saveService.get());
+    if (!_analyticsService) _analyticsService = std::make_unique<NoOpAnalyticsService>();
+    if (!_rankService)
+        _rankService = std::make_unique<LocalChallengeRankService>(leaderboardConfig.get(), _saveService.get());
+    if (!_progressService)
+        _progressService = std::make_unique<ProgressService>(_saveService.get(), levelDatabase.get(),
+                                                             spellDatabase.get(), balanceConfig.get(), _rankService.get());
+    if (!_localizationService)
+        _localizationService = std::make_unique<LocalizationService>(localizationDatabase.get(), _saveService.get());
+    if (!_audioInitialized) {
+        audioManager->Initialize(audioCatalog.get(), _saveService.get());
+        _audioInitialized = true;
+    }
+    if (!_helpManager) _helpManager = std::make_unique<HelpManager>(helpTopicDatabase.get(), _saveService.get());
+    if (!_shopService)
+        _shopService = std::make_unique<StandaloneShopService>(_progressService.get(), _saveService.get(),
+                                                               _adService.get(), _analyticsService.get(),
+                                                               balanceConfig.get());
+    if (!_socialService)
+        _socialService = std::make_unique<StandaloneSocialService>(_progressService.get(), _analyticsService.get());
 }
 
 void AppBootstrap::RegisterServices() {

@@ -114,6 +114,7 @@ public:
 
 private:
     bool ClaimInstance();
+    void RunInitialization();
     void EnsureDatabasesHydrated();
     void RegisterDatabasesInServiceLocator();
     void CreateServices();
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<StandaloneShopService> _shopService;
     std::unique_ptr<StandaloneSocialService> _socialService;
     bool _initializing = false;
+    bool _audioInitialized = false;
     bool _discarded = false;
 
     static inline engine::Ref<AppBootstrap> _instance;

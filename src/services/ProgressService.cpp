@@ -338,7 +338,8 @@ LevelEndRewardsInfo ProgressService::ApplyChallengeBattleResult(std::string_view
 
 bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
                                               const std::function<bool()>& commitLedger,
-                                              const std::function<void()>& rollbackLedger) {
+                                              const std::function<void()>& rollbackLedger,
+                                              bool ledgerInSettings) {
     if (orbsDelta < 0 || (orbsDelta == 0 && !removesAds) || int64_t{Orbs()} + orbsDelta > MaxOrbs) return false;
 
     auto& profile = Profile();
@@ -365,15 +366,22 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
     }
 
     // The ad switch is written first: granting it twice is harmless. The profile,
-    // which carries the orbs, is written last, so its write decides the grant and a
-    // failed grant never leaves the orbs on disk.
+    // which carries the orbs, is written next, so its write decides the grant and a
+    // failed grant never leaves the orbs on disk. A ledger kept in the settings is
+    // written last: if that fails, the profile on disk is put back as well, so the
+    // credit and its record never part (a restart would credit the orbs again).
     bool settingsWritten = false;
+    bool profileWritten = false;
     bool ok = true;
     if (removesAds) {
         settingsWritten = _saveService->SaveGlobalSettings();
         ok = settingsWritten;
     }
-    if (ok) ok = _saveService->SaveProfile();
+    if (ok) ok = profileWritten = _saveService->SaveProfile();
+    if (ok && ledgerInSettings) {
+        ok = _saveService->SaveGlobalSettings();
+        settingsWritten = settingsWritten || ok;
+    }
 
     if (!ok) {
         profile.orbs = keptOrbs;
@@ -381,8 +389,9 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
         GameConfig::SetShowAds(keptConfigShowAds);
         settings.showAds = keptShowAds;
         settings.accountSavedAtUtcMs = keptSavedAt;
-        if (settingsWritten) _saveService->SaveGlobalSettings();  // put the ad switch back on disk too
         if (rollbackLedger) rollbackLedger();
+        if (profileWritten) _saveService->SaveProfile();                                   // the orbs off disk
+        if (settingsWritten || ledgerInSettings) _saveService->SaveGlobalSettings();  // switch and ledger back
         return false;
     }
     scope.reset();

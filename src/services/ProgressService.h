@@ -58,9 +58,11 @@ public:
     bool UnlockThrowingMasteryFree();
     // Grants a verified purchase or gift code exactly once, together with the ledger's
     // record of it; on a failed save memory and disk are as before and the ledger
-    // record is rolled back.
+    // record is rolled back. `ledgerInSettings`: the record lives in the settings
+    // file (the pending purchased orbs), so the grant holds only when that file is
+    // written as well.
     bool CommitAtomicRewardGrant(int orbsDelta, bool removesAds, const std::function<bool()>& commitLedger,
-                                 const std::function<void()>& rollbackLedger);
+                                 const std::function<void()>& rollbackLedger, bool ledgerInSettings = false);
     // After a cloud restore replaced the records: tells the screens.
     void NotifyStateRefreshedAfterSnapshot();
 

@@ -68,9 +68,16 @@ bool SaveService::WriteJsonAtomic(const std::string& path, T record) {
         DiagLogger::Error(Tag, "Atomic write failed for '" + path + "': " + message);
         return false;
     };
+    if (IsLocked(path)) return fail("the file could not be read at start and is left as it is this session");
     try {
         if (!_fs->Exists(_rootDirectory) && !_fs->CreateDirectories(_rootDirectory))
             return fail("could not create folder '" + _rootDirectory + "'");
+        // A folder or any other non-file at one of the three names would fail this
+        // write and every later one: move it aside like an unreadable save.
+        for (const std::string& name : {tmpPath, path, bakPath}) {
+            if (_fs->Exists(name) && !_fs->IsRegularFile(name) && !MoveAside(name))
+                return fail("'" + name + "' is not a file and could not be moved aside");
+        }
         const std::string text = engine::JsonToText(record, true);
         // Durable before the rename: a crash can never leave a half-written main file.
         if (!_fs->WriteTextDurable(tmpPath, text)) return fail("could not write '" + tmpPath + "'");
@@ -90,58 +97,75 @@ bool SaveService::WriteJsonAtomic(const std::string& path, T record) {
 }
 
 template <class T>
-bool SaveService::TryDeserialize(const std::string& path, T& out) {
-    if (!_fs->Exists(path)) return false;
+SaveService::ReadOutcome SaveService::TryDeserialize(const std::string& path, T& out) {
+    if (!_fs->Exists(path)) return ReadOutcome::Absent;
+    if (!_fs->IsRegularFile(path)) {
+        DiagLogger::Warn(Tag, "Failed parsing '" + path + "': it is not a file");
+        return ReadOutcome::Unreadable;
+    }
     std::string text;
     if (!_fs->ReadText(path, text)) {
-        DiagLogger::Warn(Tag, "Failed parsing '" + path + "': the file could not be read");
-        return false;
+        DiagLogger::Error(Tag, "Could not read '" + path + "': the file is left as it is and not written this session.");
+        return ReadOutcome::IoError;
     }
-    if (IsBlank(text)) return false;
+    if (IsBlank(text)) return ReadOutcome::Unreadable;
     engine::Json document;
     std::string error;
     if (!engine::JsonTryParse(text, document, &error)) {
         DiagLogger::Warn(Tag, "Failed parsing '" + path + "': " + error);
-        return false;
+        return ReadOutcome::Unreadable;
     }
-    if (document.is_null()) return false;  // no record
+    if (document.is_null()) return ReadOutcome::Unreadable;  // no record
     try {
         T record{};
         document.get_to(record);
         out = std::move(record);
-        return true;
+        return ReadOutcome::Loaded;
     } catch (const std::exception& e) {
         DiagLogger::Warn(Tag, "Failed parsing '" + path + "': " + e.what());
-        return false;
+        return ReadOutcome::Unreadable;
     }
 }
 
 template <class T>
-bool SaveService::TryReadJsonFile(const std::string& path, T& out) {
-    if (TryDeserialize(path, out)) return true;
+SaveService::ReadOutcome SaveService::TryReadJsonFile(const std::string& path, T& out) {
+    const ReadOutcome main = TryDeserialize(path, out);
+    if (main == ReadOutcome::Loaded || main == ReadOutcome::IoError) return main;
     const std::string bakPath = path + ".bak";
-    if (_fs->Exists(bakPath) && TryDeserialize(bakPath, out)) {
+    if (!_fs->Exists(bakPath)) return main;
+    const ReadOutcome bak = TryDeserialize(bakPath, out);
+    if (bak == ReadOutcome::Loaded) {
         DiagLogger::Warn(Tag, "Recovered '" + FileNameOf(path) + "' from backup file.");
-        return true;
+        return ReadOutcome::Loaded;
     }
-    return false;
+    if (bak == ReadOutcome::IoError) return bak;
+    return main == ReadOutcome::Absent && bak == ReadOutcome::Absent ? ReadOutcome::Absent : ReadOutcome::Unreadable;
+}
+
+void SaveService::LockAfterReadFailure(const std::string& path) { _lockedPaths.insert(path); }
+
+bool SaveService::MoveAside(const std::string& source) {
+    const std::string stamped = source + ".corrupt-" + std::to_string(Now());
+    std::string kept = stamped;
+    for (int n = 2; _fs->Exists(kept); ++n) kept = stamped + "-" + std::to_string(n);
+    if (!_fs->Move(source, kept)) {
+        DiagLogger::Warn(Tag, "Failed keeping unreadable '" + FileNameOf(source) + "'.");
+        return false;
+    }
+    DiagLogger::Warn(Tag, "Kept unreadable '" + FileNameOf(source) + "' as '" + FileNameOf(kept) + "'.");
+    return true;
 }
 
 // Neither the file nor its backup could be read and a new file is about to replace
 // them: keep what the player had under another name instead of destroying it.
 void SaveService::PreserveUnreadable(const std::string& path) {
-    const std::string stamp = ".corrupt-" + std::to_string(Now());
     for (const std::string& source : {path, path + ".bak"}) {
-        if (!_fs->Exists(source)) continue;
-        const std::string kept = source + stamp;
-        if (_fs->Move(source, kept))
-            DiagLogger::Warn(Tag, "Kept unreadable '" + FileNameOf(source) + "' as '" + FileNameOf(kept) + "'.");
-        else
-            DiagLogger::Warn(Tag, "Failed keeping unreadable '" + FileNameOf(source) + "'.");
+        if (_fs->Exists(source)) MoveAside(source);
     }
 }
 
 void SaveService::DeleteWithSideFiles(const std::string& path) {
+    if (IsLocked(path)) return;
     for (const std::string& target : {path, path + ".tmp", path + ".bak"}) {
         if (_fs->Exists(target) && !_fs->Delete(target))
             DiagLogger::Warn(Tag, "Failed deleting '" + FileNameOf(target) + "': the file could not be removed");
@@ -166,15 +190,24 @@ void SaveService::LoadAll() {
 
     // Missing or null lists and a null slot summary already read as new values.
     GlobalSettingsData settings;
-    if (TryReadJsonFile(_globalSettingsPath, settings)) {
+    const ReadOutcome settingsRead = TryReadJsonFile(_globalSettingsPath, settings);
+    if (settingsRead == ReadOutcome::Loaded) {
         _globalSettings = std::move(settings);
+    } else if (settingsRead == ReadOutcome::IoError) {
+        LockAfterReadFailure(_globalSettingsPath);
+        _globalSettings = GlobalSettingsData{};
     } else {
         PreserveUnreadable(_globalSettingsPath);
         _globalSettings = GlobalSettingsData{};
     }
 
     ProfileSaveData profile;
-    if (TryReadJsonFile(_profilePath, profile)) {
+    const ReadOutcome profileRead = TryReadJsonFile(_profilePath, profile);
+    if (profileRead == ReadOutcome::IoError) {
+        // Defaults in memory only: the file on disk may still hold the player's game.
+        LockAfterReadFailure(_profilePath);
+        _profile = ProfileSaveData::CreateNewDefault();
+    } else if (profileRead == ReadOutcome::Loaded) {
         _profile = std::move(profile);
         constexpr int32_t Fire = static_cast<int32_t>(MagicSchool::Fire);
         constexpr int32_t Spell1 = static_cast<int32_t>(SpellSlotType::Spell1);
@@ -280,7 +313,9 @@ bool SaveService::SaveBattleSnapshot(const BattleSnapshotData& snapshot) {
 
 bool SaveService::TryLoadBattleSnapshot(BattleSnapshotData& out) {
     BattleSnapshotData record;
-    if (TryReadJsonFile(_battleSnapshotPath, record) && !record.levelId.empty()) {
+    const ReadOutcome read = TryReadJsonFile(_battleSnapshotPath, record);
+    if (read == ReadOutcome::IoError) LockAfterReadFailure(_battleSnapshotPath);
+    if (read == ReadOutcome::Loaded && !record.levelId.empty()) {
         out = std::move(record);
         return true;
     }
@@ -289,8 +324,13 @@ bool SaveService::TryLoadBattleSnapshot(BattleSnapshotData& out) {
 }
 
 void SaveService::DeleteBattleSnapshot() {
-    if (_fs->Exists(_battleSnapshotPath) && !_fs->Delete(_battleSnapshotPath))
-        DiagLogger::Warn(Tag, "Failed deleting battle snapshot: the file could not be removed");
+    // The side files go too: a backup left behind would bring a finished battle back.
+    if (!IsLocked(_battleSnapshotPath)) {
+        for (const std::string& target : {_battleSnapshotPath, _battleSnapshotPath + ".tmp", _battleSnapshotPath + ".bak"}) {
+            if (_fs->Exists(target) && !_fs->Delete(target))
+                DiagLogger::Warn(Tag, "Failed deleting battle snapshot: '" + FileNameOf(target) + "' could not be removed");
+        }
+    }
     auto& slot = _globalSettings.slotSummary;
     slot.isInBattle = false;
     slot.activeLevelId.clear();
@@ -331,8 +371,13 @@ bool SaveService::ApplySnapshotData(const ProfileSaveData& incomingProfile,
         slot.isUsed = true;
         slot.heroLevel = _profile.heroLevel;
         SyncGlobalSettingsToGameConfig();
-        if (WriteProfileFile() && WriteGlobalSettingsFile()) return true;
+        const bool profileWritten = WriteProfileFile();
+        if (profileWritten && WriteGlobalSettingsFile()) return true;
         restore();
+        // The profile file already holds the incoming profile: put the kept one back,
+        // so that disk and memory agree after a failed apply.
+        if (profileWritten && !WriteProfileFile())
+            DiagLogger::Error(Tag, "Could not put the previous profile back on disk after a failed snapshot apply.");
         return false;
     } catch (...) {
         restore();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/ISaveService.h"
@@ -84,6 +85,10 @@ public:
     void SyncGlobalSettingsToGameConfig() const;
 
 private:
+    // What reading one save file gave. Only content that cannot be understood is
+    // unreadable; a file that exists but cannot be opened or read is an I/O failure.
+    enum class ReadOutcome { Loaded, Absent, Unreadable, IoError };
+
     int64_t Now() const;
     void AdvanceAccountSavedAt();
     bool WriteProfileFile();
@@ -91,10 +96,15 @@ private:
     template <class T>
     bool WriteJsonAtomic(const std::string& path, T record);
     template <class T>
-    bool TryDeserialize(const std::string& path, T& out);
+    ReadOutcome TryDeserialize(const std::string& path, T& out);
     template <class T>
-    bool TryReadJsonFile(const std::string& path, T& out);
+    ReadOutcome TryReadJsonFile(const std::string& path, T& out);
     void PreserveUnreadable(const std::string& path);
+    bool MoveAside(const std::string& source);
+    // A file that could not be read because of an I/O failure is never written or
+    // deleted for the rest of the session: what it holds may still be the player's.
+    void LockAfterReadFailure(const std::string& path);
+    bool IsLocked(const std::string& path) const { return _lockedPaths.count(path) > 0; }
     void RecordCurrentRetentionDay();
     void DeleteWithSideFiles(const std::string& path);
 
@@ -103,6 +113,7 @@ private:
     std::string _globalSettingsPath;
     std::string _battleSnapshotPath;
     int _cloudSuppressDepth = 0;
+    std::set<std::string> _lockedPaths;
     GlobalSettingsData _globalSettings;
     ProfileSaveData _profile;
     engine::FileSystem* _fs;

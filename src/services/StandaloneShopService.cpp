@@ -104,8 +104,8 @@ int StandaloneShopService::FlushPendingOrbs() {
     if (amount <= 0) return 0;
     if (_progress == nullptr) return 0;  // nothing can credit them: they stay pending
 
-    // The orbs stay pending until the save that credits them has succeeded: the
-    // profile write decides, and a failed one leaves balance and pending as they were.
+    // The orbs stay pending until both files agree: the profile with the credit and
+    // the settings without the pending count. A failure of either puts both back.
     if (auto* progress = dynamic_cast<ProgressService*>(_progress)) {
         const bool credited = progress->CommitAtomicRewardGrant(
             amount, false,
@@ -113,12 +113,12 @@ int StandaloneShopService::FlushPendingOrbs() {
                 settings.pendingPurchasedOrbs = 0;
                 return true;
             },
-            [&settings, amount] { settings.pendingPurchasedOrbs = amount; });
+            [&settings, amount] { settings.pendingPurchasedOrbs = amount; }, true);
         if (!credited) {
             DiagLogger::Warn(Tag, "Pending purchased orbs could not be credited; they stay pending.");
             return 0;
         }
-        _saveService->SaveGlobalSettings();
+        _saveService->SaveGlobalSettings();  // an account save the cloud hears of (the grant's were silent)
         return amount;
     }
     _progress->AddOrbs(amount);

@@ -1,5 +1,7 @@
 #include "simulation/PostPhysicsQueue.h"
 
+#include <algorithm>
+
 namespace gv {
 
 namespace {
@@ -30,29 +32,47 @@ void PostPhysicsQueue::Enqueue(PostActionType actionType, std::shared_ptr<BaseMo
 
 int32_t PostPhysicsQueue::Flush(WorldModel* world, const Executor& executor) {
     const size_t n = _queue.size();
-    if (n == 0) return 0;
-    for (size_t i = 0; i < n; ++i) {
+    if (n == 0 || _flushing) return 0;
+    _flushing = true;
+    size_t applied = 0;
+    // A Clear from inside an action stops the loop: what it dropped is not applied.
+    for (size_t i = 0; i < n && _droppedDuringFlush == 0; ++i) {
         try {
             if (executor) executor(_queue[i].get(), world);
         } catch (...) {
-            _pool.Release(std::move(_queue[i]));
-            _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            FinishFlush(i + 1);
             throw;
         }
         _pool.Release(std::move(_queue[i]));
+        _queue[i] = nullptr;
+        applied = i + 1;
     }
-    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(n));
-    return static_cast<int32_t>(n);
+    FinishFlush(applied);
+    return static_cast<int32_t>(applied);
+}
+
+void PostPhysicsQueue::FinishFlush(size_t consumed) {
+    consumed = std::max(consumed, _droppedDuringFlush);
+    for (size_t i = 0; i < consumed; ++i)
+        if (_queue[i]) _pool.Release(std::move(_queue[i]));
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(consumed));
+    _droppedDuringFlush = 0;
+    _flushing = false;
 }
 
 void PostPhysicsQueue::Clear() {
+    if (_flushing) {
+        // The running flush still uses its current action; it takes these out when done.
+        _droppedDuringFlush = _queue.size();
+        return;
+    }
     for (auto& action : _queue) _pool.Release(std::move(action));
     _queue.clear();
 }
 
 const PostAction* PostPhysicsQueue::Peek(int32_t index) const {
     if (index < 0 || index >= PendingCount()) return nullptr;
-    return _queue[static_cast<size_t>(index)].get();
+    return _queue[static_cast<size_t>(index) + _droppedDuringFlush].get();
 }
 
 }  // namespace gv

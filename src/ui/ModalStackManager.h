@@ -41,11 +41,11 @@ public:
 
     gv::DialogId TopDialogId() const override;
     bool HasOpenDialogs() const override { return StackDepth() > 0; }
-    void OpenDialog(gv::DialogId dialogId, const std::any& payload) override;
+    void OpenDialog(gv::DialogId dialogId, const std::any& payload = {}) override;
     void CloseTopDialog() override;
     void CloseAllDialogs() override;
     int32_t StackDepth() const;
-    void ReplaceWithDialog(gv::DialogId dialogId, const std::any& payload);
+    void ReplaceWithDialog(gv::DialogId dialogId, const std::any& payload = {});
     void CloseDialog(BaseDialogView* view);
 
     // Bottom first; destroyed dialogs left out.

@@ -1,11 +1,10 @@
 #pragma once
-// Turns a sprite-catalog image (a picture file and the part of it to draw) into an
-// engine sprite for the UI, loading each file once. The art pipeline (or a test) may
-// install its own loader; a file that cannot be read resolves to nothing, so the
-// caller falls back to procedural art.
+// Turns a sprite-catalog image into an engine sprite for the UI. By default the
+// catalog's own resolver does it (files rasterised at the catalog's size, once, with
+// their nine-slice borders); a test or tool may install a loader of its own. An image
+// that cannot be loaded resolves to nothing, so the caller falls back to procedural art.
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "data/SpriteImage.h"
 #include "engine/render/Sprite.h"
@@ -18,12 +17,9 @@ public:
 
     // Null for no image or a picture that cannot be loaded.
     static std::shared_ptr<engine::Sprite> Resolve(const SpriteImageRef& image);
-    // Replaces the file loader (empty restores it) and forgets what was resolved.
+    // Replaces the catalog's resolver (empty restores it) and forgets what was resolved.
     static void SetLoader(Loader loader);
     static void ResetForTests();
-
-private:
-    static std::shared_ptr<engine::Sprite> LoadFromResources(const SpriteImage& image);
 };
 
 }  // namespace gv

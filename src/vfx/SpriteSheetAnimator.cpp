@@ -42,8 +42,16 @@ void SpriteSheetAnimator::OnEnable() {
 void SpriteSheetAnimator::Play(Clip clipFrames, SpriteSheetPlayMode mode, int frameTicks, int maxFadeTicks,
                                std::function<void()> onFinished, bool flipX, std::optional<engine::Color> tint) {
     if (!spriteRenderer && !uiImage) FindTargets();
-    if (clipFrames.data() != frames.data() || clipFrames.size() != frames.size())
+    const auto* stored = frames.data();
+    const bool sameClip = clipFrames.data() == stored && clipFrames.size() == frames.size();
+    const bool inStored = !frames.empty() && clipFrames.data() >= stored && clipFrames.data() < stored + frames.size();
+    if (inStored && !sameClip) {
+        // A slice of the stored clip: copy it out before the storage is rewritten.
+        std::vector<std::shared_ptr<engine::Sprite>> slice(clipFrames.begin(), clipFrames.end());
+        frames.swap(slice);
+    } else if (!sameClip) {
         frames.assign(clipFrames.begin(), clipFrames.end());
+    }
     _onFinished = std::move(onFinished);
     playMode = mode;
     ticksPerFrame = std::max(frameTicks, 1);

@@ -100,6 +100,7 @@ TEST_F(MovementTest, BallisticArc) {
 #include "ai/NavGridManager.h"
 #include "ai/PathfinderGBFS.h"
 #include "ai/RandomMovableComponent.h"
+#include "core/MathUtils.h"
 
 namespace gv::test {
 namespace {
@@ -112,10 +113,35 @@ TEST_F(MovementTest, WanderingMageWithoutFreeCellsStillGetsADestination) {
     world.Buildings.push_back(giant);
     grid.BakeGrid(&world);
     RandomMovableComponent wander(0.0006f, 0.7f, 1.0f, &grid, nullptr);
+    // Eight candidates are tried and refused; the ninth draw is taken as it is.
+    MathUtils::SetRandomSeed(11);
+    float x = 0.f, y = 0.f;
+    for (int i = 0; i < 9; ++i) {
+        x = MathUtils::RandomRange(0.05f, 0.95f);
+        y = MathUtils::RandomRange(0.7f, 1.0f);
+    }
+    const float nextX = MathUtils::RandomRange(0.05f, 0.95f);
+    MathUtils::SetRandomSeed(11);
     wander.PickNewDestination();
     EXPECT_TRUE(wander.HasDestination());
-    EXPECT_GE(wander.DestY(), 0.7f);
-    EXPECT_LT(wander.DestY(), 1.0f);
+    EXPECT_FLOAT_EQ(wander.DestX(), x);
+    EXPECT_FLOAT_EQ(wander.DestY(), y);
+    EXPECT_FLOAT_EQ(MathUtils::RandomRange(0.05f, 0.95f), nextX) << "exactly eighteen draws";
+
+    // With a free cell the first candidate snaps to that cell's centre.
+    NavGridManager open;
+    WorldModel empty;
+    open.BakeGrid(&empty);
+    RandomMovableComponent free(0.0006f, 0.7f, 1.0f, &open, nullptr);
+    MathUtils::SetRandomSeed(11);
+    const float firstX = MathUtils::RandomRange(0.05f, 0.95f);
+    const float firstY = MathUtils::RandomRange(0.7f, 1.0f);
+    MathUtils::SetRandomSeed(11);
+    free.PickNewDestination();
+    const NavCell* cell = open.GetCellAtNorm(firstX, firstY);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FLOAT_EQ(free.DestX(), cell->CenterNormX);
+    EXPECT_FLOAT_EQ(free.DestY(), cell->CenterNormY);
 }
 
 TEST_F(MovementTest, AttackingCreepsAreNotMoved) {

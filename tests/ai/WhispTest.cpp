@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/BattleTestSupport.h"
 #include "../support/FakeBattleServices.h"
 #include "ai/MovableComponent.h"
@@ -66,6 +68,8 @@ TEST_F(WhispTest, ThreeElementsMergeAtTheBoundingBoxCentreThenHealAndSplit) {
     EXPECT_TRUE(CreepsOf<WhispEntity>().empty());
     EXPECT_EQ(joined[0]->ConstituentCount(), 3);
     EXPECT_FLOAT_EQ(joined[0]->Hp, 36.f * 0.3f);
+    const std::vector<int32_t> oldIds = {fire->Id, ice->Id, death->Id, joined[0]->Id};
+    const int32_t firstNewId = world.NextEntityId();
     int ticks = 0;
     bool beam = false;
     while (!CreepsOf<WhispsJoiningEntity>().empty() && ticks < 400) {
@@ -77,7 +81,13 @@ TEST_F(WhispTest, ThreeElementsMergeAtTheBoundingBoxCentreThenHealAndSplit) {
     EXPECT_TRUE(beam);
     EXPECT_EQ(CreepsOf<WhispEntity>().size(), 3u);
     EXPECT_EQ(fire->State, WhispState::Idle);
-    EXPECT_GT(fire->Id, death->Id - 3);
+    // Each returning whisp has an id never used before, none shared.
+    std::vector<int32_t> newIds = {fire->Id, ice->Id, death->Id};
+    for (const int32_t id : newIds) {
+        EXPECT_GE(id, firstNewId);
+        EXPECT_EQ(std::count(oldIds.begin(), oldIds.end(), id), 0);
+        EXPECT_EQ(std::count(newIds.begin(), newIds.end(), id), 1);
+    }
     for (int i = 0; i < 200; ++i) world.StepTick();
     EXPECT_LT(house->Hp, 30.f);  // the beam hit
 }
@@ -128,6 +138,59 @@ TEST_F(WhispTest, GroupOrbitCollapseAndDissolve) {
     EXPECT_FALSE(small->IsActive);
     EXPECT_FALSE(four[2]->IsInGroup);
     EXPECT_TRUE(four[3]->GetComponent<MovableComponent>()->Enabled());
+}
+
+TEST_F(WhispTest, AGroupTakesNoDamageAndIsNotKilledByIt) {
+    std::vector<std::shared_ptr<WhispEntity>> members;
+    for (int i = 0; i < 3; ++i) members.push_back(Add(ElementType::Fire, 0.5f, 0.6f, true));
+    auto group = std::make_shared<WhispGroupEntity>(0, nullptr, members, nullptr, nullptr);
+    group->X = 0.5f;
+    group->Y = 0.6f;
+    world.PostPhysics.Enqueue(PostActionType::AddCreep, group);
+    world.StepTick();
+    EXPECT_FLOAT_EQ(group->OnDamage(50.f, ElementType::Ice, nullptr, &world), 0.f);
+    world.StepTick();
+    world.StepTick();
+    EXPECT_TRUE(group->IsActive);
+    EXPECT_EQ(CreepsOf<WhispGroupEntity>().size(), 1u);
+    EXPECT_EQ(world.Stats.monstersKilled, 0);
+    for (const auto& m : members) EXPECT_TRUE(m->IsInGroup);
+}
+
+TEST_F(WhispTest, AGroupRespawnNeedsThreeSurvivors) {
+    struct Case {
+        int constituents;
+        int dead;
+        bool regroups;
+    };
+    for (const Case c : {Case{3, 1, false}, Case{4, 2, false}, Case{3, 0, true}, Case{4, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.constituents) + " constituents, " + std::to_string(c.dead) + " dead");
+        world.Reset();
+        std::vector<std::shared_ptr<WhispEntity>> whisps;
+        for (int i = 0; i < c.constituents; ++i)
+            whisps.push_back(std::make_shared<WhispEntity>(0, ElementType::Death, nullptr, true, nullptr, nullptr));
+        for (int i = 0; i < c.dead; ++i) whisps[static_cast<size_t>(i)]->Hp = 0.f;
+        auto joined = std::make_shared<WhispsJoiningEntity>(0, nullptr, whisps, true, nullptr, nullptr);
+        joined->X = 0.5f;
+        joined->Y = 0.6f;
+        joined->Hp = joined->MaxHp;  // splits on its next step
+        world.PostPhysics.Enqueue(PostActionType::AddCreep, joined);
+        world.StepTick();
+        world.StepTick();
+        ASSERT_TRUE(CreepsOf<WhispsJoiningEntity>().empty());
+        EXPECT_EQ(CreepsOf<WhispGroupEntity>().size(), c.regroups ? 1u : 0u);
+        const auto singles = CreepsOf<WhispEntity>();
+        ASSERT_EQ(singles.size(), static_cast<size_t>(c.constituents - c.dead));
+        for (int i = 0; i < 5; ++i) world.StepTick();
+        for (const auto& w : singles) {
+            EXPECT_EQ(w->IsInGroup, c.regroups);
+            if (c.regroups) continue;
+            // A single whisp wanders and counts down toward its next merge.
+            ASSERT_NE(w->GetComponent<MovableComponent>(), nullptr);
+            EXPECT_TRUE(w->GetComponent<MovableComponent>()->Enabled());
+            EXPECT_GT(w->StateTimerTicks, 0);
+        }
+    }
 }
 
 }  // namespace

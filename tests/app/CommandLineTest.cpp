@@ -27,6 +27,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(shot.offscreen);
     EXPECT_EQ(shot.screenshot, "out.png");
 
+    CommandLineOptions battle;
+    ASSERT_TRUE(ParseCommandLine({"--scene", "07_Combat", "--level", "a_3", "--mode", "elemental"}, battle, error)) << error;
+    EXPECT_EQ(battle.level, "a_3");
+    EXPECT_EQ(battle.mode, GameMode::Elemental);
+
     CommandLineOptions none;
     ASSERT_TRUE(ParseCommandLine({}, none, error));
     EXPECT_FALSE(none.headless);
@@ -39,6 +44,10 @@ TEST(CommandLineTest, RefusesBadInputAndKeepsTheOldOptions) {
         {"--frames", "99999999999999999999"},       {"--scene"},              {"--data-dir", ""},
         {"--bogus"},            {"--headless", "--offscreen"},
         {"--screenshot", "a.png"},                  {"--headless", "--frames", "2", "--screenshot", "a.png"},
+        // A level is a battle of the combat scene, and its id names resource files.
+        {"--level", "h_1"},     {"--scene", "02_Home", "--level", "h_1"},
+        {"--scene", "07_Combat", "--level", "../h_1"}, {"--scene", "07_Combat", "--level", "h 1"},
+        {"--scene", "07_Combat", "--level", "h_1", "--mode", "hard"}, {"--scene", "07_Combat", "--mode", "normal"},
     };
     for (const auto& args : bad) {
         CommandLineOptions o;

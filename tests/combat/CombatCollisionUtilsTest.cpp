@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../support/BattleTestSupport.h"
 #include "combat/CombatCollisionUtils.h"
 
@@ -18,11 +20,29 @@ TEST_F(CombatCollisionUtilsTest, TouchingBoxesOverlapInclusively) {
 }
 
 TEST_F(CombatCollisionUtilsTest, BroadTestIsStrictAt96Point75Pixels) {
-    auto a = MakeProbe(0.5f, 0.5f, 43.f);
-    auto b = MakeProbe(0.5f + 96.7f / 480.f, 0.5f + 96.7f / 800.f, 43.f);
-    EXPECT_TRUE(CombatCollisionUtils::SimpleBoxIntersect(a.get(), b.get()));
-    b->X = 0.5f + 96.76f / 480.f;
-    EXPECT_FALSE(CombatCollisionUtils::SimpleBoxIntersect(a.get(), b.get()));
+    // From 0.25 these offsets come out at exactly 96.75 px once multiplied back; one
+    // float step nearer is inside.
+    const float atX = 0.25f + 96.75f / 480.f;
+    const float atY = 0.25f + 96.75f / 800.f;
+    ASSERT_EQ((atX - 0.25f) * 480.f, 96.75f);
+    ASSERT_EQ((atY - 0.25f) * 800.f, 96.75f);
+    struct Case {
+        float x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {atX, 0.25f, false},
+        {std::nextafter(atX, 0.f), 0.25f, true},
+        {0.25f, atY, false},
+        {0.25f, std::nextafter(atY, 0.f), true},
+        {std::nextafter(atX, 0.f), std::nextafter(atY, 0.f), true},
+        {0.25f - (atX - 0.25f), 0.25f, false},  // the other side
+    };
+    auto a = MakeProbe(0.25f, 0.25f, 43.f);
+    for (const Case& c : cases) {
+        auto b = MakeProbe(c.x, c.y, 43.f);
+        EXPECT_EQ(CombatCollisionUtils::SimpleBoxIntersect(a.get(), b.get()), c.hit) << c.x << " " << c.y;
+    }
     EXPECT_FALSE(CombatCollisionUtils::SimpleBoxIntersect(a.get(), nullptr));
 }
 

@@ -127,26 +127,37 @@ TEST_F(SpellProjectileTest, IceBallSlowsTheMonsterItHits) {
 }
 
 TEST_F(SpellProjectileTest, DeathShotKillRaisesLichOnRollsUpToTheChance) {
-    // For each seed the roll the shot will draw is read first, then the shot runs with it.
-    int raised = 0, expected = 0;
-    for (int seed = 1; seed <= 60; ++seed) {
+    // The seed that makes the shot draw each roll is looked up first; the chance
+    // without a calculator is 15, and a roll of exactly 15 still raises one.
+    auto seedDrawing = [](int roll) {
+        for (int seed = 1; seed < 100000; ++seed) {
+            MathUtils::SetRandomSeed(seed);
+            if (MathUtils::RandomInt(100) == roll) return seed;
+        }
+        return 0;
+    };
+    struct Case {
+        int roll;
+        bool raises;
+    };
+    const Case cases[] = {{0, true}, {14, true}, {15, true}, {16, false}, {99, false}};
+    int raised = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roll);
         world.Summoners.clear();
         auto creep = AddCreep(0.5f, 0.5f, 1.f);
         creep->OnDamage(10.f, ElementType::Death, nullptr, &world);
         ASSERT_FALSE(creep->IsActive);
-        MathUtils::SetRandomSeed(seed);
-        const int roll = MathUtils::RandomInt(100);
+        const int seed = seedDrawing(c.roll);
+        ASSERT_NE(seed, 0);
         MathUtils::SetRandomSeed(seed);
         DeathShootModel shot(nullptr);
         shot.AfterDealingDamage(creep.get(), 1.f, &world);
-        expected += roll <= 15;
-        raised += static_cast<int>(world.Summoners.size());
-        EXPECT_EQ(world.Summoners.size(), roll <= 15 ? 1u : 0u) << roll;
+        EXPECT_EQ(world.Summoners.size(), c.raises ? 1u : 0u);
+        raised += c.raises;
     }
-    EXPECT_EQ(raised, expected);
-    EXPECT_GT(raised, 0);
     EXPECT_EQ(CountSfx("death_hit_lich"), raised);
-    EXPECT_EQ(CountSfx("death_hit_no_lich"), 60 - raised);
+    EXPECT_EQ(CountSfx("death_hit_no_lich"), 5 - raised);
 
     // A survivor never raises one.
     world.Summoners.clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "SpellTestFixture.h"
@@ -206,11 +208,16 @@ TEST_F(UltimateSpellTest, DeathSpiritRaisesLichesFromItsKills) {
 TEST_F(UltimateSpellTest, ExplosionWithoutLichChanceRaisesNone) {
     auto& row = Learn(MagicSchool::Death, 13);
     row.customData1 = 0.4f;  // rounds to a chance of 0
-    for (int i = 0; i < 3; ++i) AddCreep(0.5f, 0.5f, 1.f);
+    // Enough corpses that some rolls come out at 0, which a chance of 0 would pass
+    // were the chance not checked first.
+    for (int i = 0; i < 400; ++i) AddCreep(0.5f, 0.5f, 1.f);
+    MathUtils::SetRandomSeed(7);
     DeathSpiritSpellModel spirit(calc.get(), effects.get());
     for (int i = 0; i < 64; ++i) spirit.UpdatePhysics(&world);
     EXPECT_FALSE(spirit.IsActive);
     for (int i = 0; i < 3; ++i) effects->UpdatePhysics(&world);
+    EXPECT_EQ(std::count_if(world.Creeps.begin(), world.Creeps.end(), [](const auto& c) { return !c->IsActive; }), 400)
+        << "every corpse was one the chance could have raised";
     EXPECT_TRUE(world.Summoners.empty());
 }
 

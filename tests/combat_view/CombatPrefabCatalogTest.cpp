@@ -2,6 +2,10 @@
 
 #include "CombatViewTestSupport.h"
 #include "engine/render/SpriteRenderer.h"
+#include "vfx/MagicFieldParticleBar.h"
+#include "vfx/MotionInkTrailVFX.h"
+#include "vfx/OrbGravityWellVFX.h"
+#include "vfx/SpriteSheetAnimator.h"
 
 namespace gv::test {
 namespace {
@@ -63,6 +67,21 @@ TEST_F(CombatPrefabCatalogTest, EveryEntityTemplateBuildsItsView) {
         EXPECT_NE(view->SheetAnimator(), nullptr) << *name;
         EXPECT_FALSE(view->hpBarRoot->ActiveSelf()) << *name;
     }
+}
+
+TEST_F(CombatPrefabCatalogTest, MagicFieldTemplatesCarryTheirVisuals) {
+    auto* bar = engine::Instantiate(catalog.magicFieldViewPrefab);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->GetComponent<MagicFieldParticleBar>(), nullptr);
+    auto* well = engine::Instantiate(catalog.orbWellViewPrefab);
+    ASSERT_NE(well, nullptr);
+    EXPECT_NE(well->GetComponent<OrbGravityWellVFX>(), nullptr);
+    auto* ink = engine::Instantiate(catalog.vfxMotionInkTrailPrefab);
+    ASSERT_NE(ink, nullptr);
+    EXPECT_NE(ink->GetComponent<MotionInkTrailVFX>(), nullptr);
+    auto* anim = engine::Instantiate(catalog.vfxAnimEffectPrefab);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NE(anim->GetComponent<SpriteSheetAnimator>(), nullptr);
 }
 
 }  // namespace

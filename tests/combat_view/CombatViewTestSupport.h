@@ -4,12 +4,16 @@
 // nothing, as before the art lands).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "combat_view/CombatViewTemplates.h"
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/SpriteImageCache.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/EngineReset.h"
@@ -20,6 +24,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "data/SpriteImageResolver.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextureCache.h"
 #include "vfx/GlintvaneShaderIds.h"
 
 namespace gv::test {
@@ -68,6 +77,40 @@ protected:
         engine::ResetEngineForTests();
         engine::MaterialLibrary::ResetForTests();
         EntityViewBase::ClearSharedMaterialCacheForTests();
+        SpriteImageCache::ResetForTests();
+        SpriteImageResolver::Clear();
+        engine::TextureCache::Clear();
+        if (!standInRoot.empty()) {
+            engine::Resources::SetRoot("");
+            engine::Shader::ResetLibraryForTests();
+            std::error_code ec;
+            std::filesystem::remove_all(standInRoot, ec);
+        }
+    }
+
+    // Catalog records whose picture files are plain white PNGs of a given size, written into a
+    // resources folder of the test's own (the game's shaders stay found where they are).
+    void UseStandInResources() {
+        standInRoot = std::filesystem::temp_directory_path() / ("glv_combat_view_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(standInRoot / "standin");
+        engine::Resources::SetRoot(standInRoot.string());
+        engine::Shader::SetSearchRoot(std::string(GLV_RESOURCES_DIR) + "/Shaders");
+    }
+    std::shared_ptr<SpriteEntry> AddSizedEntry(const std::string& key, int w, int h) {
+        const std::string name = "standin/" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        const auto file = standInRoot / name;
+        if (!std::filesystem::exists(file)) {
+            std::vector<uint8_t> white(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+            engine::Screenshot::SavePNG(file.string(), white, w, h);
+        }
+        auto entry = std::make_shared<SpriteEntry>();
+        entry->name = key;
+        auto image = std::make_shared<SpriteImage>();
+        image->assetPath = name;
+        entry->sprite = image;
+        registry.sprites.push_back(entry);
+        registry.RebuildIndex();
+        return entry;
     }
 
     template <typename T>
@@ -78,6 +121,7 @@ protected:
 
     CombatPrefabCatalogSO catalog;
     SpriteRegistrySO registry;
+    std::filesystem::path standInRoot;
 };
 
 }  // namespace gv::test

@@ -115,6 +115,7 @@ TEST_F(EntityViewBaseTest, TransformFitsTheBodyKeepingItsAspectAndLaysOutChildre
     EXPECT_FLOAT_EQ(h, 64.f);
     // Plain shadow: 0.35 of the height below the centre, fitted to 0.7 of the box.
     view->shadowRenderer->sprite = SizedSprite(10.f, 10.f);
+    view->shadowRenderer->SetEnabled(true);
     view->SetWorldTransform(50.f, 60.f, 100.f, 40.f, 0.f, false, false);
     EXPECT_FLOAT_EQ(view->shadowRenderer->GetTransform()->LocalPosition().y, -14.f);
     EXPECT_FLOAT_EQ(view->shadowRenderer->GetTransform()->LocalScale().x, 2.8f);

@@ -66,7 +66,7 @@ TEST_F(CatalogBuilderTest, MissingResourcesGiveEmptyCatalogsQuietly) {
     EXPECT_TRUE(CatalogBuilder::BuildWorldMapDatabase()->polygons.empty());
     auto gestures = CatalogBuilder::BuildGestureLibrary();
     EXPECT_TRUE(gestures->entries.empty());
-    EXPECT_FLOAT_EQ(gestures->recognitionScoreThreshold, 1.5f);
+    EXPECT_FLOAT_EQ(gestures->recognitionScoreThreshold, 2.5f);
     EXPECT_TRUE(CatalogBuilder::BuildWaveConfigDatabase()->waves.empty());
     EXPECT_TRUE(CatalogBuilder::BuildLevelMapRegistry()->maps.empty());
     auto assets = CatalogBuilder::BuildAssetCatalogs();

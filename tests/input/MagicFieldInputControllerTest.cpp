@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "core/GameConfig.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
+#include "input/MuzzleCalibration.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -342,7 +344,7 @@ std::string ShippedTemplates() {
 TEST_F(MagicFieldInputControllerTest, RunesDrawnAboveTheFieldCastUltimates) {
     controller.GestureRecognizer().LoadFromJson(ShippedTemplates(), false);
     test::RuneStrokeFactory hand(31);
-    const auto stroke = hand.Draw(test::RuneStrokeFactory::StarOutline());
+    const auto stroke = hand.Draw(hand.Infinity(false, true, true));
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     std::vector<Step> script;
     for (size_t i = 0; i < stroke.size(); ++i) {
@@ -396,6 +398,107 @@ TEST_F(MagicFieldInputControllerTest, MouseDrivesTheSlingWithOrWithoutTheTouchSt
     engine::Input::InjectMouseButton(engine::MouseButton::Left, true, screen({240, 40}));
     Frame(20.f);
     EXPECT_EQ(controller.ActivePointerId(), -1);
+}
+
+// Each threshold that decides what a drag does, probed on both sides of its edge.
+TEST_F(MagicFieldInputControllerTest, EveryDecidingThresholdHasItsEdgeHere) {
+    const float density = GameConfig::Density();
+    ASSERT_EQ(density, 1.5f);
+    auto at = [](Vec2 from, float degrees, float length) {
+        const float r = degrees * 3.14159265358979f / 180.f;
+        return Vec2(from.x + length * std::cos(r), from.y + length * std::sin(r));
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> script;
+        std::string expectLineStartingWith;  // empty: expect none of `absent`
+        std::string absent;
+    };
+    const Vec2 o(240, 40);
+    const std::vector<Case> cases = {
+        // Tap slop: 8 dp.
+        {"released 12 px away: a tap", {{0, TouchPhase::Began, {240, 60}}, {1, TouchPhase::Ended, {240 + 8 * density, 60}}}, "tap", ""},
+        {"released 13 px away: no tap", {{0, TouchPhase::Began, {240, 60}}, {1, TouchPhase::Ended, {240 + 8 * density + 1, 60}}}, "", "tap"},
+        // The pull that channels: more than 20 px.
+        {"pulled 20 px: no channel", {{0, TouchPhase::Began, {240, 100}}, {0.1f, TouchPhase::Moved, {240, 80}}, {1, TouchPhase::Ended, {240, 80}}}, "", "channel"},
+        {"pulled 21 px: a channel", {{0, TouchPhase::Began, {240, 100}}, {0.1f, TouchPhase::Moved, {240, 79}}, {1, TouchPhase::Ended, {240, 79}}}, "channel", ""},
+        // Flick angles: strictly between 20 and 160 degrees.
+        {"flick at 20.5 degrees", {{0, TouchPhase::Began, o}, {0.05f, TouchPhase::Ended, at(o, 20.5f, 150)}}, "first", ""},
+        {"flick at 19.5 degrees: a swipe", {{0, TouchPhase::Began, o}, {0.05f, TouchPhase::Ended, at(o, 19.5f, 150)}}, "swipe", ""},
+        {"flick at 159.5 degrees", {{0, TouchPhase::Began, o}, {0.05f, TouchPhase::Ended, at(o, 159.5f, 150)}}, "first", ""},
+        {"flick at 160.5 degrees: a swipe", {{0, TouchPhase::Began, o}, {0.05f, TouchPhase::Ended, at(o, 160.5f, 150)}}, "swipe", ""},
+        // The swipe windows end at 300 and 340 degrees.
+        {"swipe at 299.5 degrees", {{0, TouchPhase::Began, {240, 150}}, {0.05f, TouchPhase::Ended, at({240, 150}, 299.5f, 120)}}, "swipe", ""},
+        {"no swipe at 300.5 degrees", {{0, TouchPhase::Began, {240, 150}}, {0.05f, TouchPhase::Ended, at({240, 150}, 300.5f, 120)}}, "", "swipe"},
+        {"no swipe at 339.5 degrees", {{0, TouchPhase::Began, {240, 150}}, {0.05f, TouchPhase::Ended, at({240, 150}, 339.5f, 120)}}, "", "swipe"},
+        {"swipe at 340.5 degrees", {{0, TouchPhase::Began, {240, 150}}, {0.05f, TouchPhase::Ended, at({240, 150}, 340.5f, 120)}}, "swipe", ""},
+        // The orb wells: crossings left of 96 px and right of 384 px.
+        {"crossing at 95 px: the left well", {{0, TouchPhase::Began, {95, 20}}, {0.05f, TouchPhase::Ended, {95, 100}}}, "orb left", ""},
+        {"crossing at 96 px: a spell", {{0, TouchPhase::Began, {96, 20}}, {0.05f, TouchPhase::Ended, {96, 100}}}, "first", ""},
+        {"crossing at 384 px: a spell", {{0, TouchPhase::Began, {384, 20}}, {0.05f, TouchPhase::Ended, {384, 100}}}, "first", ""},
+        {"crossing at 385 px: the right well", {{0, TouchPhase::Began, {385, 20}}, {0.05f, TouchPhase::Ended, {385, 100}}}, "orb right", ""},
+        // An orb needs 56 px of upward drag.
+        {"56 px up: the orb flies", {{0, TouchPhase::Began, {60, 20}}, {0.05f, TouchPhase::Ended, {60, 76}}}, "orb left", ""},
+        {"55 px up: the well is only touched", {{0, TouchPhase::Began, {60, 20}}, {0.05f, TouchPhase::Ended, {60, 75}}}, "crucible left", ""},
+    };
+    float t = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        std::vector<Step> script = c.script;
+        for (Step& s : script) s.t += t;
+        t += 10.f;
+        Run(script);
+        const Lines got = Casts();
+        auto has = [&](const std::string& prefix) {
+            return std::any_of(got.begin(), got.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        };
+        if (!c.expectLineStartingWith.empty()) {
+            EXPECT_TRUE(has(c.expectLineStartingWith));
+        }
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(has(c.absent));
+        }
+    }
+}
+
+TEST(MuzzleCalibrationTest, TheSlingPocketClampsAtItsEdges) {
+    struct Case {
+        Vec2 in, out;
+    };
+    const Case cases[] = {
+        {{107, 80}, {108, 80}}, {{108, 80}, {108, 80}}, {{109, 80}, {109, 80}},
+        {{371, 80}, {371, 80}}, {{372, 80}, {372, 80}}, {{373, 80}, {372, 80}},
+        {{240, 25}, {240, 26}}, {{240, 26}, {240, 26}}, {{240, 27}, {240, 27}},
+        {{240, 139}, {240, 139}}, {{240, 140}, {240, 140}}, {{240, 141}, {240, 140}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MuzzleCalibration::ClampSlingPocketWorld(c.in), c.out) << c.in.x << " " << c.in.y;
+        EXPECT_EQ(MuzzleCalibration::ClampSlingX(c.in.x), c.out.x);
+    }
+}
+
+TEST_F(MagicFieldInputControllerTest, AClickWithinOneFrameIsAPressAndARelease) {
+    engine::Screen::SetSize(1080, 1920);
+    auto screen = [](Vec2 ref) { return Vec2(ref.x * 2.25f, 60.f + ref.y * 2.25f); };
+    engine::Input::ResetForTests();
+    engine::Input::SetMouseSimulatesTouch(false);
+    int taps = 0;
+    auto tapSubscription = controller.OnTap.Subscribe([&](Vec2) { ++taps; });
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, screen({240, 40}));
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, screen({240, 40}));
+    Frame(0.f);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(controller.ActivePointerId(), -1) << "the sling pointer stayed active";
+    // The next press is not swallowed: a pull casts.
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, screen({240, 40}));
+    Frame(1.f);
+    engine::Input::InjectMouseMove(screen({240, 90}));
+    Frame(1.025f);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, screen({240, 140}));
+    Frame(1.05f);
+    EXPECT_EQ(spells.Count("spell1"), 1);
+    controller.OnTap.Unsubscribe(tapSubscription);
 }
 
 TEST_F(MagicFieldInputControllerTest, WithoutAWorldEventsStillTellTheView) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -14,7 +14,9 @@
 #include "../support/LogCapture.h"
 #include "RuneStrokeFactory.h"
 #include "core/GameConfig.h"
+#include "data/CatalogBuilder.h"
 #include "data/GestureLibrarySO.h"
+#include "engine/platform/Resources.h"
 
 namespace gv {
 namespace {
@@ -38,11 +40,12 @@ std::string TemplateJson(const std::vector<std::pair<std::string, std::vector<Ve
     return out.str();
 }
 
-std::string ReadShippedTemplates() {
-    std::ifstream file(std::string(GLV_RESOURCES_DIR) + "/RawData/spells_gestures.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+// The shipped runes, loaded the way a battle loads them: from the catalog the bootstrap builds.
+void LoadShippedLibrary(RuneGestureRecognizer& recognizer) {
+    engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+    const auto library = CatalogBuilder::BuildGestureLibrary();
+    engine::Resources::SetRoot("");
+    recognizer.LoadFromLibrary(library.get(), false);
 }
 
 // Feeds a stroke given in y-up reference pixels; returns the verdict.
@@ -80,45 +83,106 @@ protected:
     RuneGestureRecognizer recognizer;
 };
 
-TEST_F(RuneGestureRecognizerTest, ShippedRunesAreRecognisedFromHandDrawnStrokes) {
-    recognizer.LoadFromJson(ReadShippedTemplates(), false);
+// One way of drawing a rune: where it starts and which way it goes.
+struct RuneWay {
+    std::string what;
+    std::function<std::vector<Vec2>(test::RuneStrokeFactory&)> outline;
+};
+
+std::vector<RuneWay> CircleWays() {
+    std::vector<RuneWay> ways;
+    for (int sector = 0; sector < 8; ++sector) {
+        for (int direction : {1, -1}) {
+            ways.push_back({"circle from " + std::to_string(sector * 45) + (direction > 0 ? " deg anticlockwise" : " deg clockwise"),
+                            [=](test::RuneStrokeFactory& hand) {
+                                const float start = (sector * 45.f + hand.Uniform(-22.5f, 22.5f)) * Pi / 180.f;
+                                return hand.Circle(start, direction);
+                            }});
+        }
+    }
+    return ways;
+}
+
+std::vector<RuneWay> ChevronWays() {
+    return {{"chevron from the left", [](test::RuneStrokeFactory& hand) { return hand.Chevron(true); }},
+            {"chevron from the right", [](test::RuneStrokeFactory& hand) { return hand.Chevron(false); }}};
+}
+
+std::vector<RuneWay> InfinityWays() {
+    std::vector<RuneWay> ways;
+    for (bool right : {true, false}) {
+        for (bool up : {true, false}) {
+            for (bool crossing : {true, false}) {
+                ways.push_back({std::string("infinity into the ") + (right ? "right" : "left") + " loop going " + (up ? "up" : "down") +
+                                    (crossing ? " from the crossing" : " from its far end"),
+                                [=](test::RuneStrokeFactory& hand) { return hand.Infinity(right, up, crossing); }});
+            }
+        }
+    }
+    return ways;
+}
+
+TEST_F(RuneGestureRecognizerTest, ShippedRunesAreRecognisedHoweverTheyAreStartedAndTurned) {
+    LoadShippedLibrary(recognizer);
     ASSERT_GE(recognizer.TemplateCount(), 3);
 
     test::RuneStrokeFactory hand(20241);
     const struct {
         const char* name;
         SpellSlotType slot;
-        std::vector<Vec2> outline;
-    } runes[] = {{"ulti1", SpellSlotType::Ultimate1, test::RuneStrokeFactory::ZigzagOutline()},
-                 {"ulti2", SpellSlotType::Ultimate2, test::RuneStrokeFactory::HourglassOutline()},
-                 {"ulti3", SpellSlotType::Ultimate3, test::RuneStrokeFactory::StarOutline()}};
+        std::vector<RuneWay> ways;
+        int strokesPerWay;
+    } runes[] = {{"ulti1", SpellSlotType::Ultimate1, CircleWays(), 40},
+                 {"ulti2", SpellSlotType::Ultimate2, ChevronWays(), 200},
+                 {"ulti3", SpellSlotType::Ultimate3, InfinityWays(), 60}};
     for (const auto& rune : runes) {
-        int correct = 0;
-        for (int i = 0; i < 100; ++i) {
-            const GesturePrediction p = Draw(recognizer, hand.Draw(rune.outline));
-            if (p.Accepted) {
+        int correct = 0, total = 0;
+        for (const RuneWay& way : rune.ways) {
+            int wayCorrect = 0;
+            for (int i = 0; i < rune.strokesPerWay; ++i) {
+                const GesturePrediction p = Draw(recognizer, hand.Draw(way.outline(hand)));
+                if (!p.Accepted) continue;
                 // A rune must never cast another rune's ultimate.
-                ASSERT_EQ(p.Name, rune.name) << "stroke " << i;
+                ASSERT_EQ(p.Name, rune.name) << way.what << ", stroke " << i;
                 EXPECT_EQ(p.UltimateSlot, rune.slot);
-                ++correct;
+                ++wayCorrect;
             }
+            EXPECT_GE(wayCorrect * 100, 97 * rune.strokesPerWay) << way.what << ": " << wayCorrect << " of " << rune.strokesPerWay;
+            correct += wayCorrect;
+            total += rune.strokesPerWay;
         }
-        EXPECT_GE(correct, 97) << rune.name;
+        EXPECT_GE(correct * 100, 97 * total) << rune.name << ": " << correct << " of " << total;
     }
 }
 
-TEST_F(RuneGestureRecognizerTest, ScribblesAreRejected) {
-    recognizer.LoadFromJson(ReadShippedTemplates(), false);
+TEST_F(RuneGestureRecognizerTest, ShapesThatAreNoRuneRarelyCast) {
+    LoadShippedLibrary(recognizer);
     test::RuneStrokeFactory hand(777);
-    const char* kinds[] = {"circle", "line", "wave", "crossing-out", "spiral"};
-    for (int kind = 0; kind < 5; ++kind) {
-        for (int i = 0; i < 100; ++i)
-            EXPECT_FALSE(Draw(recognizer, hand.Scribble(kind)).Accepted) << kinds[kind] << " " << i;
+    const struct {
+        const char* what;
+        std::function<std::vector<test::TimedPoint>()> stroke;
+    } shapes[] = {
+        {"line", [&] { return hand.Draw(hand.Line()); }},
+        {"flick", [&] { return hand.Flick(); }},
+        {"tap", [&] { return hand.Tap(); }},
+        {"V", [&] { return hand.Draw(hand.Vee()); }},
+        {"zigzag", [&] { return hand.Draw(hand.Zigzag()); }},
+        {"square", [&] { return hand.Draw(hand.Square()); }},
+        {"scribble", [&] { return hand.Draw(hand.Scribble()); }},
+        {"random walk", [&] { return hand.Draw(hand.RandomWalk()); }},
+    };
+    constexpr int Strokes = 1000;
+    for (const auto& shape : shapes) {
+        int cast = 0;
+        std::string which;
+        for (int i = 0; i < Strokes; ++i) {
+            const GesturePrediction p = Draw(recognizer, shape.stroke());
+            if (!p.Accepted) continue;
+            ++cast;
+            which += " " + p.Name;
+        }
+        EXPECT_LE(cast * 100, 2 * Strokes) << shape.what << " cast" << which;
     }
-    // A random walk now and then passes for a rune; it must stay rare.
-    int accepted = 0;
-    for (int i = 0; i < 300; ++i) accepted += Draw(recognizer, hand.Scribble(5)).Accepted ? 1 : 0;
-    EXPECT_LE(accepted, 15);
 }
 
 TEST_F(RuneGestureRecognizerTest, StrokesShorterThanTheMinimumAreNotCompared) {
@@ -197,6 +261,43 @@ TEST_F(RuneGestureRecognizerTest, BestMatchRules) {
     EXPECT_NEAR(p.DistanceRad, Pi / 2.f, 1e-5f);
     EXPECT_NEAR(p.Score, 2.0 / Pi, 1e-5);
     EXPECT_FALSE(p.Accepted);
+}
+
+// A template of one repeated point scores 2 / pi against any stroke, which makes the
+// acceptance edge and the live confidence exact.
+TEST_F(RuneGestureRecognizerTest, AcceptanceIsStrictAndConfidenceIsTheScoreOverAQuarterMore) {
+    recognizer.LoadFromJson(TemplateJson({{"ulti1", {{5, 5}, {5, 5}, {5, 5}}}}), false);
+    const double score = Draw(recognizer, Place(Hook, {50, 50}, 1.5f)).Score;
+    const float below = std::nextafter(static_cast<float>(score), 0.f);
+    const float above = std::nextafter(static_cast<float>(score), 10.f);
+    ASSERT_LT(below, score);
+    ASSERT_GT(above, score);
+    struct Case {
+        float threshold;
+        bool accepted;
+    };
+    for (const Case c : {Case{below, true}, Case{above, false}, Case{static_cast<float>(score) - 0.01f, true},
+                         Case{static_cast<float>(score) + 0.01f, false}}) {
+        recognizer.ScoreThreshold = c.threshold;
+        EXPECT_EQ(Draw(recognizer, Place(Hook, {50, 50}, 1.5f)).Accepted, c.accepted) << c.threshold;
+    }
+
+    std::vector<float> confidences;
+    recognizer.OnStrokeConfidenceUpdated.Subscribe([&](float c) { confidences.push_back(c); });
+    struct Live {
+        float threshold;
+        float confidence;
+    };
+    for (const Live l : {Live{static_cast<float>(score / 1.25 / 0.5), 0.5f}, Live{static_cast<float>(score / 1.25 / 0.8), 0.8f},
+                         Live{static_cast<float>(score / 1.25), 1.f}, Live{0.1f, 1.f}}) {
+        recognizer.ScoreThreshold = l.threshold;
+        confidences.clear();
+        recognizer.BeginStroke({100, 400});
+        for (int i = 1; i <= 6; ++i) recognizer.AddStrokePoint({100.f + 10.f * i, 400.f + 7.f * (i % 2)});
+        recognizer.CancelStroke();
+        ASSERT_FALSE(confidences.empty());
+        for (float c : confidences) EXPECT_NEAR(c, l.confidence, 1e-5f) << l.threshold;
+    }
 }
 
 TEST_F(RuneGestureRecognizerTest, ReversedCopiesOnlyWhenAsked) {

@@ -1,7 +1,8 @@
 #pragma once
-// Strokes as a hand draws them, made from a parametric outline of each rune rather than from the
-// shipped template points: random size, proportions, slant, start position, drawing speed, wobbly
-// corners and tremor. Scribbles come from the same hand model, so only the shape differs.
+// Strokes as a hand draws them, made from a parametric outline of each shape rather than from the
+// shipped template points: random size (80-280 px), proportions (0.75-1.3 of the shape's own),
+// slant (up to 15 degrees either way), uneven speed that slows into turns, rounded corners and a
+// tremor of a few pixels. The shapes that must never cast come from the same hand.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -19,93 +20,143 @@ struct TimedPoint {
 
 class RuneStrokeFactory {
 public:
-    explicit RuneStrokeFactory(uint32_t seed) : _rng(seed) {}
+    static constexpr float Pi = std::numbers::pi_v<float>;
 
-    // Corner outlines in a unit box, y up, in drawing order.
-    static std::vector<engine::Vec2> ZigzagOutline() {
-        return {{0.f, 1.f}, {0.25f, 0.f}, {0.5f, 1.f}, {0.75f, 0.f}, {1.f, 1.f}};
-    }
-    static std::vector<engine::Vec2> HourglassOutline() {
-        return {{0.f, 1.f}, {1.f, 1.f}, {0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}};
-    }
-    static std::vector<engine::Vec2> StarOutline() {
-        // Pentagram: lower-left point up to the top, down to the right, across and back.
-        std::vector<engine::Vec2> pts;
-        const int order[] = {2, 0, 3, 1, 4, 2};
-        for (int k : order) {
-            const float a = std::numbers::pi_v<float> / 2.f + k * 2.f * std::numbers::pi_v<float> / 5.f;
-            pts.emplace_back(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
-        }
-        return pts;
-    }
+    explicit RuneStrokeFactory(uint32_t seed) : _rng(seed) {}
 
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_rng); }
     int UniformInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_rng); }
+    bool Coin() { return UniformInt(0, 1) == 1; }
 
-    // A hand-drawn stroke through the corners of a unit outline.
-    std::vector<TimedPoint> Draw(const std::vector<engine::Vec2>& outline) {
-        std::vector<engine::Vec2> corners = outline;
-        const bool closed = (outline.front() - outline.back()).SqrLength() < 1e-6f;
-        for (size_t i = 0; i < corners.size(); ++i) {
-            if (closed && i + 1 == corners.size()) {
-                // The hand rarely closes a loop exactly: it overshoots or stops short.
-                corners[i] = corners.front() + engine::Vec2(Uniform(-0.06f, 0.06f), Uniform(-0.06f, 0.06f));
-            } else {
-                corners[i] += engine::Vec2(Uniform(-0.07f, 0.07f), Uniform(-0.07f, 0.07f));
-            }
+    // Outlines, y up, in drawing order, at any scale (Render fits them to the stroke's size).
+
+    // A circle started at startRad (0 = right, pi/2 = top), anticlockwise for direction +1. The hand
+    // stops a little short or overshoots, and the loop is never quite round.
+    std::vector<engine::Vec2> Circle(float startRad, int direction) {
+        const float sweep = Uniform(0.92f, 1.1f) * 2.f * Pi;
+        const float wobble = Uniform(0.f, 0.07f), wobblePhase = Uniform(0.f, 2.f * Pi);
+        std::vector<engine::Vec2> out;
+        for (int i = 0; i <= 90; ++i) {
+            const float a = startRad + direction * sweep * i / 90.f;
+            const float r = 1.f + wobble * std::sin(2.f * a + wobblePhase);
+            out.emplace_back(r * std::cos(a), r * std::sin(a));
         }
-        return Render(RoundCorners(corners, Uniform(0.f, 0.12f)));
+        return out;
     }
 
-    // Shapes that are no rune: loops, lines, waves, arcs, crossing-out and random polylines.
-    std::vector<TimedPoint> Scribble(int kind) {
-        std::vector<engine::Vec2> path;
-        const float pi = std::numbers::pi_v<float>;
-        switch (kind % 6) {
-            case 0: {  // circle, sometimes one and a half times round
-                const float turns = Uniform(1.f, 1.5f), phase = Uniform(0.f, 2.f * pi);
-                for (int i = 0; i <= 48; ++i) {
-                    const float a = phase - turns * 2.f * pi * i / 48.f;
-                    path.emplace_back(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
-                }
-                break;
-            }
-            case 1:  // a straight line
-                path = {{0.f, Uniform(0.f, 1.f)}, {1.f, Uniform(0.f, 1.f)}};
-                break;
-            case 2: {  // a wave with several crests
-                const float crests = Uniform(3.f, 5.f);
-                for (int i = 0; i <= 60; ++i) {
-                    const float t = i / 60.f;
-                    path.emplace_back(t, 0.5f + 0.3f * std::sin(t * crests * 2.f * pi));
-                }
-                break;
-            }
-            case 3: {  // crossing out: fast back and forth
-                const int strokes = UniformInt(6, 9);
-                for (int i = 0; i <= strokes; ++i) path.emplace_back(i % 2 ? 1.f : 0.f, i / float(strokes) + Uniform(-0.05f, 0.05f));
-                break;
-            }
-            case 4: {  // a spiral inward
-                for (int i = 0; i <= 72; ++i) {
-                    const float t = i / 72.f, a = t * 5.f * pi, r = 0.5f * (1.f - 0.8f * t);
-                    path.emplace_back(0.5f + r * std::cos(a), 0.5f + r * std::sin(a));
-                }
-                break;
-            }
-            default: {  // a random walk of many short legs
-                engine::Vec2 p(0.5f, 0.5f);
-                path.push_back(p);
-                const int legs = UniformInt(8, 14);
-                for (int i = 0; i < legs; ++i) {
-                    p = engine::Vec2(std::clamp(p.x + Uniform(-0.4f, 0.4f), 0.f, 1.f),
-                                     std::clamp(p.y + Uniform(-0.4f, 0.4f), 0.f, 1.f));
-                    path.push_back(p);
-                }
-                break;
-            }
+    // Up to a peak, then down; legs of uneven length and a peak off centre.
+    std::vector<engine::Vec2> Chevron(bool fromLeft) {
+        std::vector<engine::Vec2> corners = {
+            {0.f, Uniform(-0.1f, 0.1f)}, {0.5f + Uniform(-0.1f, 0.1f), 1.f}, {1.f, Uniform(-0.1f, 0.15f)}};
+        if (!fromLeft) std::reverse(corners.begin(), corners.end());
+        return RoundCorners(corners, Uniform(0.02f, 0.2f));
+    }
+
+    // The same legs down to a point and up again: the rune turned over.
+    std::vector<engine::Vec2> Vee() {
+        std::vector<engine::Vec2> pts = Chevron(Coin());
+        for (engine::Vec2& p : pts) p.y = 1.f - p.y;
+        return pts;
+    }
+
+    // Two loops side by side (a lemniscate), first into the right or the left loop, first going
+    // up or down, begun at the crossing or at the loop's far end. Loops differ a little in size.
+    std::vector<engine::Vec2> Infinity(bool rightLoopFirst, bool upFirst, bool fromCrossing) {
+        // On x = cos t / (1 + sin^2 t), y = sin t cos t / (1 + sin^2 t) the crossing is t = pi/2
+        // and 3pi/2, the far ends t = 0 (right) and t = pi (left).
+        float start = 0.f;
+        int direction = 1;
+        if (fromCrossing) {
+            // t rising from pi/2 enters the left loop going down, from 3pi/2 the right loop going down.
+            start = rightLoopFirst == upFirst ? Pi / 2.f : 3.f * Pi / 2.f;
+            direction = upFirst ? -1 : 1;
+        } else {
+            // t rising from either far end goes up.
+            start = rightLoopFirst ? 0.f : Pi;
+            direction = upFirst ? 1 : -1;
         }
-        return Render(path);
+        const float leftScale = Uniform(0.85f, 1.15f);
+        const float sweep = Uniform(0.95f, 1.06f) * 2.f * Pi;
+        std::vector<engine::Vec2> out;
+        for (int i = 0; i <= 120; ++i) {
+            const float t = start + direction * sweep * i / 120.f;
+            const float d = 1.f + std::sin(t) * std::sin(t);
+            engine::Vec2 p(std::cos(t) / d, std::sin(t) * std::cos(t) / d);
+            if (p.x < 0.f) p = p * leftScale;
+            out.push_back(p);
+        }
+        return out;
+    }
+
+    // A straight or slightly bowed line in any direction.
+    std::vector<engine::Vec2> Line() {
+        const float a = Uniform(0.f, 2.f * Pi), bow = Uniform(-0.08f, 0.08f);
+        const engine::Vec2 dir(std::cos(a), std::sin(a)), normal(-dir.y, dir.x);
+        std::vector<engine::Vec2> out;
+        for (int i = 0; i <= 20; ++i) {
+            const float t = i / 20.f;
+            out.push_back(dir * t + normal * (bow * std::sin(Pi * t)));
+        }
+        return out;
+    }
+
+    // Three to six legs across, starting up or down, from either side.
+    std::vector<engine::Vec2> Zigzag() {
+        const int legs = UniformInt(3, 6), up = UniformInt(0, 1);
+        std::vector<engine::Vec2> corners;
+        for (int i = 0; i <= legs; ++i)
+            corners.emplace_back(float(i) / legs + Uniform(-0.03f, 0.03f), float((i + up) % 2) + Uniform(-0.08f, 0.08f));
+        if (Coin()) std::reverse(corners.begin(), corners.end());
+        return RoundCorners(corners, Uniform(0.02f, 0.15f));
+    }
+
+    // From any corner, either way round, closed roughly.
+    std::vector<engine::Vec2> Square() {
+        const engine::Vec2 box[] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+        const int first = UniformInt(0, 3);
+        std::vector<engine::Vec2> corners;
+        for (int i = 0; i <= 4; ++i) corners.push_back(box[(first + i) % 4] + engine::Vec2(Uniform(-0.04f, 0.04f), Uniform(-0.04f, 0.04f)));
+        if (Coin()) std::reverse(corners.begin(), corners.end());
+        return RoundCorners(corners, Uniform(0.f, 0.12f));
+    }
+
+    // A smooth random curve through five to nine points of a box.
+    std::vector<engine::Vec2> Scribble() {
+        std::vector<engine::Vec2> knots;
+        for (int i = UniformInt(5, 9); i > 0; --i) knots.emplace_back(Uniform(0.f, 1.f), Uniform(0.f, 1.f));
+        return CatmullRom(knots);
+    }
+
+    // A restless walk of eight to fourteen straight legs.
+    std::vector<engine::Vec2> RandomWalk() {
+        engine::Vec2 p(0.5f, 0.5f);
+        std::vector<engine::Vec2> corners{p};
+        for (int i = UniformInt(8, 14); i > 0; --i) {
+            p = engine::Vec2(std::clamp(p.x + Uniform(-0.4f, 0.4f), 0.f, 1.f), std::clamp(p.y + Uniform(-0.4f, 0.4f), 0.f, 1.f));
+            corners.push_back(p);
+        }
+        return RoundCorners(corners, Uniform(0.f, 0.15f));
+    }
+
+    // A hand-drawn stroke along an outline: sized 80-280 px on its longer side.
+    std::vector<TimedPoint> Draw(const std::vector<engine::Vec2>& outline) { return Render(outline, Uniform(80.f, 280.f)); }
+
+    // A short fast swipe, sometimes hooked at the end as the finger lifts.
+    std::vector<TimedPoint> Flick() {
+        std::vector<engine::Vec2> pts = {{0.f, 0.f}, {1.f, 0.f}};
+        if (Coin()) pts.emplace_back(1.f + Uniform(-0.1f, 0.05f), Uniform(-0.25f, 0.25f));
+        const float a = Uniform(0.f, 2.f * Pi);
+        for (engine::Vec2& p : pts) p = engine::Vec2(p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a));
+        return Render(pts, Uniform(34.f, 110.f), 2.5f);
+    }
+
+    // A finger put down and lifted, moving a few pixels.
+    std::vector<TimedPoint> Tap() {
+        const engine::Vec2 at(Uniform(60.f, 420.f), Uniform(250.f, 700.f));
+        std::vector<TimedPoint> out;
+        for (int i = UniformInt(1, 6); i >= 0; --i)
+            out.push_back({at + engine::Vec2(Uniform(-4.f, 4.f), Uniform(-4.f, 4.f)), out.size() / 60.f});
+        return out;
     }
 
 private:
@@ -116,8 +167,8 @@ private:
         for (size_t i = 1; i + 1 < pts.size(); ++i) {
             const engine::Vec2 a = pts[i] + (pts[i - 1] - pts[i]) * amount;
             const engine::Vec2 b = pts[i] + (pts[i + 1] - pts[i]) * amount;
-            for (int k = 0; k <= 4; ++k) {
-                const float t = k / 4.f;
+            for (int k = 0; k <= 6; ++k) {
+                const float t = k / 6.f;
                 out.push_back(a * ((1 - t) * (1 - t)) + pts[i] * (2 * t * (1 - t)) + b * (t * t));
             }
         }
@@ -125,47 +176,67 @@ private:
         return out;
     }
 
-    // Places a unit path on the rune area of the view and samples it at 60 Hz at a speed that
-    // slows into turns, with a little tremor.
-    std::vector<TimedPoint> Render(const std::vector<engine::Vec2>& unitPath) {
-        const float size = Uniform(90.f, 260.f);
-        const float aspect = Uniform(0.8f, 1.25f);
-        const float slant = Uniform(-0.2f, 0.2f);  // radians
-        const float w = size * aspect, h = size / aspect;
-        const engine::Vec2 origin(Uniform(20.f, std::max(21.f, 460.f - w)), Uniform(200.f, std::max(201.f, 780.f - h)));
-        const float c = std::cos(slant), s = std::sin(slant);
-        std::vector<engine::Vec2> path;
-        for (const engine::Vec2& u : unitPath) {
-            const engine::Vec2 local((u.x - 0.5f) * w, (u.y - 0.5f) * h);
-            path.push_back(origin + engine::Vec2(w / 2, h / 2) + engine::Vec2(local.x * c - local.y * s, local.x * s + local.y * c));
-        }
-
-        const float speed = Uniform(400.f, 2200.f);  // px per second on straight runs
-        std::vector<TimedPoint> out{{path.front(), 0.f}};
-        float t = 0.f;
-        const float dt = 1.f / 60.f;
-        size_t seg = 0;
-        float along = 0.f;
-        while (seg + 1 < path.size()) {
-            const engine::Vec2 a = path[seg], b = path[seg + 1];
-            const float len = (b - a).Length();
-            // Slow down near the ends of each leg.
-            const float edge = std::min(along, len - along);
-            const float v = speed * std::clamp(0.35f + edge / 40.f, 0.35f, 1.f);
-            along += v * dt;
-            t += dt;
-            while (seg + 1 < path.size() && along >= (path[seg + 1] - path[seg]).Length()) {
-                along -= (path[seg + 1] - path[seg]).Length();
-                ++seg;
+    static std::vector<engine::Vec2> CatmullRom(const std::vector<engine::Vec2>& k) {
+        std::vector<engine::Vec2> out;
+        for (size_t i = 0; i + 1 < k.size(); ++i) {
+            const engine::Vec2 p0 = k[i ? i - 1 : 0], p1 = k[i], p2 = k[i + 1], p3 = k[std::min(i + 2, k.size() - 1)];
+            for (int j = 0; j < 10; ++j) {
+                const float t = j / 10.f, t2 = t * t, t3 = t2 * t;
+                out.push_back((p1 * 2.f + (p2 - p0) * t + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * t2 + (p1 * 3.f - p0 - p2 * 3.f + p3) * t3) * 0.5f);
             }
-            if (seg + 1 >= path.size()) break;
-            const engine::Vec2 p0 = path[seg], p1 = path[seg + 1];
-            const float l = (p1 - p0).Length();
-            engine::Vec2 p = l > 0.f ? p0 + (p1 - p0) * (along / l) : p0;
-            p += engine::Vec2(Uniform(-1.5f, 1.5f), Uniform(-1.5f, 1.5f));
-            out.push_back({p, t});
         }
-        out.push_back({path.back(), t + dt});
+        out.push_back(k.back());
+        return out;
+    }
+
+    // Places an outline on the rune area of the view (its longer side `size` px after the random
+    // proportions), turns it by the slant and samples it at 60 Hz as a hand moves along it.
+    std::vector<TimedPoint> Render(const std::vector<engine::Vec2>& outline, float size, float speedScale = 1.f) {
+        float minX = outline.front().x, maxX = minX, minY = outline.front().y, maxY = minY;
+        for (const engine::Vec2& p : outline) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        const float aspect = Uniform(0.75f, 1.3f);
+        const float sx = std::sqrt(aspect), sy = 1.f / sx;
+        const float scale = size / std::max({(maxX - minX) * sx, (maxY - minY) * sy, 1e-6f});
+        const float slant = Uniform(-15.f, 15.f) * Pi / 180.f, c = std::cos(slant), s = std::sin(slant);
+        const engine::Vec2 centre(Uniform(140.f, 340.f), Uniform(300.f, 650.f));
+        const engine::Vec2 mid((minX + maxX) / 2.f, (minY + maxY) / 2.f);
+        std::vector<engine::Vec2> path;
+        std::vector<float> along{0.f};
+        for (const engine::Vec2& u : outline) {
+            const engine::Vec2 l((u.x - mid.x) * sx * scale, (u.y - mid.y) * sy * scale);
+            path.push_back(centre + engine::Vec2(l.x * c - l.y * s, l.x * s + l.y * c));
+            if (path.size() > 1) along.push_back(along.back() + (path.back() - path[path.size() - 2]).Length());
+        }
+        const float total = along.back();
+
+        const float speed = Uniform(300.f, 1600.f) * speedScale;  // px per second on straight runs
+        const float surge = Uniform(0.1f, 0.45f), surgeRate = Uniform(1.f, 4.f), surgePhase = Uniform(0.f, 2.f * Pi);
+        const float tremor = Uniform(0.5f, 2.5f), tremorRate = Uniform(0.02f, 0.06f), tremorPhase = Uniform(0.f, 2.f * Pi);
+        std::vector<TimedPoint> out;
+        size_t seg = 0;
+        float d = 0.f, t = 0.f;
+        while (true) {
+            while (seg + 2 < path.size() && along[seg + 1] < d) ++seg;
+            const engine::Vec2 a = path[seg], b = path[seg + 1];
+            const float len = along[seg + 1] - along[seg];
+            const engine::Vec2 dir = len > 0.f ? (b - a) * (1.f / len) : engine::Vec2(1.f, 0.f);
+            const engine::Vec2 onPath = len > 0.f ? a + (b - a) * std::clamp((d - along[seg]) / len, 0.f, 1.f) : a;
+            const float sway = tremor * std::sin(d * tremorRate + tremorPhase);
+            out.push_back({onPath + engine::Vec2(-dir.y, dir.x) * sway + engine::Vec2(Uniform(-1.2f, 1.2f), Uniform(-1.2f, 1.2f)), t});
+            if (d >= total) break;
+            // Slower into the turns: the sharper the bend just ahead, the slower.
+            float bend = 0.f;
+            if (seg + 2 < path.size()) {
+                const engine::Vec2 next = path[seg + 2] - b;
+                const float nextLen = next.Length();
+                if (nextLen > 0.f && len > 0.f) bend = 1.f - std::clamp((dir.x * next.x + dir.y * next.y) / nextLen, -1.f, 1.f);
+            }
+            const float v = speed * (1.f + surge * std::sin(surgePhase + surgeRate * 2.f * Pi * d / total)) / (1.f + 1.5f * bend);
+            d = std::min(total, d + std::max(v, 60.f) / 60.f);
+            t += 1.f / 60.f;
+        }
         return out;
     }
 

@@ -302,6 +302,21 @@ TEST_F(WorldMapInputControllerTest, MouseTapsAndPansWithOrWithoutTheTouchStandIn
         EXPECT_NEAR(c.CameraBottomLeftMapPx.x, before.x - 50.f, 1e-3f) << simulated;
         EXPECT_EQ(taps.size(), 1u);
     }
+
+    // A click whose press and release land in the same frame still picks.
+    engine::Input::ResetForTests();
+    engine::Input::SetMouseSimulatesTouch(false);
+    WorldMapInputController c(&database, nullptr);
+    c.SetViewportSize(480, 800);
+    c.SetScale(1.f);
+    c.CenterOnMapPoint({1024, 1024});
+    std::vector<std::string> taps;
+    c.OnTerritoryTapped.Subscribe([&](const std::string& id, Vec2) { taps.push_back(id); });
+    const Vec2 screen = c.MapToRefPoint({1600, 1600}) * 2.f;
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, screen);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, screen);
+    Frame(c);
+    EXPECT_EQ(taps, (std::vector<std::string>{"a1"}));
 }
 
 TEST_F(WorldMapInputControllerTest, PressesOverTheUiAndBlockedInputAreIgnored) {

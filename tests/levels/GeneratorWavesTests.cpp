@@ -193,6 +193,23 @@ TEST_F(GeneratorWavesTest, AClearFieldCutsThePauseAndPaysTheSkippedManaButNotThe
     Run(waves, 1);
     EXPECT_FLOAT_EQ(mana.Restored, 0.01f * 1800.f);
     EXPECT_FALSE(waves.InInterWaveWait());
+
+    // One tick of the wait already passed: one tick less is paid.
+    {
+        test::RecordingMana second;
+        world.ManaController = &second;
+        GeneratorWavesManager other(&level, nullptr, &calc, nullptr, nullptr);
+        other.InitializeSpawnPoints(&world);
+        for (int i = 0; i < 10000 && !other.InInterWaveWait(); ++i) Run(other, 1);
+        world.Creeps.push_back(test::MakeProbe());  // a live monster: the wait runs its course
+        Run(other, 1);
+        EXPECT_EQ(other.SpawnSlots()[0].Counter, -1799);
+        world.Creeps.clear();
+        world.PostPhysics.Clear();
+        Run(other, 1);
+        EXPECT_FLOAT_EQ(second.Restored, 0.01f * 1799.f);
+        world.ManaController = &mana;
+    }
     Run(waves, 59);
     EXPECT_EQ(world.PostPhysics.PendingCount(), spawnedBefore);
     Run(waves, 1);

@@ -81,6 +81,16 @@ TEST(StrictJsonValueTest, RefusesWithPositionedMessages) {
         {"{} {}", "Unexpected trailing character at position 3."},
         {"\xEF\xBB\xBF{}", "Unexpected token '\xEF\xBB\xBF' at 0."},  // a byte-order mark is not white space
         {"\f1", "Unexpected token '\f' at 0."},
+        {"[1,,2]", "Unexpected token ',' at 3."},
+        {"{,}", "Expected string key at 1."},
+        {"[1]]", "Unexpected trailing character at position 3."},
+        {"\"line\nbreak\"", "Unescaped control character in string at 5."},
+        {"\"\x1F\"", "Unescaped control character in string at 1."},
+        {"1e99999999999999999999", "Number out of range: 1e99999999999999999999"},
+        {"100000000000000000000000e290", "Number out of range: 100000000000000000000000e290"},
+        {"[1e]", "Invalid number: missing exponent digits."},
+        {"[-]", "Invalid number at 2."},
+        {"{\"a\":tru}", "Invalid literal at 5."},
         {Nested(65, "1"), "JSON nesting depth exceeded."},
         {Nested(100000, ""), "JSON nesting depth exceeded."},  // refused long before the stack runs out
     };
@@ -110,6 +120,8 @@ TEST(StrictJsonValueTest, AcceptsAndWritesBackCanonically) {
         {"\"\\b\\f\\n\\r\\t\\\"\\\\\"", "\"\\b\\f\\n\\r\\t\\\"\\\\\""},
         {"\"\\u0001\\u001F\"", "\"\\u0001\\u001f\""},
         {"\"\x7F\"", "\"\x7F\""},
+        {"\"\\u0000\"", "\"\\u0000\""},
+        {"\"\\uD834\\uDD1E\"", "\"\xF0\x9D\x84\x9E\""},  // U+1D11E from an upper-case escaped pair
         {"\"\\ud83d\\ude00\"", "\"\xF0\x9F\x98\x80\""},         // an escaped pair is one character
         {"\"\xF0\x9F\x98\x80\"", "\"\xF0\x9F\x98\x80\""},
         {"\"\\ud83d\"", "\"\xEF\xBF\xBD\""},                    // a lone half is written as U+FFFD
@@ -137,6 +149,12 @@ TEST(StrictJsonValueTest, NumbersKeepTextAndReadStrictIntegers) {
         {"12.50", false, 0, 12.5},
         {"1e-400", false, 0, 0.0},
         {"-1e-400", false, 0, -0.0},
+        {"1e-99999999999999999999", false, 0, 0.0},
+        {"0.0000000001e-320", false, 0, 0.0},
+        {"-0.0", false, 0, -0.0},
+        {"0e0", false, 0, 0.0},
+        {"1E5", false, 0, 1e5},
+        {"-1.25e-2", false, 0, -0.0125},
         {"2.0", false, 0, 2.0},
         {"1e2", false, 0, 100.0},
         {"9223372036854775807", true, INT64_MAX, 9223372036854775807.0},

@@ -14,6 +14,7 @@
 #include "core/ILeaderboardService.h"
 #include "core/IProgressService.h"
 #include "core/IShopPurchaseService.h"
+#include "core/IVelkorSdkLocalLedger.h"
 #include "core/ISocialService.h"
 #include "core/GameEventBus.h"
 #include "core/ILocalizationService.h"
@@ -327,6 +328,48 @@ TEST_F(AppBootstrapTest, PausingFlushesSnapshotProfileAndSettingsResumingSavesNo
     boot->FlushPersistentState(true);
     EXPECT_EQ(log.Errors("[TMV:BOOT] Failed capturing mid-battle snapshot: boom"), 1);
     EXPECT_TRUE(fs::exists(profile)) << "the profile is saved all the same";
+}
+
+TEST_F(AppBootstrapTest, PausingAndQuittingFlushTheSdkLedger) {
+    struct CountingLedger : IVelkorSdkLocalLedger {
+        int flushes = 0;
+        bool FlushIfDirty() override {
+            ++flushes;
+            return true;
+        }
+    } ledger;
+    AppBootstrap::EnsureBootstrapped();
+    ServiceLocator::Register<IVelkorSdkLocalLedger>(&ledger);
+    engine::Lifecycle::BroadcastApplicationPause(false);
+    EXPECT_EQ(ledger.flushes, 0);
+    engine::Lifecycle::BroadcastApplicationPause(true);
+    EXPECT_EQ(ledger.flushes, 1);
+    engine::Lifecycle::BroadcastApplicationQuit();
+    EXPECT_EQ(ledger.flushes, 2);
+    ServiceLocator::Unregister<IVelkorSdkLocalLedger>();
+}
+
+TEST_F(AppBootstrapTest, ABootThatThrowsCanBeRetriedAndThenSaves) {
+    bool failing = true;
+    AppBootstrap::Ui.EnsureGlobalToast = [&] {
+        if (failing) throw std::runtime_error("overlay failed");
+    };
+    test::LogCapture log;
+    EXPECT_THROW(AppBootstrap::EnsureBootstrapped(), std::runtime_error);
+    EXPECT_FALSE(AppBootstrap::IsInitialized());
+    EXPECT_GE(log.Errors("[TMV:BOOT] AppBootstrap initialization failed: overlay failed"), 1);
+
+    failing = false;
+    AppBootstrap* boot = AppBootstrap::EnsureBootstrapped();
+    ASSERT_NE(boot, nullptr);
+    EXPECT_TRUE(AppBootstrap::IsInitialized()) << "a later call finishes the boot";
+    ASSERT_NE(boot->Save(), nullptr);
+    const fs::path profile = dataDir / SaveService::ProfileFileName;
+    boot->Save()->Profile().orbs = 31;
+    engine::Lifecycle::BroadcastApplicationPause(true);
+    SaveService reread(dataDir.string());
+    reread.LoadAll();
+    EXPECT_EQ(reread.Profile().orbs, 31) << "pausing saves after the retried boot";
 }
 
 TEST_F(AppBootstrapTest, SettingsWrittenByOneBootAreReadByTheNext) {

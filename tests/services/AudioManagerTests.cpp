@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <vector>
 
@@ -88,6 +90,22 @@ TEST_F(AudioManagerTest, OneShotPoolTakesFreeVoicesThenCutsOffAtTheCursor) {
     audio->SfxPoolVoice(5)->Stop();
     audio->PlaySfx("ice_tower");
     EXPECT_EQ(audio->SfxPoolVoice(5)->Clip(), clips["Sounds/ice_tower.ogg"]) << "a free voice is found from the cursor on";
+}
+
+TEST_F(AudioManagerTest, CombatClipsVaryTheirPitchWithinSixPercent) {
+    // A fixed pitch of 1 is no variation: the spread must show.
+    float low = 2.f, high = 0.f;
+    for (int i = 0; i < 40; ++i) {
+        audio->SfxPoolVoice(0)->Stop();
+        audio->PlaySfx("die");
+        const float pitch = audio->SfxPoolVoice(0)->Pitch();
+        EXPECT_GE(pitch, 0.94f);
+        EXPECT_LE(pitch, 1.06f);
+        low = std::min(low, pitch);
+        high = std::max(high, pitch);
+    }
+    EXPECT_LT(low, 0.99f);
+    EXPECT_GT(high, 1.01f);
 }
 
 TEST_F(AudioManagerTest, OneShotVolumeAndPitch) {

@@ -157,6 +157,21 @@ TEST_F(OfflineServicesTest, PendingOrbsStayPendingWhenTheCreditCannotBeSaved) {
     EXPECT_EQ(Shop.FlushPendingOrbs(), 7);
     EXPECT_EQ(ReloadedOrbs(), 12);
 
+    // The settings write that clears the count fails: the credit goes too, on disk as
+    // well, or the next start would credit the same orbs again.
+    Save.GlobalSettings().pendingPurchasedOrbs = 4;
+    ASSERT_TRUE(Save.SaveGlobalSettings());
+    Fs.FailWrite = [](const std::string& path) { return EndsWith(path, "global_settings.json.tmp"); };
+    EXPECT_EQ(Shop.FlushPendingOrbs(), 0);
+    Fs.FailWrite = nullptr;
+    EXPECT_EQ(Progress.Orbs(), 12);
+    EXPECT_EQ(Save.GlobalSettings().pendingPurchasedOrbs, 4);
+    EXPECT_EQ(ReloadedOrbs(), 12);
+    EXPECT_EQ(ReloadedSettings().pendingPurchasedOrbs, 4);
+    EXPECT_EQ(Shop.FlushPendingOrbs(), 4);
+    EXPECT_EQ(ReloadedOrbs(), 16);
+    EXPECT_EQ(ReloadedSettings().pendingPurchasedOrbs, 0);
+
     // Nothing to credit them with: they wait.
     Save.GlobalSettings().pendingPurchasedOrbs = 3;
     StandaloneShopService noProgress(nullptr, &Save, nullptr, nullptr, nullptr, Clock());

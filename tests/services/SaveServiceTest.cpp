@@ -1,6 +1,7 @@
 #include "services/SaveService.h"
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,93 @@ TEST_F(SaveServiceTest, BattleSnapshotLifecycle) {
     EXPECT_TRUE(loaded.levelId.empty());
 }
 
+TEST_F(SaveServiceTest, DeletingTheSnapshotTakesItsBackupAlong) {
+    auto service = Loaded();
+    BattleSnapshotData snapshot;
+    snapshot.levelId = "a_2";
+    ASSERT_TRUE(service->SaveBattleSnapshot(snapshot));
+    // A backup left by an interrupted write.
+    std::filesystem::copy_file(SnapshotFile(), SnapshotFile() + ".bak");
+    WriteAll(SnapshotFile() + ".tmp", "{}");
+    service->DeleteBattleSnapshot();
+    BattleSnapshotData loaded;
+    EXPECT_FALSE(service->TryLoadBattleSnapshot(loaded)) << "a finished battle came back from its backup";
+    EXPECT_FALSE(Loaded()->TryLoadBattleSnapshot(loaded));
+    EXPECT_FALSE(FileExists(SnapshotFile() + ".bak"));
+    EXPECT_FALSE(FileExists(SnapshotFile() + ".tmp"));
+}
+
+TEST_F(SaveServiceTest, AFileThatCannotBeReadIsLeftAloneForTheSession) {
+    {
+        auto first = Loaded();
+        first->Profile().orbs = 900;
+        first->GlobalSettings().showAds = false;
+        ASSERT_TRUE(first->SaveProfile());
+        ASSERT_TRUE(first->SaveGlobalSettings());
+    }
+    const std::string profileText = ReadAll(ProfileFile());
+    const std::string settingsText = ReadAll(SettingsFile());
+    struct Case {
+        const char* name;
+        std::string failing;
+    };
+    for (const Case& c : {Case{"profile", ProfileFile()}, Case{"settings", SettingsFile()}}) {
+        SCOPED_TRACE(c.name);
+        Fs.FailRead = [&](const std::string& path) { return path == c.failing || path == c.failing + ".bak"; };
+        LogCapture log;
+        auto service = Loaded();
+        EXPECT_EQ(log.Errors("Could not read '" + c.failing + "'"), 1);
+        const bool profileFailed = c.failing == ProfileFile();
+        EXPECT_EQ(service->Profile().orbs, profileFailed ? 5 : 900) << "defaults in memory";
+        EXPECT_EQ(service->GlobalSettings().showAds, !profileFailed) << "defaults in memory";
+        // The session never writes over the file it could not read.
+        EXPECT_EQ(profileFailed ? service->SaveProfile() : service->SaveGlobalSettings(), false);
+        EXPECT_TRUE(FilesStartingWith(Dir.Path(), profileFailed ? "save_slot_0.json." : "global_settings.json.").empty())
+            << "nothing was moved aside";
+        EXPECT_EQ(ReadAll(ProfileFile()), profileText);
+        if (!profileFailed) {
+            EXPECT_EQ(ReadAll(SettingsFile()), settingsText);
+        }
+        Fs.FailRead = nullptr;
+        service.reset();
+        auto next = Loaded();
+        EXPECT_EQ(next->Profile().orbs, 900) << "the next run reads the game";
+        EXPECT_FALSE(next->GlobalSettings().showAds);
+    }
+}
+
+TEST_F(SaveServiceTest, AFolderInTheWayOfASaveIsMovedAsideAndTheSaveLands) {
+    for (const std::string suffix : {"", ".bak", ".tmp"}) {
+        SCOPED_TRACE("obstacle at save_slot_0.json" + suffix);
+        std::filesystem::remove_all(Dir.Path());
+        std::filesystem::create_directories(Dir.Path());
+        auto service = Loaded();
+        const std::string obstacle = ProfileFile() + suffix;
+        std::filesystem::remove(obstacle);
+        std::filesystem::create_directories(obstacle + "/inside");
+        for (int orbs : {41, 42}) {  // every later save too
+            service->Profile().orbs = orbs;
+            EXPECT_TRUE(service->SaveProfile());
+            EXPECT_EQ(Loaded()->Profile().orbs, orbs);
+        }
+        const auto kept = FilesStartingWith(Dir.Path(), "save_slot_0.json" + suffix + ".corrupt-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_directory(Dir.File(kept[0]) + "/inside")) << "kept, not deleted";
+    }
+    // A folder standing at the save when the game starts, with a good backup beside it.
+    std::filesystem::remove_all(Dir.Path());
+    std::filesystem::create_directories(Dir.Path());
+    Loaded()->SaveProfile();
+    std::filesystem::rename(ProfileFile(), ProfileFile() + ".bak");
+    std::filesystem::create_directories(ProfileFile() + "/inside");
+    auto service = Loaded();
+    for (int orbs : {77, 78}) {
+        service->Profile().orbs = orbs;
+        EXPECT_TRUE(service->SaveProfile());
+        EXPECT_EQ(Loaded()->Profile().orbs, orbs);
+    }
+}
+
 TEST_F(SaveServiceTest, SnapshotWithoutLevelIdOrUnreadableIsRejected) {
     auto service = Loaded();
     BattleSnapshotData out;
@@ -407,6 +495,10 @@ TEST_F(SaveServiceTest, ApplySnapshotInstallsOrRollsBackCompletely) {
     EXPECT_TRUE(service->GlobalSettings().showAds);
     EXPECT_TRUE(GameConfig::ShowAds());
     Fs.FailWrite = nullptr;
+    // ... and so does the profile already written to disk.
+    engine::Json onDisk;
+    ASSERT_TRUE(engine::JsonTryParse(ReadAll(ProfileFile()), onDisk));
+    EXPECT_EQ(onDisk.at("orbs").get<int>(), 11);
 
     // A throwing callback restores and passes the error on.
     EXPECT_THROW(service->ApplySnapshotData(incoming, [](GlobalSettingsData&) { throw std::runtime_error("x"); }),

@@ -72,7 +72,14 @@ public:
     std::function<bool(const std::string&)> FailWrite;
     std::function<bool(const std::string& from, const std::string& to)> FailMove;
     std::function<bool(const std::string&)> FailDelete;
+    // A read that fails as an I/O error would (the file is there but cannot be read).
+    std::function<bool(const std::string&)> FailRead;
     int Writes = 0;
+
+    bool ReadText(const std::string& path, std::string& out) override {
+        if (FailRead && FailRead(path)) return false;
+        return engine::FileSystem::ReadText(path, out);
+    }
 
     bool WriteTextDurable(const std::string& path, const std::string& text) override {
         ++Writes;

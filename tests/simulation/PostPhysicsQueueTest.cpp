@@ -42,6 +42,31 @@ TEST_F(PostPhysicsQueueTest, ClearReturnsActionsResetToPool) {
     EXPECT_EQ(a.use_count(), 1);
 }
 
+TEST_F(PostPhysicsQueueTest, ClearFromAnActionDropsTheRestAndKeepsWhatComesAfter) {
+    PostPhysicsQueue q(2);
+    auto a = MakeProbe();
+    for (int i = 0; i < 4; ++i) q.Enqueue(PostActionType::AddCreep, a, nullptr, nullptr, i);
+    std::vector<int> seen;
+    const int applied = q.Flush(nullptr, [&](PostAction* action, WorldModel*) {
+        seen.push_back(action->IntArg);
+        if (action->IntArg == 0) q.Enqueue(PostActionType::AddShoot, a, nullptr, nullptr, 8);
+        if (action->IntArg == 1) {
+            q.Clear();
+            EXPECT_EQ(q.PendingCount(), 0);
+            q.Enqueue(PostActionType::AddShoot, a, nullptr, nullptr, 9);
+            EXPECT_EQ(q.Flush(nullptr, [](PostAction*, WorldModel*) { FAIL() << "a flush inside a flush"; }), 0);
+        }
+    });
+    EXPECT_EQ(applied, 2);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+    ASSERT_EQ(q.PendingCount(), 1);
+    EXPECT_EQ(q.Peek(0)->IntArg, 9);
+    EXPECT_EQ(a.use_count(), 2) << "only the action still queued holds the entity";
+    EXPECT_EQ(q.Flush(nullptr, [&](PostAction* action, WorldModel*) { seen.push_back(action->IntArg); }), 1);
+    EXPECT_EQ(seen.back(), 9);
+    EXPECT_EQ(a.use_count(), 1) << "every dropped action went back to the pool empty";
+}
+
 TEST_F(PostPhysicsQueueTest, ThrowingActionLeavesNoRecycledActionQueued) {
     PostPhysicsQueue q(8);
     for (int i = 0; i < 4; ++i) q.Enqueue(PostActionType::AddCreep, MakeProbe(), nullptr, nullptr, i);

@@ -41,6 +41,10 @@ TEST_F(WorldModelTest, EndingTickSkipsFlushEffectsAndHelpThenWorldFreezes) {
         ++finished;
         EXPECT_TRUE(victory);
         received = s;
+        // The statistics handed out are a copy: a change of the live record does not show.
+        w.Stats.monstersKilled = 9;
+        EXPECT_EQ(s.monstersKilled, 4);
+        EXPECT_NE(&s, &w.Stats);
     });
     auto creep = MakeProbe();
     w.Creeps.push_back(creep);
@@ -63,8 +67,7 @@ TEST_F(WorldModelTest, EndingTickSkipsFlushEffectsAndHelpThenWorldFreezes) {
     EXPECT_EQ(effects.calls, 2);
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(w.DrawList.size(), 2u);  // still rebuilt, with the shot
-    w.Stats.monstersKilled = 9;
-    EXPECT_EQ(received.monstersKilled, 4);  // a copy
+    EXPECT_EQ(received.monstersKilled, 4);
     for (int i = 0; i < 3; ++i) w.StepTick();
     EXPECT_EQ(w.SimulationTick, 3);
     EXPECT_EQ(creep->Steps, 3);
@@ -384,6 +387,29 @@ TEST_F(WorldModelTest, StaticMapGeometryNumbersMarkersPerList) {
     EXPECT_EQ(grid.dirty, 1);
     w.LoadStaticMapGeometry(nullptr);
     EXPECT_EQ(w.EnterPoints.size(), 3u);
+}
+
+TEST_F(WorldModelTest, ResetFromAnEventHandlerDuringAFlushIsSafe) {
+    WorldModel w;
+    int kills = 0;
+    w.Events.OnCreepKilled.Subscribe([&](const EntityRef&, float, bool) {
+        ++kills;
+        w.Reset();  // e.g. a handler that restarts the battle
+    });
+    std::vector<std::shared_ptr<BaseModel>> creeps;
+    for (int i = 0; i < 6; ++i) {
+        creeps.push_back(MakeProbe());
+        w.Creeps.push_back(creeps.back());
+    }
+    for (const auto& c : creeps) w.PostPhysics.Enqueue(PostActionType::KillCreep, c);
+    w.StepTick();
+    EXPECT_EQ(kills, 1) << "the reset dropped the kills still queued";
+    EXPECT_EQ(w.PostPhysics.PendingCount(), 0);
+    EXPECT_TRUE(w.Creeps.empty());
+    w.Creeps.push_back(MakeProbe());
+    w.PostPhysics.Enqueue(PostActionType::KillCreep, w.Creeps.back());
+    w.StepTick();
+    EXPECT_EQ(kills, 2) << "the queue works after the reset";
 }
 
 }  // namespace

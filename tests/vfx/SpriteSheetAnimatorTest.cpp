@@ -161,6 +161,12 @@ TEST_F(SpriteSheetAnimatorTest, SetFrameColourAlphaAndDirectionalSlice) {
     anim->PlayDirectionalSlice(clip, 7, 4, 1);  // one full direction of four, then a short one
     EXPECT_EQ(anim->FrameCount(), 4);
     EXPECT_EQ(ShownFrame(), 0);
+
+    // A slice of the animator's own stored clip.
+    anim->frames = clip;
+    anim->PlayDirectionalSlice(anim->frames, 2, 2, 1);
+    EXPECT_EQ(anim->FrameCount(), 2);
+    EXPECT_EQ(ShownFrame(), 4);
 }
 
 TEST_F(SpriteSheetAnimatorTest, UiImageTargetFlipsByScale) {

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -73,10 +74,30 @@ void Lifecycle::SyncComponent(Component* c) {
     }
 }
 
-void Lifecycle::SyncTree(GameObject* root) {
-    // Snapshot first: hooks may add components or move objects, which sync themselves.
+namespace {
+// Snapshot lists of SyncTree, one pair per nesting depth (hooks may activate other objects), kept
+// so that showing and hiding objects in steady play allocates nothing.
+struct SyncScratch {
     std::vector<Component*> list;
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*> stack;
+};
+std::vector<std::unique_ptr<SyncScratch>> g_syncScratch;
+size_t g_syncDepth = 0;
+}  // namespace
+
+void Lifecycle::SyncTree(GameObject* root) {
+    if (g_syncDepth == g_syncScratch.size()) g_syncScratch.push_back(std::make_unique<SyncScratch>());
+    SyncScratch& scratch = *g_syncScratch[g_syncDepth];
+    struct DepthGuard {
+        DepthGuard() { ++g_syncDepth; }
+        ~DepthGuard() { --g_syncDepth; }
+    } guard;
+    // Snapshot first: hooks may add components or move objects, which sync themselves.
+    auto& list = scratch.list;
+    auto& stack = scratch.stack;
+    list.clear();
+    stack.clear();
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();

@@ -18,6 +18,8 @@ public:
     // True when anything (file or directory) exists at path.
     virtual bool Exists(const std::string& path);
     virtual bool IsDirectory(const std::string& path);
+    // True only for a regular file (not a directory, device, socket or pipe).
+    virtual bool IsRegularFile(const std::string& path);
 
     // Whole file into out (bytes as they are). out is untouched on failure.
     virtual bool ReadText(const std::string& path, std::string& out);

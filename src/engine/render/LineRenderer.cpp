@@ -17,6 +17,46 @@ Vec2 Normalized(Vec2 v) {
 }
 }  // namespace
 
+Color LineGradient::Evaluate(float t) const {
+    Color c = Color::White();
+    if (!colorKeys.empty()) {
+        c = colorKeys.front().color;
+        for (size_t i = 0; i < colorKeys.size(); ++i) {
+            const auto& k = colorKeys[i];
+            if (t <= k.time) {
+                if (i > 0) {
+                    const auto& p = colorKeys[i - 1];
+                    const float span = k.time - p.time;
+                    c = Lerp(p.color, k.color, span > 0.f ? (t - p.time) / span : 1.f);
+                } else {
+                    c = k.color;
+                }
+                break;
+            }
+            c = k.color;
+        }
+    }
+    if (!alphaKeys.empty()) {
+        float a = alphaKeys.front().alpha;
+        for (size_t i = 0; i < alphaKeys.size(); ++i) {
+            const auto& k = alphaKeys[i];
+            if (t <= k.time) {
+                if (i > 0) {
+                    const auto& p = alphaKeys[i - 1];
+                    const float span = k.time - p.time;
+                    a = p.alpha + (k.alpha - p.alpha) * (span > 0.f ? (t - p.time) / span : 1.f);
+                } else {
+                    a = k.alpha;
+                }
+                break;
+            }
+            a = k.alpha;
+        }
+        c.a = a;
+    }
+    return c;
+}
+
 void LineRenderer::Submit(DrawList& list) {
     std::vector<Vec2> pts;
     pts.reserve(positions.size() + 1);
@@ -49,7 +89,7 @@ void LineRenderer::Submit(DrawList& list) {
     for (size_t i = 0; i < n; ++i) {
         const float f = along[i] / total;
         const float half = 0.5f * (startWidth + (endWidth - startWidth) * f);
-        const Color c = Lerp(startColor, endColor, f);
+        const Color c = colorGradient.IsSet() ? colorGradient.Evaluate(f) : Lerp(startColor, endColor, f);
         Vec2 dirIn = i > 0 ? Normalized(pts[i] - pts[i - 1]) : Vec2{};
         Vec2 dirOut = i + 1 < n ? Normalized(pts[i + 1] - pts[i]) : Vec2{};
         if (closed && i == 0) dirIn = Normalized(pts[0] - pts[n - 2]);
@@ -75,7 +115,8 @@ void LineRenderer::Submit(DrawList& list) {
             const size_t i = end == 0 ? 0 : n - 1;
             const Vec2 dir = end == 0 ? Normalized(pts[0] - pts[1]) : Normalized(pts[n - 1] - pts[n - 2]);
             const float half = 0.5f * (end == 0 ? startWidth : endWidth);
-            const Color c = end == 0 ? startColor : endColor;
+            const Color c = colorGradient.IsSet() ? colorGradient.Evaluate(end == 0 ? 0.f : 1.f)
+                                                  : (end == 0 ? startColor : endColor);
             const Vec2 normal{-dir.y, dir.x};
             const uint32_t centre = push(pts[i], end == 0 ? 0.f : 1.f, 0.5f, c);
             uint32_t prev = 0;

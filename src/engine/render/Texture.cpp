@@ -41,20 +41,15 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<co
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + IMG_GetError() + ")");
-        return nullptr;
-    }
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::string& name) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr || rgba->w <= 0 || rgba->h <= 0 || rgba->w > 16384 || rgba->h > 16384) {
         if (rgba) SDL_FreeSurface(rgba);
-        EngineLog::Warn("Render", "texture not loaded: " + path + " (bad image)");
+        EngineLog::Warn("Render", "texture not loaded: " + name + " (bad image)");
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>(rgba->w, rgba->h, path);
+    auto texture = std::make_shared<Texture>(rgba->w, rgba->h, name);
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
@@ -65,6 +60,34 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    return FromSurface(loaded, path);
+}
+
+std::shared_ptr<Texture> Texture::LoadSvgFile(const std::string& path, int width, int height) {
+    if (width < 0 || height < 0 || width > 16384 || height > 16384) {
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (size out of range)");
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(file, width, height);
+    SDL_RWclose(file);
+    if (loaded == nullptr) {
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    return FromSurface(loaded, path);
 }
 
 std::shared_ptr<Texture> Texture::LoadFileOrFallback(const std::string& path) {

@@ -9,6 +9,8 @@
 
 #include "engine/core/MathTypes.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 enum class FilterMode { Point, Bilinear };
@@ -26,6 +28,10 @@ public:
                                                std::string name = {});
     // PNG (or any format SDL2_image reads); null and a warning when it fails.
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
+    // An SVG file rasterised to fit width x height pixels, keeping its
+    // proportions (its own size when both are 0, a 0 dimension following the
+    // other); null and a warning when it cannot be read.
+    static std::shared_ptr<Texture> LoadSvgFile(const std::string& path, int width, int height);
     // LoadFile, or the magenta "missing" texture when the file cannot be read.
     static std::shared_ptr<Texture> LoadFileOrFallback(const std::string& path);
 
@@ -51,6 +57,9 @@ public:
     unsigned Handle();
 
 private:
+    // Takes the surface (freed here); null for a bad one.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& name);
+
     int _width;
     int _height;
     std::string _name;

@@ -110,6 +110,19 @@ std::shared_ptr<Font> Font::FindOrDefault(std::string_view family) {
     return Default();
 }
 
+bool Font::RegisterAlias(std::string_view alias, std::string_view family, bool boldFace) {
+    if (alias.empty()) return false;
+    auto source = Find(family);
+    if (!source) return false;
+    auto font = std::make_shared<Font>();
+    font->_name = std::string(alias);
+    font->_regular = boldFace && source->_bold ? source->_bold : source->_regular;
+    font->_bold = source->_bold;
+    auto& s = S();
+    s.families.insert_or_assign(std::string(alias), std::move(font));
+    return true;
+}
+
 std::shared_ptr<Font> Font::Default() { return Find(DefaultFamily); }
 
 std::shared_ptr<Font> Font::FromFiles(std::string name, const std::string& regularPath, const std::string& boldPath) {

@@ -24,6 +24,11 @@ public:
     static std::shared_ptr<Font> FromFiles(std::string name, const std::string& regularPath,
                                            const std::string& boldPath = {});
 
+    // Makes `alias` a name for an installed family (its bold face as the
+    // regular one when `boldFace`), so text can ask for the names its
+    // designs use; false, and nothing registered, when the family is missing.
+    static bool RegisterAlias(std::string_view alias, std::string_view family, bool boldFace);
+
     // The CJK fallback: a file path set by the game's settings, else found through fontconfig.
     static void SetCjkFallbackPath(std::string path);
     static void ResetForTests();

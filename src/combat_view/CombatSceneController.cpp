@@ -1,0 +1,636 @@
+#include "combat_view/CombatSceneController.h"
+
+#include <cmath>
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "combat/ManaController.h"
+#include "combat/PassiveSkillCalculator.h"
+#include "combat/SpellCastManager.h"
+#include "combat_view/CombatViewPoolManager.h"
+#include "combat_view/CombatVfxKey.h"
+#include "vfx/SpriteSheetAnimator.h"
+#include "combat_view/EntityViewBase.h"
+#include "core/DiagLogger.h"
+#include "core/EnumNames.h"
+#include "core/GameEventBus.h"
+#include "core/IAudioService.h"
+#include "core/IHelpTriggerService.h"
+#include "core/ILeaderboardService.h"
+#include "core/IProgressService.h"
+#include "core/ISaveService.h"
+#include "core/Notice.h"
+#include "core/Numeric.h"
+#include "core/RealSize.h"
+#include "core/ServiceLocator.h"
+#include "data/BalanceConfigSO.h"
+#include "data/CatalogBuilder.h"
+#include "data/GestureLibrarySO.h"
+#include "data/LevelDatabaseSO.h"
+#include "data/LevelMapRegistrySO.h"
+#include "data/SpellDatabaseSO.h"
+#include "data/SpriteRegistrySO.h"
+#include "data/WaveConfigDatabaseSO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "input/InputCoordinateMapper.h"
+#include "input/MagicFieldInputController.h"
+#include "input/RuneGestureRecognizer.h"
+#include "levels/BattleSession.h"
+#include "levels/BattleSessionFactory.h"
+#include "levels/SpawnWaveSource.h"
+#include "services/AppBootstrap.h"
+#include "services/HelpManager.h"
+#include "services/ScreenRouter.h"
+
+namespace gv {
+
+namespace {
+constexpr const char* kTag = "COMBAT";
+
+std::string WaveFileFor(const std::string& levelId) {
+    if (levelId == "v_3" || levelId == "v_4" || levelId == "v_5" || levelId == "v_6") return "v_3456_waves";
+    if (levelId.rfind("ch_", 0) == 0) return "ch_f_1_waves";
+    return levelId + "_waves";
+}
+
+LevelEntry FallbackEntry(const std::string& levelId) {
+    LevelEntry e;
+    e.levelId = levelId.empty() ? "h_1" : levelId;
+    e.goalType = 1;
+    e.biomeType = 1;
+    e.waveGenerator = 2;
+    e.waves = 10;
+    e.complexity = 7;
+    return e;
+}
+}  // namespace
+
+CombatSceneController::CombatSceneController() { _tickCallback = [this] { OnFixedSimulationTick(); }; }
+
+CombatSceneController::~CombatSceneController() = default;
+
+WorldModel* CombatSceneController::World() const { return _session ? _session->World.get() : nullptr; }
+
+engine::GameObject* CombatSceneController::LetterboxClearCamera() const { return _letterboxClearCamera.Get(); }
+
+// ---- creation ---------------------------------------------------------------------------------
+
+void CombatSceneController::Awake() {
+    AppBootstrap::EnsureBootstrapped();
+    EnsureLayerRoots();
+    ResolveSceneFallbacks();
+}
+
+void CombatSceneController::EnsureLayerRoots() {
+    engine::GameObject* own = GetGameObject();
+    for (auto* root : {&backgroundRoot, &groundEffectsRoot, &entitiesRoot, &effectsRoot, &worldOverlayRoot})
+        if (!*root) *root = own;
+}
+
+void CombatSceneController::ResolveSceneFallbacks() {
+    if (!combatCamera) combatCamera = engine::Camera::Main();
+}
+
+void CombatSceneController::Start() {
+    UpdateCameraFraming();
+    InitializeBattleFromRouterOrFallback();
+}
+
+void CombatSceneController::InitializeBattleFromRouterOrFallback() {
+    ResolveServicesAndDatabases();
+    HydrateMissingCombatDatabases();
+    std::string levelId = fallbackLevelId;
+    GameMode mode = fallbackGameMode;
+    auto* router = dynamic_cast<ScreenRouter*>(ServiceLocator::TryGet<IScreenRouter>());
+    if (router != nullptr && router->HasPendingBattleRequest()) {
+        const BattleLaunchRequest request = router->ConsumeBattleLaunchRequest();
+        if (!request.LevelId.empty()) levelId = request.LevelId;
+        mode = request.GameMode;
+        if (request.ResumeFromSnapshot) {
+            if (_save == nullptr) {
+                StartBattleSession(levelId, mode, nullptr);
+                return;
+            }
+            BattleSnapshotData snapshot;
+            if (_save->TryLoadBattleSnapshot(snapshot)) {
+                if (!snapshot.levelId.empty()) levelId = snapshot.levelId;
+                mode = static_cast<GameMode>(snapshot.gameMode);
+                StartBattleSession(levelId, mode, &snapshot);
+                return;
+            }
+        }
+    }
+    StartBattleSession(levelId, mode, nullptr);
+}
+
+void CombatSceneController::ResolveServicesAndDatabases() {
+    _save = ServiceLocator::TryGet<ISaveService>();
+    _progress = ServiceLocator::TryGet<IProgressService>();
+    _leaderboard = ServiceLocator::TryGet<ILeaderboardService>();
+    _help = ServiceLocator::TryGet<IHelpTriggerService>();
+    _levelDb = ServiceLocator::TryGet<LevelDatabaseSO>();
+    _mapRegistry = ServiceLocator::TryGet<LevelMapRegistrySO>();
+    _waveDb = ServiceLocator::TryGet<WaveConfigDatabaseSO>();
+    _spellDb = ServiceLocator::TryGet<SpellDatabaseSO>();
+    _balance = ServiceLocator::TryGet<BalanceConfigSO>();
+    _sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
+    _realSizeDb = ServiceLocator::TryGet<RealSizeDatabaseSO>();
+    _gestureLib = ServiceLocator::TryGet<GestureLibrarySO>();
+}
+
+void CombatSceneController::HydrateMissingCombatDatabases() {
+    if (!RealSizeManager::IsInitialized()) {
+        std::string text;
+        if (_realSizeDb != nullptr && !_realSizeDb->entries.empty())
+            RealSizeManager::Initialize(_realSizeDb);
+        else if (engine::Resources::LoadText("RawData/size_config", text))
+            RealSizeManager::InitializeFromJson(text);
+    }
+    if (_waveDb != nullptr && _waveDb->waves.empty()) {
+        std::string text;
+        if (engine::Resources::LoadText(WaveConfigDatabaseSO::ResourcePath, text)) _waveDb->LoadFromJson(text);
+    }
+}
+
+std::shared_ptr<LevelMapDataSO> CombatSceneController::ResolveLevelMap(const std::string& mapId) const {
+    if (_mapRegistry != nullptr)
+        if (auto map = _mapRegistry->Get(mapId)) return map;
+    return CatalogBuilder::LoadLevelMap(mapId);
+}
+
+std::shared_ptr<WaveConfigEntry> CombatSceneController::ResolveWaveConfig(const std::string& levelId) const {
+    if (_waveDb != nullptr)
+        if (auto config = _waveDb->GetForLevel(levelId)) return config;
+    return CatalogBuilder::LoadLevelWaveConfig(WaveFileFor(levelId));
+}
+
+void CombatSceneController::LoadGestureTemplates(RuneGestureRecognizer& recognizer) const {
+    if (_gestureLib != nullptr && !_gestureLib->entries.empty()) {
+        recognizer.LoadFromLibrary(_gestureLib, false);
+        return;
+    }
+    std::string text;
+    if (engine::Resources::LoadText("RawData/spells_gestures", text)) recognizer.LoadFromJson(text, false);
+}
+
+// ---- battle start and teardown ----------------------------------------------------------------
+
+void CombatSceneController::StartBattleSession(const std::string& levelId, GameMode mode,
+                                               const BattleSnapshotData* resumeSnapshot) {
+    if (_inTickRunner) {
+        // The session being replaced is still inside its tick runner.
+        PendingStart next{levelId, mode, std::nullopt};
+        if (resumeSnapshot != nullptr) next.snapshot = *resumeSnapshot;
+        _pendingStart = std::move(next);
+        return;
+    }
+    TeardownBattle(false);
+    _isTornDown = false;
+    _hasPendingBattleEnd = false;
+    ResolveServicesAndDatabases();
+    HydrateMissingCombatDatabases();
+
+    const auto entry = _levelDb != nullptr ? _levelDb->Get(levelId) : nullptr;
+    _levelEntry = entry ? *entry : FallbackEntry(levelId);
+    _mapData = ResolveLevelMap(_levelEntry.ResolvedMapId());
+    _waveConfig = ResolveWaveConfig(_levelEntry.levelId);
+    _session = BattleSessionFactory::Create(&_levelEntry, _mapData.get(), _waveConfig.get(), mode, _spellDb, _balance,
+                                            _sprites, _progress, _leaderboard, _help, resumeSnapshot);
+    UpdateCameraFraming();
+
+    _coordMapper = std::make_shared<InputCoordinateMapper>();
+    if (engine::Camera* camera = combatCamera.Get()) _coordMapper->SyncFromCamera(camera);
+    _gestureRecognizer = std::make_shared<RuneGestureRecognizer>();
+    LoadGestureTemplates(*_gestureRecognizer);
+    _inputController = std::make_unique<MagicFieldInputController>(_coordMapper, _gestureRecognizer);
+    WorldModel* world = _session->World.get();
+    _inputController->BoundWorld = world;
+    _inputController->HasThrowingMastery = _session->Calculator && _session->Calculator->HasThrowingMastery();
+    _inputController->RestrictedToFirstSpell = _session->Spells && _session->Spells->RestrictedToFirstSpell;
+    _inputController->IsPointerOverHudButton = &CombatSceneController::IsPointerOverUiElement;
+
+    _viewPool = std::make_unique<CombatViewPoolManager>(prefabCatalog.get(), _sprites, backgroundRoot.Get(),
+                                                        groundEffectsRoot.Get(), entitiesRoot.Get(), effectsRoot.Get());
+    _mirror.Bind(world, _viewPool.get(), _sprites, _session->Calculator.get());
+    _mirror.SynchronizeAllEntities(false);
+
+    WireWorldEvents();
+    WireInputAndInkEvents();
+    WireExternalHooks();
+    PublishSchoolChangedEvent();
+    _isInitialized = true;
+    DiagLogger::Log(kTag, "Started battle '" + _levelEntry.levelId + "' (Mode=" + EnumName(mode) +
+                              ", Resumed=" + (resumeSnapshot != nullptr ? "True" : "False") +
+                              ", Towers=" + std::to_string(world->TargetHouses.size()) + ").");
+}
+
+void CombatSceneController::TeardownBattle(bool isDestroying) {
+    if (_isTornDown) return;
+    _isInitialized = false;
+    _isTornDown = true;
+    UnwireWorldEvents();
+    UnwireInputAndInkEvents();
+    UnwireExternalHooks();
+    if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    if (isDestroying) {
+        _mirror.ReleaseAll(false);  // the views go with the scene
+    } else {
+        _mirror.ReleaseAll(true);
+        if (_viewPool) _viewPool->StopAllActiveVfx();
+    }
+    _mirror.Bind(nullptr, nullptr, nullptr, nullptr);
+    _session.reset();
+    _hasActiveChannelOrigin = false;
+    _orbTouchActive = false;
+    _hasPendingBattleEnd = false;
+}
+
+// ---- frame loop -------------------------------------------------------------------------------
+
+void CombatSceneController::Update() {
+    if (!_isInitialized || !_session) return;
+    // One boundary for the whole frame of a battle: a fault is logged, never silent.
+    try {
+        RunFrame();
+    } catch (const std::exception& e) {
+        _inTickRunner = false;
+        DiagLogger::Error(kTag, std::string("Battle frame failed: ") + e.what());
+    }
+}
+
+void CombatSceneController::RunFrame() {
+    WorldModel* world = _session->World.get();
+    FixedTickRunner& runner = *_session->TickRunner;
+    UpdateCameraFraming();
+    if (engine::Camera* camera = combatCamera.Get()) _coordMapper->SyncFromCamera(camera);
+
+    const bool paused = IsScreenPaused();
+    if (paused != runner.IsPaused()) ApplyPauseState(paused);
+    if (!paused && !world->IsBattleEnded) {
+        _inputController->HasThrowingMastery = _session->Calculator && _session->Calculator->HasThrowingMastery();
+        _inputController->RestrictedToFirstSpell = _session->Spells && _session->Spells->RestrictedToFirstSpell;
+        _inputController->PollPlatformInput(engine::Time::UnscaledTime());
+    }
+
+    _inTickRunner = true;
+    runner.Update(engine::Time::DeltaTime(), _tickCallback);
+    _inTickRunner = false;
+
+    if (_hasPendingBattleEnd) {
+        _hasPendingBattleEnd = false;
+        FinishBattle(_pendingVictory, _pendingStats);
+    }
+    if (_pendingStart) {
+        PendingStart next = std::move(*_pendingStart);
+        _pendingStart.reset();
+        StartBattleSession(next.levelId, next.mode, next.snapshot ? &*next.snapshot : nullptr);
+    }
+}
+
+void CombatSceneController::OnFixedSimulationTick() {
+    if (!_session || !_session->World) return;
+    _session->World->StepTick();
+    _mirror.SynchronizeAllEntities(true);
+    if (_viewPool) _viewPool->StepAllActiveVfxTicks();
+}
+
+void CombatSceneController::ApplyPauseState(bool paused) {
+    if (!_session) return;
+    _session->TickRunner->SetPaused(paused);
+    if (_inputController) _inputController->IsInputBlocked = paused;
+    if (!paused) return;
+    if (_inputController) _inputController->CancelActiveGesture();
+    if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    if (_session->Spells && _session->Spells->IsChanneling()) _session->Spells->StopSpell2(_session->World.get());
+}
+
+std::optional<BattleSnapshotData> CombatSceneController::CaptureMidBattleSnapshot() {
+    WorldModel* world = World();
+    if (!_isInitialized || world == nullptr || world->IsBattleEnded) return std::nullopt;
+    return world->CaptureSnapshot();
+}
+
+void CombatSceneController::OnDisable() {
+    UnwireExternalHooks();
+    if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    UpdateLetterboxClearCamera(false);
+}
+
+void CombatSceneController::OnDestroy() { TeardownBattle(true); }
+
+// ---- camera framing ---------------------------------------------------------------------------
+
+namespace {
+const engine::Color kClearColor(18.f / 255.f, 14.f / 255.f, 30.f / 255.f, 1.f);
+const engine::Vec2 kCameraRest(240.f, 400.f);
+
+bool DiffersBeyondFloatTolerance(float a, float b) {
+    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.f * std::numeric_limits<float>::min());
+    return std::fabs(a - b) > tolerance;
+}
+}  // namespace
+
+float CombatSceneController::FramedOrthographicSize(float computedSize, float cameraAspect) {
+    return std::max(computedSize, 240.f / std::max(cameraAspect, 0.25f));
+}
+
+void CombatSceneController::UpdateCameraFraming() {
+    engine::Camera* camera = combatCamera.Get();
+    const int screenW = engine::Screen::Width(), screenH = engine::Screen::Height();
+    if (camera == nullptr || screenW < 1 || screenH < 1) return;
+    engine::Rect rect;
+    float size = 400.f;
+    bool verticalBleed = false, pillarbox = false;
+    InputCoordinateMapper::ComputeFullBleedCameraMetrics(static_cast<float>(screenW), static_cast<float>(screenH), rect,
+                                                         size, verticalBleed, pillarbox);
+    const engine::Rect& r = camera->rect;
+    if (std::fabs(r.x - rect.x) > 1e-4f || std::fabs(r.y - rect.y) > 1e-4f || std::fabs(r.width - rect.width) > 1e-4f ||
+        std::fabs(r.height - rect.height) > 1e-4f)
+        camera->rect = rect;
+    camera->backgroundColor = kClearColor;
+    camera->renderPostProcessing = true;
+
+    engine::Transform* t = camera->GetTransform();
+    const engine::Vec3 pos = t->Position();
+    const float dxRest = _cameraBasePos.x - kCameraRest.x, dyRest = _cameraBasePos.y - kCameraRest.y;
+    if (!_hasCameraBasePos || dxRest * dxRest + dyRest * dyRest > 1e-4f) {
+        const float z = _hasCameraBasePos ? _cameraBasePos.z : pos.z;
+        _cameraBasePos = engine::Vec3(kCameraRest.x, kCameraRest.y, z);
+        _hasCameraBasePos = true;
+        t->SetPosition(_cameraBasePos);
+    } else {
+        // No screen shake here yet: a drift of more than 0.1 px is pulled back.
+        const engine::Vec3 d = pos - _cameraBasePos;
+        if (d.x * d.x + d.y * d.y + d.z * d.z > 0.01f) t->SetPosition(_cameraBasePos);
+    }
+    const float framed = FramedOrthographicSize(size, camera->aspect());
+    if (DiffersBeyondFloatTolerance(framed, camera->orthographicSize)) camera->orthographicSize = framed;
+    UpdateLetterboxClearCamera(pillarbox);
+}
+
+void CombatSceneController::UpdateLetterboxClearCamera(bool active) {
+    engine::GameObject* holder = _letterboxClearCamera.Get();
+    if (!active) {
+        if (holder != nullptr)
+            if (auto* cam = holder->GetComponent<engine::Camera>()) cam->SetEnabled(false);
+        return;
+    }
+    if (holder == nullptr) {
+        holder = engine::GameObject::Create("LetterboxClearCamera", GetGameObject());
+        auto* cam = holder->AddComponent<engine::Camera>();
+        cam->orthographicSize = 1.f;
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = kClearColor;
+        cam->cullingMask = 0;
+        cam->rect = engine::Rect(0.f, 0.f, 1.f, 1.f);
+        cam->renderPostProcessing = false;
+        _letterboxClearCamera = holder;
+    }
+    auto* cam = holder->GetComponent<engine::Camera>();
+    if (cam == nullptr) return;
+    if (engine::Camera* combat = combatCamera.Get()) cam->depth = combat->depth - 10.f;
+    cam->SetEnabled(true);
+}
+
+// ---- battle end -------------------------------------------------------------------------------
+
+void CombatSceneController::HandleBattleFinished(bool victory, const LevelStatisticsData& stats) {
+    if (_inTickRunner) {
+        // The tick that ended the battle is still running: finish it first.
+        _hasPendingBattleEnd = true;
+        _pendingVictory = victory;
+        _pendingStats = stats;
+        return;
+    }
+    FinishBattle(victory, stats);
+}
+
+void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData& stats) {
+    if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    if (_inputController) _inputController->CancelActiveGesture();
+    _hasActiveChannelOrigin = false;
+    ClearSnapshotProviderIfOurs();
+    if (ISaveService* save = ServiceLocator::TryGet<ISaveService>()) save->DeleteBattleSnapshot();
+    const WorldModel* world = World();
+    BattleEndedEvent evt;
+    evt.LevelId = world ? world->LevelId : _levelEntry.levelId;
+    evt.Mode = world ? world->GameMode : GameMode::Normal;
+    evt.Victory = victory;
+    evt.MonstersKilled = stats.monstersKilled;
+    evt.TowersLost = stats.towersLost;
+    evt.WaveReached = stats.waveNum;
+    evt.OrbsFound = stats.orbsFound;
+    evt.OrbsSpent = stats.orbsSpent;
+    GameEventBus::Publish(evt);
+}
+
+// ---- world events -----------------------------------------------------------------------------
+
+void CombatSceneController::WireWorldEvents() {
+    WorldModel* world = World();
+    if (world == nullptr) return;
+    WorldEventDispatcher& ev = world->Events;
+    _onSfx = ev.OnSfxRequested.Subscribe([this](std::string_view id, float v) { HandleSfxRequested(id, v); });
+    _onLoopSfx = ev.OnLoopSfxChanged.Subscribe(
+        [this](std::string_view id, bool on, float v) { HandleLoopSfxChanged(id, on, v); });
+    _onSchoolSwitched = ev.OnSchoolSwitched.Subscribe(
+        [this](MagicSchool o, MagicSchool n) { HandleSchoolSwitched(o, n); });
+    _onHelpTopic = ev.OnHelpTopicTriggered.Subscribe([this](int32_t id) { HandleHelpTopicTriggered(id); });
+    _onVfx = ev.OnVfxRequested.Subscribe(
+        [this](std::string_view key, float x, float y, float scale, float p, const VfxPayload& payload) {
+            HandleVfxRequested(key, x, y, scale, p, payload);
+        });
+    _onBattleFinished = ev.OnBattleFinished.Subscribe(
+        [this](bool v, const LevelStatisticsData& s) { HandleBattleFinished(v, s); });
+}
+
+void CombatSceneController::UnwireWorldEvents() {
+    WorldModel* world = World();
+    if (world == nullptr) return;
+    WorldEventDispatcher& ev = world->Events;
+    ev.OnSfxRequested.Unsubscribe(_onSfx);
+    ev.OnLoopSfxChanged.Unsubscribe(_onLoopSfx);
+    ev.OnSchoolSwitched.Unsubscribe(_onSchoolSwitched);
+    ev.OnHelpTopicTriggered.Unsubscribe(_onHelpTopic);
+    ev.OnVfxRequested.Unsubscribe(_onVfx);
+    _onVfx = 0;
+    ev.OnBattleFinished.Unsubscribe(_onBattleFinished);
+    _onSfx = _onLoopSfx = _onSchoolSwitched = _onHelpTopic = _onBattleFinished = 0;
+}
+
+void CombatSceneController::HandleSfxRequested(std::string_view clipId, float volumeMult) {
+    if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->PlaySfx(std::string(clipId), volumeMult);
+}
+
+void CombatSceneController::HandleLoopSfxChanged(std::string_view clipId, bool active, float volumeMult) {
+    IAudioService* audio = ServiceLocator::TryGet<IAudioService>();
+    if (audio == nullptr) return;
+    if (active)
+        audio->StartLoop(std::string(clipId), volumeMult);
+    else
+        audio->StopLoop(std::string(clipId));
+}
+
+void CombatSceneController::HandleSchoolSwitched(MagicSchool, MagicSchool) { PublishSchoolChangedEvent(); }
+
+void CombatSceneController::HandleHelpTopicTriggered(int32_t topicId) {
+    if (topicId <= 0) return;
+    if (IHelpTriggerService* help = ServiceLocator::TryGet<IHelpTriggerService>()) help->MarkTopicShown(topicId);
+    GameEventBus::Publish(HelpTopicRequestedEvent{topicId});
+}
+
+void CombatSceneController::PublishSchoolChangedEvent() {
+    if (!_session || !_session->Spells) return;
+    const SpellCastManager& spells = *_session->Spells;
+    CombatSchoolChangedEvent evt;
+    evt.ActiveSchool = spells.ActiveSchool();
+    evt.FireUnlocked = spells.IsSchoolAvailable(MagicSchool::Fire);
+    evt.IceUnlocked = spells.IsSchoolAvailable(MagicSchool::Ice);
+    evt.DeathUnlocked = spells.IsSchoolAvailable(MagicSchool::Death);
+    const int available = int(evt.FireUnlocked) + int(evt.IceUnlocked) + int(evt.DeathUnlocked);
+    evt.SchoolLockedByChallenge = _levelEntry.IsChallenge() && available < 2;
+    GameEventBus::Publish(evt);
+}
+
+// ---- effects ----------------------------------------------------------------------------------
+
+void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm, float yNorm, float scale,
+                                               float param1, const VfxPayload&) {
+    if (!_viewPool || key.empty()) return;
+    const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
+    const engine::Color fire(1.f, 0.55f, 0.18f, 1.f);
+    switch (CombatVfxRules::Lookup(key)) {
+        case CombatVfxKey::Impact: {
+            const bool flip = key == "ch_i_splash" && param1 > 0.5f;
+            _viewPool->SpawnSpriteAnimEffect(key, pos, CombatVfxRules::ScaleOr(scale, 1.f),
+                                             SpriteSheetPlayMode::OnceWithCallback, 3, 48, "Effects", 24, false, flip);
+            PulseNearbyEntityRimLights(pos, 85.f, CombatVfxRules::ResolveImpactLightColor(key), 0.72f, 10);
+            break;
+        }
+        case CombatVfxKey::OrbExplosion:
+            _viewPool->SpawnSpriteAnimEffect("orb_explosion", pos, 2.f, SpriteSheetPlayMode::OnceWithCallback, 3, 48,
+                                             "Effects", 25, false, false);
+            PulseNearbyEntityRimLights(pos, 130.f, engine::Color(1.f, 0.86f, 0.42f, 1.f), 0.9f, 16);
+            break;
+        case CombatVfxKey::MeteorExplosion: PulseNearbyEntityRimLights(pos, 175.f, fire, 0.9f, 18); break;
+        case CombatVfxKey::FireRainExplosion: PulseNearbyEntityRimLights(pos, 115.f, fire, 0.85f, 14); break;
+        case CombatVfxKey::SoulOfIceExplosion:
+            PulseNearbyEntityRimLights(pos, 185.f, engine::Color(0.22f, 0.92f, 1.f, 1.f), 0.9f, 18);
+            break;
+        case CombatVfxKey::DeathSpiritExplosion:
+            PulseNearbyEntityRimLights(pos, 185.f, engine::Color(0.78f, 0.42f, 1.f, 1.f), 0.9f, 18);
+            break;
+        case CombatVfxKey::UltimateSprite:
+            _viewPool->SpawnSpriteAnimEffect(key, pos, CombatVfxRules::ScaleOr(scale, 5.f),
+                                             SpriteSheetPlayMode::OnceWithCallback, 5, 60, "Effects", 30, false, false);
+            break;
+        case CombatVfxKey::GolemGroundHit:
+            _viewPool->SpawnSpriteAnimEffect("hit_golem_ground", pos, 1.f, SpriteSheetPlayMode::Loop, 600, 1,
+                                             "GroundEffects", 8, true, false);
+            break;
+        case CombatVfxKey::Blood:
+            _viewPool->SpawnSpriteAnimEffect("blood", pos, 0.75f, SpriteSheetPlayMode::FadeOut, 3,
+                                             CombatVfxRules::BloodFadeTicks(param1), "GroundEffects", 10, false, false);
+            break;
+        case CombatVfxKey::ThermalResonance: {
+            const float multiplier = CombatVfxRules::ScaleOr(scale, 2.f);
+            PulseNearbyEntityRimLights(pos, 100.f, engine::Color(1.f, 0.78f, 0.52f, 1.f), 0.9f, 14);
+            ThermalResonanceTriggeredEvent evt;
+            evt.WorldX = pos.x;
+            evt.WorldY = pos.y;
+            evt.Multiplier = multiplier;
+            evt.TriggerElement = static_cast<ElementType>(SafeRoundToInt(param1));
+            GameEventBus::Publish(evt);
+            break;
+        }
+        case CombatVfxKey::None: break;
+    }
+}
+
+void CombatSceneController::PulseNearbyEntityRimLights(engine::Vec2 worldPos, float radiusPx, engine::Color color,
+                                                       float strength, int32_t durationTicks) {
+    const float r2 = radiusPx * radiusPx;
+    for (const auto& [id, entry] : _mirror.Views()) {
+        EntityViewBase* view = entry.View.Get();
+        if (view == nullptr || !view->GetGameObject()->ActiveInHierarchy()) continue;
+        const engine::Vec3 p = view->GetTransform()->Position();
+        const float dx = p.x - worldPos.x, dy = p.y - worldPos.y;
+        if (dx * dx + dy * dy <= r2) view->PulseRimLight(color, strength, durationTicks);
+    }
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+void CombatSceneController::WireInputAndInkEvents() {
+    if (_inputController) {
+        MagicFieldInputController& in = *_inputController;
+        _onSlingBegan = in.OnSlingDragBegan.Subscribe([this](engine::Vec2 p, bool orb) { HandleSlingDragBegan(p, orb); });
+        _onSlingEnded = in.OnSlingDragEnded.Subscribe(
+            [this](bool fired, engine::Vec2 p, float angle) { HandleSlingDragEnded(fired, p, angle); });
+        _onOrbCrucible = in.OnOrbCrucibleTouched.Subscribe([this](bool left) { HandleOrbCrucibleTouched(left); });
+    }
+}
+
+void CombatSceneController::UnwireInputAndInkEvents() {
+    if (_inputController) {
+        MagicFieldInputController& in = *_inputController;
+        in.OnSlingDragBegan.Unsubscribe(_onSlingBegan);
+        in.OnSlingDragEnded.Unsubscribe(_onSlingEnded);
+        in.OnOrbCrucibleTouched.Unsubscribe(_onOrbCrucible);
+    }
+    _onSlingBegan = _onSlingEnded = _onOrbCrucible = 0;
+}
+
+void CombatSceneController::HandleSlingDragBegan(engine::Vec2, bool inOrbZone) { _orbTouchActive = inOrbZone; }
+
+void CombatSceneController::HandleSlingDragEnded(bool, engine::Vec2, float) { _orbTouchActive = false; }
+
+void CombatSceneController::HandleOrbCrucibleTouched(bool) {
+    auto* help = dynamic_cast<HelpManager*>(ServiceLocator::TryGet<IHelpTriggerService>());
+    const IProgressService* progress = ServiceLocator::TryGet<IProgressService>();
+    if (help == nullptr || progress == nullptr || progress->Orbs() < 1 || !_session || !_session->Waves) return;
+    if (IsScreenPaused()) return;
+    help->TryTriggerOrbWarningTopic(_session->Waves->CurrentWaveIndex(), true, progress->Orbs());
+}
+
+void CombatSceneController::HandleSchoolSelectRequested(const CombatSchoolSelectRequestedEvent& evt) {
+    WorldModel* world = World();
+    if (!_session || !_session->Spells || world == nullptr || world->IsBattleEnded || IsScreenPaused()) return;
+    _session->Spells->TrySetSchool(evt.RequestedSchool, world);
+}
+
+bool CombatSceneController::IsPointerOverUiElement(engine::Vec2 screenPos) {
+    if (engine::EventSystem::Current() == nullptr) return false;
+    return engine::EventSystem::RaycastTop(screenPos) != nullptr;
+}
+
+// ---- external hooks ---------------------------------------------------------------------------
+
+void CombatSceneController::WireExternalHooks() {
+    if (AppBootstrap* boot = AppBootstrap::Instance()) boot->MidBattleSnapshotProvider = SnapshotProvider{this};
+    GameEventBus::Subscribe(MakeHandler(this, &CombatSceneController::HandleSchoolSelectRequested));
+    _externalHooksWired = true;
+}
+
+void CombatSceneController::UnwireExternalHooks() {
+    if (!_externalHooksWired) return;
+    _externalHooksWired = false;
+    ClearSnapshotProviderIfOurs();
+    GameEventBus::Unsubscribe(MakeHandler(this, &CombatSceneController::HandleSchoolSelectRequested));
+}
+
+void CombatSceneController::ClearSnapshotProviderIfOurs() {
+    AppBootstrap* boot = AppBootstrap::Instance();
+    if (boot == nullptr) return;
+    const auto* provider = boot->MidBattleSnapshotProvider.target<SnapshotProvider>();
+    if (provider != nullptr && provider->owner == this) boot->MidBattleSnapshotProvider = nullptr;
+}
+
+}  // namespace gv

@@ -1,0 +1,80 @@
+#pragma once
+// The combat driver's mirror of the world's entity lists into pooled views, keyed by entity id:
+// after every tick (and once at battle start) it rents and configures a view for each visible
+// entity that has none, copies every entity's state into its view, and returns the views of
+// entities that are gone or hidden. The model never knows its view and the view never reads the
+// model. One pass walks the lists once and allocates nothing while the same entities live on.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "simulation/WorldModel.h"
+
+namespace gv {
+
+class BaseModel;
+class EntityViewBase;
+class CombatViewPoolManager;
+class SpriteRegistrySO;
+class PassiveSkillCalculator;
+
+class CombatViewMirror {
+public:
+    // The view row a model falls in: exact classes, except that any creep is a creep.
+    enum class ModelKind : int32_t {
+        TargetHouse,
+        Portal,
+        IceTower,
+        CrystalBorder,
+        Building,
+        Lich,
+        Creep,
+        Meteor,
+        LavaBall,
+        IceBall,
+        DeathStatue,
+        SchoolSwitcher,
+        StatueSpell,  // the soul of ice and the death spirit standing on the field
+        Projectile,   // anything else
+    };
+
+    struct Entry {
+        engine::Ref<EntityViewBase> View;
+        ModelKind Kind = ModelKind::Projectile;
+        bool IsWhispGroup = false;
+        uint32_t SeenPass = 0;
+    };
+
+    CombatViewMirror();
+
+    static ModelKind Classify(const BaseModel& model);
+    // The crystal barrier's growing-in box at an animation index: the size factor t and the
+    // downward shift of its centre (for a view without a multi-frame sheet).
+    static float CrystalGrowFactor(int32_t animIndex);
+
+    void Bind(WorldModel* world, CombatViewPoolManager* pool, const SpriteRegistrySO* sprites,
+              const PassiveSkillCalculator* calculator);
+    // One pass over TargetHouses, Buildings, Creeps, Summoners, Shoots and OtherObjects.
+    void SynchronizeAllEntities(bool stepAnimations);
+    // Every view back to the pool (battle teardown) or only forgotten (the scene is going away).
+    void ReleaseAll(bool returnToPool);
+
+    const std::unordered_map<int32_t, Entry>& Views() const { return _entityViews; }
+    EntityViewBase* ViewFor(int32_t entityId) const;
+
+private:
+    void SyncEntityList(EntityList& list, bool stepAnimations);
+    EntityViewBase* CreateAndConfigureView(BaseModel& model, ModelKind kind, bool& isWhispGroup);
+    void UpdateViewFromModel(EntityViewBase& view, const BaseModel& model, ModelKind kind, bool stepAnimations);
+
+    WorldModel* _world = nullptr;
+    CombatViewPoolManager* _pool = nullptr;
+    const SpriteRegistrySO* _sprites = nullptr;
+    const PassiveSkillCalculator* _calculator = nullptr;
+    std::unordered_map<int32_t, Entry> _entityViews;
+    std::vector<int32_t> _staleEntityIds;
+    uint32_t _pass = 0;
+};
+
+}  // namespace gv

@@ -1,0 +1,329 @@
+#include "combat_view/CombatViewPoolManager.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "combat_view/CombatPrefabCatalogSO.h"
+#include "combat_view/EntityViewBase.h"
+#include "combat_view/SpriteImageCache.h"
+#include "data/SpriteEntry.h"
+#include "data/SpriteRegistrySO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/SpriteRenderer.h"
+#include "vfx/SpriteSheetAnimator.h"
+#include "vfx/VfxMeshUtility.h"
+
+namespace gv {
+
+namespace {
+constexpr float DefaultFrameSize = 64.f;
+constexpr float MinEffectSidePx = 16.f;
+constexpr int32_t DecalTicksPerFrame = 600;
+constexpr int32_t DecalFadeTicks = 180;
+}  // namespace
+
+CombatViewPoolManager::CombatViewPoolManager(const CombatPrefabCatalogSO* catalog, const SpriteRegistrySO* sprites,
+                                             engine::GameObject* backgroundRoot, engine::GameObject* groundEffectsRoot,
+                                             engine::GameObject* entitiesRoot, engine::GameObject* effectsRoot)
+    : _catalog(catalog),
+      _sprites(sprites),
+      _backgroundRoot(backgroundRoot),
+      _groundEffectsRoot(groundEffectsRoot),
+      _entitiesRoot(entitiesRoot),
+      _effectsRoot(effectsRoot) {
+    _targetHousePool.reserve(8);
+    _portalPool.reserve(8);
+    _iceTowerPool.reserve(8);
+    _lichPool.reserve(16);
+    _buildingPool.reserve(64);
+    _crystalBarrierPool.reserve(16);
+    _monsterPools.reserve(8);
+    _projectilePool.reserve(48);
+    _meteorPool.reserve(16);
+    _hazardPools.reserve(4);
+    _madeFor.reserve(256);
+    _animPool.reserve(32);
+    _activeAnims.reserve(32);
+}
+
+CombatViewPoolManager::~CombatViewPoolManager() = default;
+
+int32_t CombatViewPoolManager::GetMonsterPoolKey(MonsterArchetype archetype, bool isWhispGroup) {
+    return static_cast<int32_t>(archetype) * 2 + (isWhispGroup ? 1 : 0);
+}
+
+// ---- entity views -----------------------------------------------------------------------------
+
+CombatViewPoolManager::ViewStack& CombatViewPoolManager::StackFor(StackKey key) {
+    switch (key.Kind) {
+        case ViewKind::TargetHouse: return _targetHousePool;
+        case ViewKind::Portal: return _portalPool;
+        case ViewKind::IceTower: return _iceTowerPool;
+        case ViewKind::Lich: return _lichPool;
+        case ViewKind::Building: return _buildingPool;
+        case ViewKind::CrystalBarrier: return _crystalBarrierPool;
+        case ViewKind::Projectile: return _projectilePool;
+        case ViewKind::Meteor: return _meteorPool;
+        case ViewKind::Monster: {
+            ViewStack& stack = _monsterPools[key.Sub];
+            if (stack.capacity() == 0) stack.reserve(16);
+            return stack;
+        }
+        case ViewKind::ChallengeHazard: {
+            ViewStack& stack = _hazardPools[key.Sub];
+            if (stack.capacity() == 0) stack.reserve(4);
+            return stack;
+        }
+    }
+    return _buildingPool;
+}
+
+EntityViewBase* CombatViewPoolManager::PopIdle(ViewStack& stack) {
+    while (!stack.empty()) {
+        EntityViewBase* view = stack.back().Get();
+        stack.pop_back();
+        if (view == nullptr) continue;  // destroyed behind the pool's back
+        view->GetGameObject()->SetActive(true);
+        view->ResetForPool();
+        return view;
+    }
+    return nullptr;
+}
+
+EntityViewBase* CombatViewPoolManager::RentFromStack(ViewStack& stack, StackKey key, const std::string* templateName,
+                                                     engine::GameObject* parent) {
+    if (EntityViewBase* idle = PopIdle(stack)) return idle;
+    return MakeFromTemplate(templateName != nullptr ? CombatPrefabCatalogSO::Resolve(*templateName) : nullptr, key,
+                            parent);
+}
+
+EntityViewBase* CombatViewPoolManager::MakeFromTemplate(const engine::Templates::Template* tmpl, StackKey key,
+                                                        engine::GameObject* parent) {
+    if (tmpl == nullptr) return nullptr;
+    engine::GameObject* instance = engine::Instantiate(*tmpl, parent);
+    if (instance == nullptr) return nullptr;
+    auto* view = instance->GetComponent<EntityViewBase>();
+    if (view == nullptr) {
+        engine::Destroy(instance);
+        return nullptr;
+    }
+    instance->SetActive(true);
+    _madeFor[view] = key;
+    return view;
+}
+
+EntityViewBase* CombatViewPoolManager::RentTargetHouse() {
+    return RentFromStack(_targetHousePool, {ViewKind::TargetHouse, 0}, _catalog ? &_catalog->targetHousePrefab : nullptr,
+                         _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentPortal() {
+    return RentFromStack(_portalPool, {ViewKind::Portal, 0}, _catalog ? &_catalog->portalPrefab : nullptr,
+                         _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentIceTower() {
+    return RentFromStack(_iceTowerPool, {ViewKind::IceTower, 0}, _catalog ? &_catalog->iceTowerPrefab : nullptr,
+                         _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentLich() {
+    return RentFromStack(_lichPool, {ViewKind::Lich, 0}, _catalog ? &_catalog->lichPrefab : nullptr, _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentBuilding() {
+    return RentFromStack(_buildingPool, {ViewKind::Building, 0}, _catalog ? &_catalog->buildingObstaclePrefab : nullptr,
+                         _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentCrystalBarrier() {
+    return RentFromStack(_crystalBarrierPool, {ViewKind::CrystalBarrier, 0},
+                         _catalog ? &_catalog->crystalBarrierPrefab : nullptr, _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentProjectile() {
+    return RentFromStack(_projectilePool, {ViewKind::Projectile, 0}, _catalog ? &_catalog->spellProjectilePrefab : nullptr,
+                         _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentMeteor() {
+    return RentFromStack(_meteorPool, {ViewKind::Meteor, 0}, _catalog ? &_catalog->meteorPrefab : nullptr,
+                         _effectsRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentMonster(MonsterArchetype archetype, bool isWhispGroup) {
+    const StackKey key{ViewKind::Monster, GetMonsterPoolKey(archetype, isWhispGroup)};
+    if (EntityViewBase* idle = PopIdle(StackFor(key))) return idle;
+    return MakeFromTemplate(_catalog ? _catalog->GetMonsterPrefab(archetype, isWhispGroup) : nullptr, key,
+                            _entitiesRoot.Get());
+}
+
+EntityViewBase* CombatViewPoolManager::RentChallengeHazard(ChallengeHazardKind kind) {
+    const StackKey key{ViewKind::ChallengeHazard, static_cast<int32_t>(kind)};
+    if (EntityViewBase* idle = PopIdle(StackFor(key))) return idle;
+    return MakeFromTemplate(_catalog ? _catalog->GetChallengeHazardPrefab(kind) : nullptr, key, _entitiesRoot.Get());
+}
+
+void CombatViewPoolManager::ReturnEntityView(EntityViewBase* view, bool isWhispGroup) {
+    if (view == nullptr) return;
+    view->ResetForPool();
+    view->GetGameObject()->SetActive(false);
+    const auto it = _madeFor.find(view);
+    if (it == _madeFor.end()) return;  // not one of ours: reset and inactive, kept nowhere
+    StackKey key = it->second;
+    if (key.Kind == ViewKind::Monster) {
+        // The driver's flag chooses between a whisp's and a whisp group's stack.
+        const int32_t archetype = key.Sub / 2;
+        key.Sub = archetype * 2 + (isWhispGroup ? 1 : 0);
+        it->second = key;
+    }
+    StackFor(key).push_back(view);
+}
+
+int32_t CombatViewPoolManager::IdleCount(ViewKind kind) const {
+    auto count = [](const ViewStack& s) { return static_cast<int32_t>(s.size()); };
+    auto sum = [&](const std::unordered_map<int32_t, ViewStack>& m) {
+        int32_t n = 0;
+        for (const auto& [k, s] : m) n += count(s);
+        return n;
+    };
+    switch (kind) {
+        case ViewKind::TargetHouse: return count(_targetHousePool);
+        case ViewKind::Portal: return count(_portalPool);
+        case ViewKind::IceTower: return count(_iceTowerPool);
+        case ViewKind::Lich: return count(_lichPool);
+        case ViewKind::Building: return count(_buildingPool);
+        case ViewKind::CrystalBarrier: return count(_crystalBarrierPool);
+        case ViewKind::Projectile: return count(_projectilePool);
+        case ViewKind::Meteor: return count(_meteorPool);
+        case ViewKind::Monster: return sum(_monsterPools);
+        case ViewKind::ChallengeHazard: return sum(_hazardPools);
+    }
+    return 0;
+}
+
+// ---- sprite-sheet effects ---------------------------------------------------------------------
+
+float CombatViewPoolManager::ResolveCanonicalVfxBaseMaxDim(std::string_view key) {
+    for (std::string_view k : {"explosion", "whisp_expl", "orb_explosion", "death_explosion", "ice_expl", "shock_wave_blue"})
+        if (key == k) return 68.f;
+    for (std::string_view k : {"ulti1_death", "ulti2_death", "ulti2_fire"})
+        if (key == k) return 80.f;
+    if (key == "hit_golem_ground") return 84.f;
+    for (std::string_view k : {"ch_i_explosion", "ch_i_splash", "ch_f_lava_splash"})
+        if (key == k) return 92.f;
+    return 64.f;
+}
+
+float CombatViewPoolManager::ComputeSpriteEffectScale(float frameW, float frameH, float canonical, float sizeMultiplier,
+                                                      engine::Vec2 drawnSize) {
+    const float maxDim = std::max(frameW, frameH);
+    const float n = maxDim > 0.001f && maxDim > canonical ? canonical / maxDim : 1.f;
+    if (drawnSize.x > 0.001f && drawnSize.y > 0.001f)
+        return std::min(std::max(frameW * n * sizeMultiplier, MinEffectSidePx) / drawnSize.x,
+                        std::max(frameH * n * sizeMultiplier, MinEffectSidePx) / drawnSize.y);
+    return sizeMultiplier;
+}
+
+SpriteSheetAnimator* CombatViewPoolManager::RentAnimator(engine::GameObject* parent) {
+    while (!_animPool.empty()) {
+        SpriteSheetAnimator* animator = _animPool.back().Get();
+        _animPool.pop_back();
+        if (animator == nullptr) continue;
+        animator->GetGameObject()->SetActive(true);
+        return animator;
+    }
+    const engine::Templates::Template* tmpl =
+        _catalog != nullptr ? CombatPrefabCatalogSO::Resolve(_catalog->vfxAnimEffectPrefab) : nullptr;
+    if (tmpl == nullptr) return nullptr;
+    engine::GameObject* instance = engine::Instantiate(*tmpl, parent);
+    if (instance == nullptr) return nullptr;
+    auto* animator = instance->GetComponent<SpriteSheetAnimator>();
+    if (animator == nullptr) {
+        engine::Destroy(instance);
+        return nullptr;
+    }
+    instance->SetActive(true);
+    return animator;
+}
+
+void CombatViewPoolManager::SpawnSpriteAnimEffect(std::string_view spriteKey, engine::Vec2 worldPos,
+                                                  float sizeMultiplier, SpriteSheetPlayMode mode,
+                                                  int32_t ticksPerFrame, int32_t fadeOutTicks,
+                                                  std::string_view sortingLayer, int32_t sortingOrder,
+                                                  bool persistentDecal, bool flipX) {
+    if (_sprites == nullptr || spriteKey.empty()) return;
+    const std::shared_ptr<SpriteEntry> entry = _sprites->GetEntry(spriteKey);
+    if (!entry) return;
+    engine::GameObject* parent = sortingLayer == "GroundEffects" ? _groundEffectsRoot.Get() : _effectsRoot.Get();
+    SpriteSheetAnimator* animator = RentAnimator(parent);
+    if (animator == nullptr) return;
+    animator->SetAutoStep(false);
+    engine::GameObject* node = animator->GetGameObject();
+    if (parent != nullptr && node->Parent() != parent) node->SetParent(parent, false);
+    node->GetTransform()->SetLocalPosition(engine::Vec3(worldPos.x, worldPos.y, 0.f));
+    node->GetTransform()->SetLocalRotation(0.f);
+
+    std::array<std::shared_ptr<engine::Sprite>, 1> single;
+    SpriteSheetAnimator::Clip clip;
+    if (!entry->frames.empty()) {
+        clip = SpriteImageCache::ResolveList(entry->frames);
+    } else if ((single[0] = SpriteImageCache::Resolve(entry->sprite))) {
+        clip = SpriteSheetAnimator::Clip(single.data(), 1);
+    }
+    if (clip.empty()) {
+        node->SetActive(false);
+        _animPool.push_back(animator);
+        return;
+    }
+
+    const float frameW = entry->width > 0 ? static_cast<float>(entry->width) / static_cast<float>(std::max(entry->cols, 1))
+                                          : DefaultFrameSize;
+    const float frameH = entry->height > 0 ? static_cast<float>(entry->height) / static_cast<float>(std::max(entry->rows, 1))
+                                           : DefaultFrameSize;
+    if (engine::SpriteRenderer* renderer = animator->spriteRenderer.Get()) {
+        VfxMeshUtility::ConfigureSorting(renderer, sortingLayer, sortingOrder);
+        const engine::Vec2 drawn = clip.front() ? clip.front()->Size() : engine::Vec2();
+        const float scale =
+            ComputeSpriteEffectScale(frameW, frameH, ResolveCanonicalVfxBaseMaxDim(spriteKey), sizeMultiplier, drawn);
+        node->GetTransform()->SetLocalScale(engine::Vec3(scale, scale, 1.f));
+    }
+    if (persistentDecal) {
+        animator->Play(clip, SpriteSheetPlayMode::Loop, DecalTicksPerFrame, DecalFadeTicks, nullptr, flipX,
+                       engine::Color::White());
+        animator->SetFrame(0);
+    } else {
+        animator->Play(clip, mode, ticksPerFrame, fadeOutTicks, nullptr, flipX, engine::Color::White());
+    }
+    _activeAnims.push_back({animator, persistentDecal});
+}
+
+void CombatViewPoolManager::StepAllActiveVfxTicks() {
+    // Backwards, so that finished entries leave the list without skipping the next one.
+    for (size_t i = _activeAnims.size(); i-- > 0;) {
+        ActiveAnimItem& item = _activeAnims[i];
+        if (item.PersistentDecal) continue;
+        SpriteSheetAnimator* animator = item.Animator.Get();
+        if (animator != nullptr && animator->StepTick()) continue;
+        _activeAnims.erase(_activeAnims.begin() + static_cast<std::ptrdiff_t>(i));
+        if (animator == nullptr) continue;
+        animator->Stop(false);
+        animator->GetGameObject()->SetActive(false);
+        _animPool.push_back(animator);
+    }
+}
+
+void CombatViewPoolManager::StopAllActiveVfx() {
+    for (ActiveAnimItem& item : _activeAnims) {
+        SpriteSheetAnimator* animator = item.Animator.Get();
+        if (animator == nullptr) continue;
+        animator->Stop(false);
+        animator->GetGameObject()->SetActive(false);
+        _animPool.push_back(animator);
+    }
+    _activeAnims.clear();
+}
+
+}  // namespace gv

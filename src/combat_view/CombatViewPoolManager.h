@@ -1,0 +1,126 @@
+#pragma once
+// For one battle, the scene objects that show the simulation: entity views rented from per-kind
+// stacks of idle instances made from the template catalog, and pooled effects that the battle
+// tick steps (so they advance and freeze with the battle). Nothing here is destroyed while the
+// battle runs; returned views are reset and kept inactive for the next entity of their kind.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "combat_view/ChallengeHazardKind.h"
+#include "core/Enums.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Templates.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace gv {
+
+struct CombatPrefabCatalogSO;
+class EntityViewBase;
+class SpriteRegistrySO;
+class SpriteSheetAnimator;
+enum class SpriteSheetPlayMode : int;
+
+class CombatViewPoolManager {
+public:
+    // What a rented view was made for; it goes back to the stack of that kind.
+    enum class ViewKind : int32_t {
+        TargetHouse,
+        Portal,
+        IceTower,
+        Lich,
+        Building,
+        CrystalBarrier,
+        Monster,
+        Projectile,
+        Meteor,
+        ChallengeHazard,
+    };
+
+    CombatViewPoolManager(const CombatPrefabCatalogSO* catalog, const SpriteRegistrySO* sprites,
+                          engine::GameObject* backgroundRoot, engine::GameObject* groundEffectsRoot,
+                          engine::GameObject* entitiesRoot, engine::GameObject* effectsRoot);
+    ~CombatViewPoolManager();
+    CombatViewPoolManager(const CombatViewPoolManager&) = delete;
+    CombatViewPoolManager& operator=(const CombatViewPoolManager&) = delete;
+
+    // Each rents a view of its kind, or none without an idle one and a template.
+    EntityViewBase* RentTargetHouse();
+    EntityViewBase* RentPortal();
+    EntityViewBase* RentIceTower();
+    EntityViewBase* RentLich();
+    EntityViewBase* RentBuilding();
+    EntityViewBase* RentCrystalBarrier();
+    EntityViewBase* RentProjectile();
+    EntityViewBase* RentMeteor();
+    EntityViewBase* RentMonster(MonsterArchetype archetype, bool isWhispGroup);
+    EntityViewBase* RentChallengeHazard(ChallengeHazardKind kind);
+    // Resets and deactivates the view and keeps it for the next rent of its kind; none is ignored.
+    void ReturnEntityView(EntityViewBase* view, bool isWhispGroup);
+
+    // A sprite-sheet effect of a catalog key; nothing without a catalog entry or a template.
+    void SpawnSpriteAnimEffect(std::string_view spriteKey, engine::Vec2 worldPos, float sizeMultiplier,
+                               SpriteSheetPlayMode mode, int32_t ticksPerFrame, int32_t fadeOutTicks,
+                               std::string_view sortingLayer, int32_t sortingOrder, bool persistentDecal, bool flipX);
+    // One battle tick of every active effect; finished ones go back to their stacks.
+    void StepAllActiveVfxTicks();
+    // Ends every active effect at once (battle teardown).
+    void StopAllActiveVfx();
+
+    int32_t IdleCount(ViewKind kind) const;
+    int32_t ActiveSpriteEffectCount() const { return static_cast<int32_t>(_activeAnims.size()); }
+    int32_t IdleSpriteEffectCount() const { return static_cast<int32_t>(_animPool.size()); }
+
+    // Monster stacks are keyed by archetype and whisp-group flag.
+    static int32_t GetMonsterPoolKey(MonsterArchetype archetype, bool isWhispGroup);
+    // The size (reference pixels) a sprite effect's key is brought down to when its sheet is larger.
+    static float ResolveCanonicalVfxBaseMaxDim(std::string_view spriteKey);
+    // The uniform scale of a sprite effect: frame size (w, h), normalised to the key's canonical
+    // size when larger, times the multiplier, at least 16 pixels a side, over the sprite's drawn
+    // size; the multiplier alone when the drawn size is unknown.
+    static float ComputeSpriteEffectScale(float frameW, float frameH, float canonical, float sizeMultiplier,
+                                          engine::Vec2 drawnSize);
+
+private:
+    using ViewStack = std::vector<engine::Ref<EntityViewBase>>;
+    struct StackKey {
+        ViewKind Kind;
+        int32_t Sub;  // monster pool key, hazard kind; 0 otherwise
+    };
+    struct ActiveAnimItem {
+        engine::Ref<SpriteSheetAnimator> Animator;
+        bool PersistentDecal = false;
+    };
+
+    EntityViewBase* RentFromStack(ViewStack& stack, StackKey key, const std::string* templateName,
+                                  engine::GameObject* parent);
+    EntityViewBase* PopIdle(ViewStack& stack);
+    EntityViewBase* MakeFromTemplate(const engine::Templates::Template* tmpl, StackKey key, engine::GameObject* parent);
+    ViewStack& StackFor(StackKey key);
+    SpriteSheetAnimator* RentAnimator(engine::GameObject* parent);
+
+    const CombatPrefabCatalogSO* _catalog;
+    const SpriteRegistrySO* _sprites;
+    engine::Ref<engine::GameObject> _backgroundRoot;
+    engine::Ref<engine::GameObject> _groundEffectsRoot;
+    engine::Ref<engine::GameObject> _entitiesRoot;
+    engine::Ref<engine::GameObject> _effectsRoot;
+
+    ViewStack _targetHousePool, _portalPool, _iceTowerPool, _lichPool, _buildingPool, _crystalBarrierPool;
+    std::unordered_map<int32_t, ViewStack> _monsterPools;
+    ViewStack _projectilePool, _meteorPool;
+    std::unordered_map<int32_t, ViewStack> _hazardPools;
+    // The stack each instance this pool made belongs to.
+    std::unordered_map<const EntityViewBase*, StackKey> _madeFor;
+
+    std::vector<engine::Ref<SpriteSheetAnimator>> _animPool;
+    std::vector<ActiveAnimItem> _activeAnims;
+};
+
+}  // namespace gv

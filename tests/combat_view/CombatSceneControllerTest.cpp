@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include "../support/LogCapture.h"
+#include "CombatDriverFixture.h"
+#include "combat_view/EntityViewBase.h"
+#include "combat/SpellCastManager.h"
+#include "core/EnumNames.h"
+#include "core/ISaveService.h"
+#include "simulation/FixedTickRunner.h"
+
+namespace gv::test {
+namespace {
+
+class CombatSceneControllerTest : public CombatDriverFixture {};
+
+TEST_F(CombatSceneControllerTest, StartsTheRoutersBattleElseItsOwnFallback) {
+    struct Case {
+        const char* name;
+        bool request;
+        std::string levelId;
+        GameMode mode;
+        std::string expectedLevel;
+        GameMode expectedMode;
+    };
+    const Case cases[] = {
+        {"no request", false, "", GameMode::Normal, "h_1", GameMode::Normal},
+        {"empty level keeps the fallback, takes the mode", true, "", GameMode::Elemental, "h_1", GameMode::Elemental},
+        {"a level", true, "a_3", GameMode::Normal, "a_3", GameMode::Normal},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        if (c.request) Router()->StartBattle(c.levelId, c.mode, false);
+        CombatSceneController* driver = MakeDriver();
+        Step(1);
+        ASSERT_TRUE(driver->IsInitialized()) << c.name;
+        EXPECT_EQ(driver->World()->LevelId, c.expectedLevel) << c.name;
+        EXPECT_EQ(driver->World()->GameMode, c.expectedMode) << c.name;
+        EXPECT_FALSE(Router()->HasPendingBattleRequest()) << c.name;
+        EXPECT_TRUE(log.Contains("[TMV:COMBAT] Started battle '" + c.expectedLevel + "' (Mode=" + EnumName(c.expectedMode) +
+                                 ", Resumed=False, Towers="))
+            << c.name;
+        engine::Destroy(driver->GetGameObject());
+        Step(1);
+    }
+}
+
+TEST_F(CombatSceneControllerTest, AnUnknownLevelPlaysTheBuiltInTenWaveBattle) {
+    CombatSceneController* driver = MakeDriver([](CombatSceneController& d) { d.fallbackLevelId = "zz_unknown"; });
+    Step(1);
+    ASSERT_NE(driver->Session(), nullptr);
+    ASSERT_NE(driver->Session()->Waves, nullptr);
+    EXPECT_EQ(driver->World()->LevelId, "zz_unknown");
+    EXPECT_EQ(driver->Session()->Waves->TotalWaves(), 10);
+}
+
+TEST_F(CombatSceneControllerTest, AResumedBattleTakesTheSnapshotsLevelTickAndSchool) {
+    LearnEverySchool();
+    CombatSceneController* first = MakeDriver([](CombatSceneController& d) { d.fallbackLevelId = "h_2"; });
+    Step(200);
+    WorldModel* world = first->World();
+    ASSERT_TRUE(first->Session()->Spells->TrySetSchool(MagicSchool::Ice, world));
+    auto snapshot = first->CaptureMidBattleSnapshot();
+    ASSERT_TRUE(snapshot.has_value());
+    const int64_t tick = snapshot->simulationTick;
+    ASSERT_GT(tick, 100);
+    ASSERT_TRUE(ServiceLocator::Get<ISaveService>().SaveBattleSnapshot(*snapshot));
+    engine::Destroy(first->GetGameObject());
+    Step(1);
+
+    CombatSchoolChangedEvent heard;
+    int published = 0;
+    auto handler = EventHandler<CombatSchoolChangedEvent>(this, EventHandler<CombatSchoolChangedEvent>::KeyOf(1),
+                                                          [&](const CombatSchoolChangedEvent& e) {
+                                                              heard = e;
+                                                              ++published;
+                                                          });
+    GameEventBus::Subscribe(handler);
+    LogCapture log;
+    Router()->StartBattle("h_1", GameMode::Elemental, true);  // the snapshot's level and mode win
+    CombatSceneController* resumed = MakeDriver();
+    Step(1);
+    ASSERT_TRUE(resumed->IsInitialized());
+    EXPECT_EQ(resumed->World()->LevelId, "h_2");
+    EXPECT_EQ(resumed->World()->GameMode, GameMode::Normal);
+    EXPECT_GE(resumed->World()->SimulationTick, tick);
+    EXPECT_TRUE(log.Contains("Started battle 'h_2' (Mode=Normal, Resumed=True"));
+    // The restore raised its school switch before anyone listened; the start tells the HUD.
+    ASSERT_EQ(published, 1);
+    EXPECT_EQ(heard.ActiveSchool, MagicSchool::Ice);
+    GameEventBus::Unsubscribe(handler);
+}
+
+TEST_F(CombatSceneControllerTest, AResumeWithoutAStoredSnapshotStartsTheLevelFresh) {
+    ServiceLocator::Get<ISaveService>().DeleteBattleSnapshot();
+    Router()->StartBattle("h_2", GameMode::Normal, true);
+    CombatSceneController* driver = MakeDriver();
+    Step(1);
+    ASSERT_TRUE(driver->IsInitialized());
+    EXPECT_EQ(driver->World()->LevelId, "h_2");
+    EXPECT_LE(driver->World()->SimulationTick, 1);
+}
+
+TEST_F(CombatSceneControllerTest, WhileTheScreenIsPausedNoTickRunsAndNoInputIsTaken) {
+    bool paused = false;
+    CombatSceneController* driver = MakeDriver([&](CombatSceneController& d) { d.isScreenPaused = [&] { return paused; }; });
+    Step(30);
+    const int64_t before = driver->World()->SimulationTick;
+    EXPECT_GE(before, 28);
+    paused = true;
+    Step(30);
+    EXPECT_EQ(driver->World()->SimulationTick, before);
+    EXPECT_TRUE(driver->Session()->TickRunner->IsPaused());
+    EXPECT_TRUE(driver->InputController()->IsInputBlocked);
+    paused = false;
+    Step(30);
+    EXPECT_GE(driver->World()->SimulationTick, before + 28);
+    EXPECT_FALSE(driver->InputController()->IsInputBlocked);
+}
+
+TEST_F(CombatSceneControllerTest, TheBattleEndsAfterTheTickThatFinishedItAndAHandlerMayStartTheNext) {
+    CombatSceneController* driver = MakeDriver();
+    Step(10);
+    AppBootstrap* boot = AppBootstrap::Instance();
+    ASSERT_TRUE(static_cast<bool>(boot->MidBattleSnapshotProvider));
+    EXPECT_TRUE(boot->MidBattleSnapshotProvider().has_value());
+    ASSERT_TRUE(ServiceLocator::Get<ISaveService>().SaveBattleSnapshot(*driver->CaptureMidBattleSnapshot()));
+
+    std::vector<BattleEndedEvent> ended;
+    int64_t tickWhenHeard = -1;
+    bool restart = true;
+    auto handler = EventHandler<BattleEndedEvent>(this, EventHandler<BattleEndedEvent>::KeyOf(2), [&](const BattleEndedEvent& e) {
+        ended.push_back(e);
+        tickWhenHeard = driver->World()->SimulationTick;
+        // The screen may leave or restart at once: the finished battle's tick runner is done.
+        if (restart) driver->StartBattleSession("h_2", GameMode::Normal, nullptr);
+    });
+    GameEventBus::Subscribe(handler);
+    for (auto& house : driver->World()->TargetHouses) house->Hp = 0.f;
+    Step(1);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].Victory);
+    EXPECT_EQ(ended[0].LevelId, "h_1");
+    EXPECT_GE(tickWhenHeard, 10);
+    EXPECT_FALSE(ServiceLocator::Get<ISaveService>().HasActiveBattleSnapshot());
+    ASSERT_TRUE(driver->IsInitialized());
+    EXPECT_EQ(driver->World()->LevelId, "h_2");
+    EXPECT_FALSE(driver->World()->IsBattleEnded);
+    // The new battle registered its own provider after the old one cleared its own.
+    EXPECT_TRUE(static_cast<bool>(boot->MidBattleSnapshotProvider));
+
+    restart = false;
+    for (auto& house : driver->World()->TargetHouses) house->Hp = 0.f;
+    Step(3);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_TRUE(driver->World()->IsBattleEnded);
+    EXPECT_FALSE(static_cast<bool>(boot->MidBattleSnapshotProvider));
+    EXPECT_FALSE(driver->CaptureMidBattleSnapshot().has_value());
+    GameEventBus::Unsubscribe(handler);
+
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
+TEST_F(CombatSceneControllerTest, TheCameraIsFramedOnTheFieldForEveryScreenShape) {
+    struct Case {
+        int w, h;
+        float orthoSize;
+        bool pillarbox;
+    };
+    // Wider than the field: pillars, cleared by the second camera; taller: more sky and ground.
+    const Case cases[] = {{480, 800, 400.f, false}, {1200, 800, 400.f, true}, {400, 1000, 600.f, false},
+                          {100, 1000, 960.f, false}};
+    CombatSceneController* driver = MakeDriver();
+    Step(1);
+    for (const Case& c : cases) {
+        engine::Screen::SetSize(c.w, c.h);
+        driver->UpdateCameraFraming();
+        EXPECT_NEAR(camera->orthographicSize, c.orthoSize, 0.01f) << c.w << "x" << c.h;
+        engine::GameObject* clear = driver->LetterboxClearCamera();
+        const bool clearOn = clear != nullptr && clear->GetComponent<engine::Camera>()->Enabled();
+        EXPECT_EQ(clearOn, c.pillarbox) << c.w << "x" << c.h;
+        if (clearOn) {
+            EXPECT_FLOAT_EQ(clear->GetComponent<engine::Camera>()->depth, camera->depth - 10.f);
+        }
+        EXPECT_EQ(camera->GetTransform()->Position().XY(), engine::Vec2(240.f, 400.f));
+    }
+    engine::Screen::SetSize(480, 800);
+    camera->GetTransform()->SetPosition(engine::Vec3(240.05f, 400.f, -10.f));
+    driver->UpdateCameraFraming();
+    EXPECT_FLOAT_EQ(camera->GetTransform()->Position().x, 240.05f);  // within 0.1 px: left alone
+    camera->GetTransform()->SetPosition(engine::Vec3(245.f, 396.f, -10.f));
+    driver->UpdateCameraFraming();
+    EXPECT_EQ(camera->GetTransform()->Position(), engine::Vec3(240.f, 400.f, -10.f));
+}
+
+TEST(CombatCameraRules, TheFramedSizeNeverShowsLessThanTheFieldsWidth) {
+    EXPECT_FLOAT_EQ(CombatSceneController::FramedOrthographicSize(400.f, 0.6f), 400.f);
+    EXPECT_FLOAT_EQ(CombatSceneController::FramedOrthographicSize(400.f, 0.5f), 480.f);
+    EXPECT_FLOAT_EQ(CombatSceneController::FramedOrthographicSize(400.f, 0.1f), 960.f);
+    EXPECT_FLOAT_EQ(CombatSceneController::FramedOrthographicSize(700.f, 0.5f), 700.f);
+}
+
+}  // namespace
+}  // namespace gv::test
+
+namespace gv::test {
+namespace {
+
+class CombatViewMirrorTest : public CombatDriverFixture {};
+
+// Every visible, living entity of the world has exactly one active view, and every active view
+// under the layer roots belongs to one.
+void ExpectOneActiveViewPerEntity(const CombatSceneController& driver) {
+    const WorldModel& world = *driver.World();
+    const auto& views = driver.ViewMirror().Views();
+    size_t living = 0;
+    for (const EntityList* list : {&world.TargetHouses, &world.Buildings, &world.Creeps, &world.Summoners, &world.Shoots,
+                                   &world.OtherObjects})
+        for (const auto& m : *list) {
+            if (!m || m->IsDestroyed || !m->IsVisible) continue;
+            ++living;
+            const auto it = views.find(m->Id);
+            ASSERT_NE(it, views.end()) << m->ResourceKey();
+            ASSERT_NE(it->second.View.Get(), nullptr);
+            EXPECT_TRUE(it->second.View->GetGameObject()->ActiveInHierarchy());
+            EXPECT_EQ(it->second.Kind, CombatViewMirror::Classify(*m));
+        }
+    EXPECT_EQ(views.size(), living);
+    size_t active = 0;
+    for (auto* root : {driver.entitiesRoot.Get(), driver.effectsRoot.Get()})
+        for (EntityViewBase* v : root->GetComponentsInChildren<EntityViewBase>(false)) active += v != nullptr;
+    EXPECT_EQ(active, living);
+}
+
+TEST_F(CombatViewMirrorTest, EachLivingEntityHasOneViewAndAHiddenOrRenumberedEntityIsMirroredAfresh) {
+    CombatSceneController* driver = MakeDriver();
+    Step(240);
+    ExpectOneActiveViewPerEntity(*driver);
+    WorldModel& world = *driver->World();
+    ASSERT_FALSE(world.Buildings.empty());
+    BaseModel& house = *world.TargetHouses.front();
+    EntityViewBase* before = driver->ViewMirror().ViewFor(house.Id);
+    ASSERT_NE(before, nullptr);
+
+    house.IsVisible = false;
+    Step(1);
+    EXPECT_EQ(driver->ViewMirror().ViewFor(house.Id), nullptr);
+    EXPECT_FALSE(before->GetGameObject()->ActiveSelf());
+    house.IsVisible = true;
+    Step(1);
+    EXPECT_NE(driver->ViewMirror().ViewFor(house.Id), nullptr);
+    ExpectOneActiveViewPerEntity(*driver);
+
+    BaseModel& building = *world.Buildings.front();
+    building.Id = 0;
+    Step(1);
+    EXPECT_GT(building.Id, 0);
+    const int32_t id = building.Id;
+    Step(1);
+    EXPECT_EQ(building.Id, id);
+    EXPECT_NE(driver->ViewMirror().ViewFor(id), nullptr);
+    ExpectOneActiveViewPerEntity(*driver);
+}
+
+TEST(CombatViewMirrorRules, ACrystalBarrierGrowsInFromTwoFifthsToFullSize) {
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(0), 0.415f);
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(4), 0.675f);
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(9), 1.f);
+    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(-5), 0.35f);
+}
+
+}  // namespace
+}  // namespace gv::test

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "combat_view/CombatPrefabCatalogSO.h"
+#include "combat_view/CombatViewPoolManager.h"
+#include "combat_view/CombatViewTemplates.h"
+#include "combat_view/EntityViewBase.h"
+#include "core/ServiceLocator.h"
+#include "data/CatalogBuilder.h"
+#include "data/SpriteRegistrySO.h"
+#include "engine/core/DestroyQueue.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "vfx/SpriteSheetAnimator.h"
+
+namespace gv {
+namespace {
+
+// A view that counts how often the pool reset it.
+class CountingView final : public EntityViewBase {
+public:
+    int resets = 0;
+    void ResetForPool() override {
+        ++resets;
+        EntityViewBase::ResetForPool();
+    }
+};
+
+class CombatViewPoolManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetEngineForTests();
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+        CombatViewTemplates::RegisterAll();
+        engine::Templates::Register("test_counting_view", [](engine::GameObject& root) {
+            CombatViewTemplates::BuildEntityViewParts(root, *root.AddComponent<CountingView>());
+        });
+        catalog = CombatViewTemplates::MakeCatalog();
+        root = engine::GameObject::Create("Battle");
+        MakePool();
+    }
+    void TearDown() override {
+        pool.reset();
+        engine::ResetEngineForTests();
+        engine::Resources::SetRoot("");
+    }
+    void MakePool(const SpriteRegistrySO* sprites = nullptr) {
+        pool = std::make_unique<CombatViewPoolManager>(&catalog, sprites, root, root, root, root);
+    }
+
+    CombatPrefabCatalogSO catalog;
+    engine::GameObject* root = nullptr;
+    std::unique_ptr<CombatViewPoolManager> pool;
+};
+
+TEST_F(CombatViewPoolManagerTest, AReturnedViewGoesBackToTheStackOfItsKindAndIsRentedAgainFromIt) {
+    EntityViewBase* crystal = pool->RentCrystalBarrier();
+    EntityViewBase* building = pool->RentBuilding();
+    ASSERT_NE(crystal, nullptr);
+    ASSERT_NE(building, nullptr);
+    pool->ReturnEntityView(crystal, false);
+    pool->ReturnEntityView(building, false);
+    EXPECT_FALSE(crystal->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(pool->IdleCount(CombatViewPoolManager::ViewKind::CrystalBarrier), 1);
+    EXPECT_EQ(pool->IdleCount(CombatViewPoolManager::ViewKind::Building), 1);
+    EXPECT_EQ(pool->RentCrystalBarrier(), crystal);
+    EXPECT_TRUE(crystal->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(pool->RentBuilding(), building);
+
+    // Whisp groups and single whisps keep separate stacks.
+    EntityViewBase* group = pool->RentMonster(MonsterArchetype::Whisp, true);
+    pool->ReturnEntityView(group, true);
+    EntityViewBase* single = pool->RentMonster(MonsterArchetype::Whisp, false);
+    EXPECT_NE(single, group);
+    EXPECT_EQ(pool->RentMonster(MonsterArchetype::Whisp, true), group);
+
+    // A view destroyed while idle is dropped, not handed out.
+    EntityViewBase* house = pool->RentTargetHouse();
+    pool->ReturnEntityView(house, false);
+    engine::Destroy(house->GetGameObject());
+    engine::DestroyQueue::Flush();
+    EntityViewBase* fresh = pool->RentTargetHouse();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, house);
+
+    pool->ReturnEntityView(nullptr, false);  // ignored
+}
+
+TEST_F(CombatViewPoolManagerTest, ANewViewIsNotResetAndAReusedOneIsResetOnReturnAndOnRent) {
+    catalog.targetHousePrefab = "test_counting_view";
+    auto* view = dynamic_cast<CountingView*>(pool->RentTargetHouse());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->resets, 0);
+    pool->ReturnEntityView(view, false);
+    EXPECT_EQ(pool->RentTargetHouse(), view);
+    EXPECT_EQ(view->resets, 2);
+}
+
+TEST_F(CombatViewPoolManagerTest, WithoutACatalogOrTemplateNothingIsRentedOrSpawned) {
+    catalog.portalPrefab = "no_such_template";
+    EXPECT_EQ(pool->RentPortal(), nullptr);
+    pool = std::make_unique<CombatViewPoolManager>(nullptr, nullptr, root, root, root, root);
+    EXPECT_EQ(pool->RentTargetHouse(), nullptr);
+    EXPECT_EQ(pool->RentMonster(MonsterArchetype::Simple, false), nullptr);
+    EXPECT_EQ(pool->RentChallengeHazard(ChallengeHazardKind::IceBall), nullptr);
+    pool->SpawnSpriteAnimEffect("explosion", {10.f, 10.f}, 1.f, SpriteSheetPlayMode::OnceWithCallback, 3, 48, "Effects", 24,
+                                false, false);
+    EXPECT_EQ(pool->ActiveSpriteEffectCount(), 0);
+}
+
+TEST(CombatViewPoolRules, SpriteEffectsAreBroughtToTheirKeysSizeAndNeverBelowSixteenPixels) {
+    struct Case {
+        const char* key;
+        float frameW, frameH, multiplier;
+        engine::Vec2 drawn;
+        float expected;
+    };
+    const Case cases[] = {
+        {"explosion", 512.f, 512.f, 1.f, {512.f, 512.f}, 68.f / 512.f},  // normalised to 68 px
+        {"explosion", 10.f, 10.f, 1.f, {10.f, 10.f}, 1.6f},              // drawn 16 x 16
+        {"blood", 64.f, 64.f, 0.75f, {64.f, 64.f}, 0.75f},
+        {"ulti2_fire", 80.f, 40.f, 2.85f, {80.f, 40.f}, 2.85f},
+        {"hit_golem_ground", 168.f, 84.f, 1.f, {168.f, 84.f}, 0.5f},
+        {"ch_i_splash", 64.f, 64.f, 1.f, {0.f, 0.f}, 1.f},  // unknown drawn size: the multiplier
+    };
+    for (const Case& c : cases) {
+        const float canonical = CombatViewPoolManager::ResolveCanonicalVfxBaseMaxDim(c.key);
+        EXPECT_NEAR(CombatViewPoolManager::ComputeSpriteEffectScale(c.frameW, c.frameH, canonical, c.multiplier, c.drawn),
+                    c.expected, 1e-5f)
+            << c.key << " " << c.frameW;
+    }
+    EXPECT_FLOAT_EQ(CombatViewPoolManager::ResolveCanonicalVfxBaseMaxDim(""), 64.f);
+    EXPECT_FLOAT_EQ(CombatViewPoolManager::ResolveCanonicalVfxBaseMaxDim("ch_f_lava_splash"), 92.f);
+    EXPECT_FLOAT_EQ(CombatViewPoolManager::ResolveCanonicalVfxBaseMaxDim("ulti1_death"), 80.f);
+    EXPECT_EQ(CombatViewPoolManager::GetMonsterPoolKey(MonsterArchetype::Whisp, true), 11);
+}
+
+TEST_F(CombatViewPoolManagerTest, OneShotSpriteEffectsFinishBackOntoTheirStackAndDecalsStayUntilStopped) {
+    auto sprites = CatalogBuilder::BuildAssetCatalogs().sprites;
+    ASSERT_TRUE(sprites && sprites->GetEntry("explosion") && sprites->GetEntry("hit_golem_ground"));
+    MakePool(sprites.get());
+    pool->SpawnSpriteAnimEffect("explosion", {100.f, 200.f}, 1.f, SpriteSheetPlayMode::OnceWithCallback, 1, 1, "Effects",
+                                24, false, false);
+    pool->SpawnSpriteAnimEffect("hit_golem_ground", {50.f, 60.f}, 1.f, SpriteSheetPlayMode::Loop, 600, 1, "GroundEffects",
+                                8, true, false);
+    pool->SpawnSpriteAnimEffect("no_such_key", {0.f, 0.f}, 1.f, SpriteSheetPlayMode::Loop, 3, 3, "Effects", 1, false, false);
+    ASSERT_EQ(pool->ActiveSpriteEffectCount(), 2);
+    int ticks = 0;
+    while (pool->ActiveSpriteEffectCount() == 2 && ticks < 1000) {
+        pool->StepAllActiveVfxTicks();
+        ++ticks;
+    }
+    EXPECT_LT(ticks, 1000);
+    EXPECT_EQ(pool->ActiveSpriteEffectCount(), 1);  // the decal
+    EXPECT_EQ(pool->IdleSpriteEffectCount(), 1);
+    for (int i = 0; i < 2000; ++i) pool->StepAllActiveVfxTicks();
+    EXPECT_EQ(pool->ActiveSpriteEffectCount(), 1);
+    pool->StopAllActiveVfx();
+    EXPECT_EQ(pool->ActiveSpriteEffectCount(), 0);
+    EXPECT_EQ(pool->IdleSpriteEffectCount(), 2);
+}
+
+}  // namespace
+}  // namespace gv

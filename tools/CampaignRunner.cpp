@@ -1,0 +1,200 @@
+#include "CampaignRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "core/LevelStatisticsData.h"
+#include "data/LevelDatabaseSO.h"
+#include "data/SpellDatabaseSO.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Json.h"
+#include "levels/BattleSession.h"
+#include "levels/SpawnWaveSource.h"
+#include "services/ProgressService.h"
+#include "services/SaveService.h"
+
+namespace gv {
+
+// The profile lives in memory: a campaign run touches no save on disk.
+class MemoryFileSystem : public engine::FileSystem {
+public:
+    bool Exists(const std::string& path) override { return _files.count(path) > 0; }
+    bool IsDirectory(const std::string&) override { return true; }
+    bool IsRegularFile(const std::string& path) override { return Exists(path); }
+    bool ReadText(const std::string& path, std::string& out) override {
+        const auto it = _files.find(path);
+        if (it == _files.end()) return false;
+        out = it->second;
+        return true;
+    }
+    bool WriteTextDurable(const std::string& path, const std::string& text) override {
+        _files[path] = text;
+        return true;
+    }
+    bool Move(const std::string& from, const std::string& to) override {
+        const auto it = _files.find(from);
+        if (it == _files.end()) return false;
+        _files[to] = it->second;
+        _files.erase(from);
+        return true;
+    }
+    bool Delete(const std::string& path) override {
+        _files.erase(path);
+        return true;
+    }
+    bool CreateDirectories(const std::string&) override { return true; }
+    bool AtomicReplace(const std::string& path, const std::string& text) override { return WriteTextDurable(path, text); }
+    std::vector<std::string> ListFiles(const std::string&) override { return {}; }
+
+private:
+    std::map<std::string, std::string> _files;
+};
+
+namespace {
+
+struct UpgradeChoice {
+    MagicSchool School;
+    int32_t Type;
+    float Weight;  // higher first; the cheaper of two equals first
+};
+
+// Attack spells and ultimates first, then the channelled spells, then the talents.
+std::vector<UpgradeChoice> UpgradePriorities() {
+    std::vector<UpgradeChoice> out;
+    for (MagicSchool school : {MagicSchool::Fire, MagicSchool::Ice, MagicSchool::Death}) {
+        const float schoolWeight = school == MagicSchool::Fire ? 0.3f : 0.f;
+        out.push_back({school, 1, 3.f + schoolWeight});
+        for (int32_t ultimate : {11, 12, 13}) out.push_back({school, ultimate, 3.f + schoolWeight});
+        out.push_back({school, 2, 2.f + schoolWeight});
+    }
+    for (int32_t talent = 2; talent <= 8; ++talent) out.push_back({MagicSchool::Passive, talent, 1.5f});
+    return out;
+}
+
+}  // namespace
+
+std::string CampaignLevelReport::ToJsonLine() const {
+    engine::Json line;
+    line["level"] = Level;
+    line["attempts"] = Attempts;
+    line["victory"] = Victory;
+    line["waveReached"] = WaveReached;
+    line["totalWaves"] = TotalWaves;
+    line["housesLost"] = HousesLost;
+    line["orbsEarned"] = OrbsEarned;
+    line["orbsSpent"] = OrbsSpent;
+    line["heroLevel"] = HeroLevel;
+    line["upgrades"] = Upgrades;
+    return line.dump();
+}
+
+CampaignRunner::CampaignRunner(const BattleCatalogs& catalogs, CampaignOptions options)
+    : _catalogs(catalogs), _options(options), _files(std::make_unique<MemoryFileSystem>()) {
+    _save = std::make_unique<SaveService>("campaign", _files.get());
+    _save->LoadAll();
+    _save->ResetProfileToNewGame();
+    _progress = std::make_unique<ProgressService>(_save.get(), catalogs.Levels.get(), catalogs.Spells.get(), nullptr,
+                                                  nullptr, [] { return int64_t{0}; });
+}
+
+CampaignRunner::~CampaignRunner() = default;
+
+std::vector<std::string> CampaignRunner::CampaignLevels() const {
+    std::vector<std::string> ids;
+    if (!_catalogs.Levels) return ids;
+    for (const auto& level : _catalogs.Levels->levels)
+        if (level && level->levelId.rfind("ch_", 0) != 0) ids.push_back(level->levelId);
+    return ids;
+}
+
+std::vector<std::string> CampaignRunner::BuyUpgrades() {
+    std::vector<std::string> bought;
+    const std::vector<UpgradeChoice> choices = UpgradePriorities();
+    while (true) {
+        const UpgradeChoice* best = nullptr;
+        int32_t bestCost = 0;
+        for (const UpgradeChoice& c : choices) {
+            std::string reason;
+            if (!_progress->CanUpgradeSpell(c.School, c.Type, reason)) continue;
+            const SpellLevelEntry* next = _progress->GetNextSpellLevelData(c.School, c.Type);
+            const int32_t cost = next ? next->orbsCost : 0;
+            if (!best || c.Weight > best->Weight || (c.Weight == best->Weight && cost < bestCost)) {
+                best = &c;
+                bestCost = cost;
+            }
+        }
+        if (!best || !_progress->TryUpgradeSpell(best->School, best->Type)) break;
+        bought.push_back(std::to_string(static_cast<int32_t>(best->School)) + "." + std::to_string(best->Type) + ":" +
+                         std::to_string(_progress->GetSpellLevel(best->School, best->Type)));
+    }
+    return bought;
+}
+
+std::vector<CampaignLevelReport> CampaignRunner::Run(const std::function<void(const CampaignLevelReport&)>& onLevel) {
+    std::vector<CampaignLevelReport> reports;
+    int64_t battleNumber = 0;
+    for (const std::string& id : CampaignLevels()) {
+        CampaignLevelReport report;
+        report.Level = id;
+        while (report.Attempts < _options.MaxAttempts && !report.Victory) {
+            ++report.Attempts;
+            // Before every attempt the player spends what the last battles brought.
+            if (_options.BuyUpgrades) {
+                const int32_t before = _progress->Orbs();
+                for (std::string& bought : BuyUpgrades()) report.Upgrades.push_back(std::move(bought));
+                report.OrbsSpent += before - _progress->Orbs();
+            }
+            const int32_t walletBefore = _progress->Orbs();
+            HeadlessBattle battle(_catalogs, id, GameMode::Normal, _options.Seed * 1000 + battleNumber++, _options.Bot,
+                                  nullptr, _progress.get());
+            battle.RunUntil(_options.MaxTicksPerBattle);
+            const HeadlessBattleResult result = battle.Result();
+            const WorldModel& world = *battle.Session().World;
+            LevelStatisticsData stats = world.Stats;
+            stats.waveNum = result.WaveReached;
+            _progress->ApplyCampaignBattleResult(id, GameMode::Normal, result.Victory, &stats);
+
+            const int32_t fired = battle.Player().OrbsFired();
+            report.OrbsSpent += fired;
+            report.OrbsEarned += _progress->Orbs() - walletBefore + fired;
+            report.Victory = result.Victory;
+            report.WaveReached = result.WaveReached;
+            report.TotalWaves = battle.Session().Waves ? battle.Session().Waves->TotalWaves() : 0;
+            report.HousesLost = result.TowersLost;
+        }
+        report.HeroLevel = _progress->HeroLevel();
+        reports.push_back(report);
+        if (onLevel) onLevel(report);
+        if (!report.Victory) break;
+    }
+    return reports;
+}
+
+}  // namespace gv
+
+namespace gv {
+
+int CampaignRunner::RunAndPrint(int64_t seed) {
+    const BattleCatalogs catalogs = BattleCatalogs::LoadFromResources();
+    CampaignOptions options;
+    options.Seed = seed;
+    CampaignRunner runner(catalogs, options);
+    const auto reports = runner.Run([](const CampaignLevelReport& r) { std::printf("%s\n", r.ToJsonLine().c_str()); });
+    int32_t attempts = 0, earned = 0, spent = 0;
+    for (const auto& r : reports) attempts += r.Attempts, earned += r.OrbsEarned, spent += r.OrbsSpent;
+    const bool cleared = !reports.empty() && reports.size() == runner.CampaignLevels().size() && reports.back().Victory;
+    engine::Json summary;
+    summary["campaign"] = cleared ? "cleared" : "stopped";
+    summary["seed"] = seed;
+    summary["levelsWon"] = static_cast<int32_t>(std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.Victory; }));
+    summary["levels"] = static_cast<int32_t>(runner.CampaignLevels().size());
+    summary["attempts"] = attempts;
+    summary["orbsEarned"] = earned;
+    summary["orbsSpent"] = spent;
+    summary["heroLevel"] = runner.Progress().HeroLevel();
+    std::printf("%s\n", summary.dump().c_str());
+    return cleared ? 0 : 1;
+}
+
+}  // namespace gv

@@ -1,0 +1,71 @@
+#pragma once
+// Plays the campaign in order with one profile, as a player would: each level up to
+// a number of attempts with the scripted player, each result applied through the
+// progress service as the game applies it, and the orbs spent on spells and talents
+// between battles by a simple priority. Used by glintvane-battle --campaign and the
+// difficulty-curve tests.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "levels/HeadlessBattle.h"
+
+namespace gv {
+
+class ProgressService;
+class SaveService;
+
+struct CampaignLevelReport {
+    std::string Level;
+    int32_t Attempts = 0;
+    bool Victory = false;
+    int32_t WaveReached = 0;   // in the last attempt
+    int32_t TotalWaves = 0;
+    int32_t HousesLost = 0;    // in the last attempt
+    int32_t OrbsEarned = 0;    // over every attempt: first-clear reward and orbs kept
+    int32_t OrbsSpent = 0;     // fired from the wells and paid for upgrades
+    int32_t HeroLevel = 0;     // after the level
+    std::vector<std::string> Upgrades;  // "school.type:level" bought before the attempts
+
+    std::string ToJsonLine() const;
+};
+
+struct CampaignOptions {
+    int64_t Seed = 1;
+    int32_t MaxAttempts = 3;
+    bool Bot = true;          // false: nobody touches the battle
+    bool BuyUpgrades = true;  // false: the new game's spells throughout
+    int64_t MaxTicksPerBattle = 60LL * 60 * 30;
+};
+
+class CampaignRunner {
+public:
+    CampaignRunner(const BattleCatalogs& catalogs, CampaignOptions options);
+    ~CampaignRunner();
+
+    // The campaign levels in the order the world map opens them (trials excluded).
+    std::vector<std::string> CampaignLevels() const;
+
+    // Plays until a level is lost MaxAttempts times or the campaign is cleared;
+    // onLevel (when set) hears each level's report as it is made.
+    std::vector<CampaignLevelReport> Run(const std::function<void(const CampaignLevelReport&)>& onLevel = {});
+
+    ProgressService& Progress() { return *_progress; }
+
+    // One JSON line per level, then a summary line; 0 when the campaign was cleared.
+    static int RunAndPrint(int64_t seed);
+
+    // Spends the wallet on upgrades, most useful first, until nothing more is affordable.
+    std::vector<std::string> BuyUpgrades();
+
+private:
+    const BattleCatalogs& _catalogs;
+    CampaignOptions _options;
+    std::unique_ptr<class MemoryFileSystem> _files;
+    std::unique_ptr<SaveService> _save;
+    std::unique_ptr<ProgressService> _progress;
+};
+
+}  // namespace gv

@@ -4,6 +4,7 @@
 
 #include "data/AssetManifestLoader.h"
 #include "data/SpriteImageResolver.h"
+#include "data/SpriteWarmUp.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/TextureCache.h"
 

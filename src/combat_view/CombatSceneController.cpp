@@ -10,6 +10,10 @@
 #include "combat/SpellCastManager.h"
 #include "combat_view/CombatViewPoolManager.h"
 #include "combat_view/CombatVfxKey.h"
+#include "combat/OrbSuperweaponManager.h"
+#include "services/AudioManager.h"
+#include "vfx/CombatLightingManager.h"
+#include "vfx/VfxMeshUtility.h"
 #include "vfx/SpriteSheetAnimator.h"
 #include "combat_view/EntityViewBase.h"
 #include "core/DiagLogger.h"
@@ -53,6 +57,7 @@ namespace gv {
 
 namespace {
 constexpr const char* kTag = "COMBAT";
+constexpr float TickSeconds = 1.f / 60.f;
 
 std::string WaveFileFor(const std::string& levelId) {
     if (levelId == "v_3" || levelId == "v_4" || levelId == "v_5" || levelId == "v_6") return "v_3456_waves";
@@ -219,6 +224,8 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
     _viewPool = std::make_unique<CombatViewPoolManager>(prefabCatalog.get(), _sprites, backgroundRoot.Get(),
                                                         groundEffectsRoot.Get(), entitiesRoot.Get(), effectsRoot.Get());
     _mirror.Bind(world, _viewPool.get(), _sprites, _session->Calculator.get());
+    EnsurePersistentCombatVisuals();
+    InitializePersistentCombatVisuals(resumeSnapshot != nullptr);
     _mirror.SynchronizeAllEntities(false);
 
     WireWorldEvents();
@@ -239,9 +246,21 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
     UnwireInputAndInkEvents();
     UnwireExternalHooks();
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    CombatLightingManager* lighting = _lightingManager.Get();
     if (isDestroying) {
+        if (lighting != nullptr) {
+            lighting->SetPaused(false);
+            lighting->SetExternalSimulationStepping(false);
+        }
         _mirror.ReleaseAll(false);  // the views go with the scene
     } else {
+        _field.ResetForTeardown();
+        if (lighting != nullptr) {
+            lighting->ReleaseAllLights();
+            lighting->SetFireRainOverrideWeight(0.f, true);
+            lighting->SetPaused(false);
+            lighting->SetExternalSimulationStepping(false);
+        }
         _mirror.ReleaseAll(true);
         if (_viewPool) _viewPool->StopAllActiveVfx();
     }
@@ -277,6 +296,7 @@ void CombatSceneController::RunFrame() {
         _inputController->HasThrowingMastery = _session->Calculator && _session->Calculator->HasThrowingMastery();
         _inputController->RestrictedToFirstSpell = _session->Spells && _session->Spells->RestrictedToFirstSpell;
         _inputController->PollPlatformInput(engine::Time::UnscaledTime());
+        _field.AdvanceInk(engine::Time::DeltaTime());
     }
 
     _inTickRunner = true;
@@ -296,17 +316,25 @@ void CombatSceneController::RunFrame() {
 
 void CombatSceneController::OnFixedSimulationTick() {
     if (!_session || !_session->World) return;
-    _session->World->StepTick();
+    WorldModel* world = _session->World.get();
+    world->StepTick();
     _mirror.SynchronizeAllEntities(true);
+    const IManaController* mana = world->ManaController;
+    _field.StepBarAndString(mana != nullptr, mana ? mana->AvailableMana() : 0.f, mana ? mana->MaxMana() : 0.f);
+    UpdateChannelAmbientLight();
+    _field.StepWells();
     if (_viewPool) _viewPool->StepAllActiveVfxTicks();
+    if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
 }
 
 void CombatSceneController::ApplyPauseState(bool paused) {
     if (!_session) return;
     _session->TickRunner->SetPaused(paused);
+    if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetPaused(paused);
     if (_inputController) _inputController->IsInputBlocked = paused;
     if (!paused) return;
     if (_inputController) _inputController->CancelActiveGesture();
+    _field.CancelPull();
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
     if (_session->Spells && _session->Spells->IsChanneling()) _session->Spells->StopSpell2(_session->World.get());
 }
@@ -415,6 +443,9 @@ void CombatSceneController::HandleBattleFinished(bool victory, const LevelStatis
 void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData& stats) {
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
     if (_inputController) _inputController->CancelActiveGesture();
+    if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetFireRainOverrideWeight(0.f, true);
+    _field.CancelPull();
+    _field.ForgetChannel();
     _hasActiveChannelOrigin = false;
     ClearSnapshotProviderIfOurs();
     if (ISaveService* save = ServiceLocator::TryGet<ISaveService>()) save->DeleteBattleSnapshot();
@@ -433,36 +464,45 @@ void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData
 
 // ---- world events -----------------------------------------------------------------------------
 
+namespace {
+// Subscribes and records how to unsubscribe again.
+template <class Event, class Handler>
+void Wire(Event& event, Handler&& handler, std::vector<std::function<void()>>& unwire) {
+    const auto token = event.Subscribe(std::forward<Handler>(handler));
+    unwire.push_back([&event, token] { event.Unsubscribe(token); });
+}
+}  // namespace
+
 void CombatSceneController::WireWorldEvents() {
     WorldModel* world = World();
     if (world == nullptr) return;
     WorldEventDispatcher& ev = world->Events;
-    _onSfx = ev.OnSfxRequested.Subscribe([this](std::string_view id, float v) { HandleSfxRequested(id, v); });
-    _onLoopSfx = ev.OnLoopSfxChanged.Subscribe(
-        [this](std::string_view id, bool on, float v) { HandleLoopSfxChanged(id, on, v); });
-    _onSchoolSwitched = ev.OnSchoolSwitched.Subscribe(
-        [this](MagicSchool o, MagicSchool n) { HandleSchoolSwitched(o, n); });
-    _onHelpTopic = ev.OnHelpTopicTriggered.Subscribe([this](int32_t id) { HandleHelpTopicTriggered(id); });
-    _onVfx = ev.OnVfxRequested.Subscribe(
-        [this](std::string_view key, float x, float y, float scale, float p, const VfxPayload& payload) {
-            HandleVfxRequested(key, x, y, scale, p, payload);
-        });
-    _onBattleFinished = ev.OnBattleFinished.Subscribe(
-        [this](bool v, const LevelStatisticsData& s) { HandleBattleFinished(v, s); });
+    auto& u = _unwireWorld;
+    Wire(ev.OnTargetHouseDamaged, [this](const EntityRef& house, float) { HandleTargetHouseDamaged(house); }, u);
+    Wire(ev.OnSpellCast, [this](MagicSchool school, SpellSlotType slot, float x, float y, float) {
+        HandleSpellCast(school, slot, x, y);
+    }, u);
+    Wire(ev.OnOrbLaunched, [this](bool, float x, float y, float, float) { HandleOrbLaunched(x, y); }, u);
+    Wire(ev.OnSfxRequested, [this](std::string_view id, float v) { HandleSfxRequested(id, v); }, u);
+    Wire(ev.OnLoopSfxChanged, [this](std::string_view id, bool on, float v) { HandleLoopSfxChanged(id, on, v); }, u);
+    Wire(ev.OnManaChanged, [this](float available, float max) { _field.ManaChanged(available, max); }, u);
+    Wire(ev.OnOrbsDisplayChanged, [this](int32_t left, int32_t right, int32_t) { _field.OrbsChanged(left, right); }, u);
+    Wire(ev.OnSchoolSwitched, [this](MagicSchool o, MagicSchool n) { HandleSchoolSwitched(o, n); }, u);
+    Wire(ev.OnChannelStarted, [this](MagicSchool school, float x, float y, float) { HandleChannelStarted(school, x, y); }, u);
+    Wire(ev.OnChannelUpdated, [this](MagicSchool, float x, float y, float) { HandleChannelUpdated(x, y); }, u);
+    Wire(ev.OnChannelEnded, [this](MagicSchool) { HandleChannelEnded(); }, u);
+    Wire(ev.OnManaSiphonRequested, [this](float x, float, float) { HandleManaSiphonRequested(x); }, u);
+    Wire(ev.OnVfxRequested, [this](std::string_view key, float x, float y, float scale, float p, const VfxPayload& payload) {
+        HandleVfxRequested(key, x, y, scale, p, payload);
+    }, u);
+    Wire(ev.OnHelpTopicTriggered, [this](int32_t id) { HandleHelpTopicTriggered(id); }, u);
+    Wire(ev.OnBattleFinished, [this](bool v, const LevelStatisticsData& s) { HandleBattleFinished(v, s); }, u);
 }
 
 void CombatSceneController::UnwireWorldEvents() {
-    WorldModel* world = World();
-    if (world == nullptr) return;
-    WorldEventDispatcher& ev = world->Events;
-    ev.OnSfxRequested.Unsubscribe(_onSfx);
-    ev.OnLoopSfxChanged.Unsubscribe(_onLoopSfx);
-    ev.OnSchoolSwitched.Unsubscribe(_onSchoolSwitched);
-    ev.OnHelpTopicTriggered.Unsubscribe(_onHelpTopic);
-    ev.OnVfxRequested.Unsubscribe(_onVfx);
-    _onVfx = 0;
-    ev.OnBattleFinished.Unsubscribe(_onBattleFinished);
-    _onSfx = _onLoopSfx = _onSchoolSwitched = _onHelpTopic = _onBattleFinished = 0;
+    if (World() != nullptr)
+        for (auto& unwire : _unwireWorld) unwire();
+    _unwireWorld.clear();
 }
 
 void CombatSceneController::HandleSfxRequested(std::string_view clipId, float volumeMult) {
@@ -478,7 +518,10 @@ void CombatSceneController::HandleLoopSfxChanged(std::string_view clipId, bool a
         audio->StopLoop(std::string(clipId));
 }
 
-void CombatSceneController::HandleSchoolSwitched(MagicSchool, MagicSchool) { PublishSchoolChangedEvent(); }
+void CombatSceneController::HandleSchoolSwitched(MagicSchool, MagicSchool newSchool) {
+    _field.SchoolSwitched(static_cast<int32_t>(newSchool));
+    PublishSchoolChangedEvent();
+}
 
 void CombatSceneController::HandleHelpTopicTriggered(int32_t topicId) {
     if (topicId <= 0) return;
@@ -497,6 +540,101 @@ void CombatSceneController::PublishSchoolChangedEvent() {
     const int available = int(evt.FireUnlocked) + int(evt.IceUnlocked) + int(evt.DeathUnlocked);
     evt.SchoolLockedByChallenge = _levelEntry.IsChallenge() && available < 2;
     GameEventBus::Publish(evt);
+}
+
+// ---- persistent visuals, lights and the magic field ---------------------------------------------
+
+void CombatSceneController::EnsurePersistentCombatVisuals() {
+    _field.EnsurePersistent(prefabCatalog.get(), effectsRoot.Get(), worldOverlayRoot.Get());
+    if (!_lightingManager) _lightingManager = CombatLightingManager::EnsureInScene(worldOverlayRoot.Get());
+}
+
+void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFieldIntro) {
+    const WorldModel* world = World();
+    const IManaController* mana = world ? world->ManaController : nullptr;
+    const int32_t maxMana = mana ? SafeRoundToInt(mana->MaxMana()) : 100;
+    const int32_t initialMana = mana ? SafeFloorToInt(mana->AvailableMana()) : 10;
+    if (CombatLightingManager* lighting = _lightingManager.Get()) {
+        lighting->ReleaseAllLights();
+        lighting->SetFireRainOverrideWeight(0.f, true);
+        lighting->ApplyBiomeMoodForLevelId(_levelEntry.levelId, true);
+        lighting->ApplyElementalConvergenceTint(world && world->GameMode == GameMode::Elemental, true);
+        lighting->SetExternalSimulationStepping(true);
+        lighting->SetPaused(false);
+    }
+    const IOrbController* orbs = world ? world->OrbController : nullptr;
+    // The school comes from the state: a restored battle raised its switch before anyone listened.
+    _field.Initialize(ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
+                      orbs ? orbs->RightOrbCount() : 0);
+}
+
+int32_t CombatSceneController::ActiveSchoolId() const {
+    return _session && _session->Spells ? static_cast<int32_t>(_session->Spells->ActiveSchool()) : 1;
+}
+
+void CombatSceneController::AcquireTransientLight(engine::Vec2 worldPos, engine::Color color, float outerRadius,
+                                                  float intensity, float durationSec) {
+    if (CombatLightingManager* lighting = _lightingManager.Get())
+        lighting->AcquireLight(worldPos, color, outerRadius, intensity, durationSec, 0.25f);
+}
+
+void CombatSceneController::UpdateChannelAmbientLight() {
+    if (!_session || !_session->Spells || !_session->Spells->IsChanneling() || !_lightingManager) return;
+    if (++_channelLightTickCounter % 10 != 0) return;
+    AcquireTransientLight(_field.PocketOrRest(), VfxMeshUtility::GetMagicSchoolColor(ActiveSchoolId(), 1.f), 130.f,
+                          1.15f, 0.2f);
+}
+
+void CombatSceneController::HandleTargetHouseDamaged(const EntityRef& house) {
+    if (house) AcquireTransientLight({house->X * ReferenceWidth, house->Y * ReferenceHeight},
+                                     engine::Color(1.f, 0.3f, 0.24f, 1.f), 110.f, 1.25f, 0.18f);
+}
+
+void CombatSceneController::HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm) {
+    const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
+    const engine::Color color = VfxMeshUtility::GetMagicSchoolColor(static_cast<int32_t>(school), 1.f);
+    if (slot == SpellSlotType::Ultimate1 || slot == SpellSlotType::Ultimate2 || slot == SpellSlotType::Ultimate3)
+        AcquireTransientLight(pos, color, 130.f, 1.05f, 0.28f);
+    else if (slot == SpellSlotType::Spell1)
+        AcquireTransientLight(pos, color, 110.f, 1.2f, 0.18f);
+}
+
+void CombatSceneController::HandleOrbLaunched(float xNorm, float yNorm) {
+    AcquireTransientLight({xNorm * ReferenceWidth, yNorm * ReferenceHeight}, engine::Color(0.38f, 0.88f, 1.f, 1.f), 105.f,
+                          0.9f, 0.22f);
+}
+
+void CombatSceneController::HandleManaSiphonRequested(float fromXNorm) {
+    if (!_viewPool) return;
+    _field.PylonPulse(fromXNorm > 0.5f);
+}
+
+void CombatSceneController::HandleChannelStarted(MagicSchool school, float xNorm, float yNorm) {
+    _channelLightTickCounter = 0;
+    const bool hasSpells = _session && _session->Spells;
+    _field.ChannelStarted(xNorm, yNorm, hasSpells, hasSpells ? _session->Spells->CurrentChannelAngleDeg() : 0.f);
+    _hasActiveChannelOrigin = true;
+    if (school == MagicSchool::Death)
+        AcquireTransientLight(_field.ChannelOrigin(), engine::Color(0.75f, 0.5f, 1.f, 1.f), 145.f, 1.35f, 0.25f);
+}
+
+void CombatSceneController::HandleChannelUpdated(float xNorm, float yNorm) {
+    const bool hasSpells = _session && _session->Spells;
+    _field.ChannelUpdated(xNorm, yNorm, hasSpells, hasSpells ? _session->Spells->CurrentChannelAngleDeg() : 0.f);
+}
+
+void CombatSceneController::HandleChannelEnded() {
+    _hasActiveChannelOrigin = false;
+    _field.ChannelEnded(_inputController && _inputController->IsDraggingSling());
+}
+
+bool CombatSceneController::InkTrailOn() const { return _balance == nullptr || _balance->enableRuneInkTrail; }
+
+void CombatSceneController::HandleInkStrokeEnded(bool recognized) {
+    _field.InkStrokeEnded(recognized);
+    if (!recognized) return;
+    const int32_t school = ActiveSchoolId();
+    AcquireTransientLight(_field.LastInkWorldPos(), VfxMeshUtility::GetMagicSchoolColor(school, 1.f), 145.f, 1.55f, 0.25f);
 }
 
 // ---- effects ----------------------------------------------------------------------------------
@@ -569,28 +707,41 @@ void CombatSceneController::PulseNearbyEntityRimLights(engine::Vec2 worldPos, fl
 // ---- input ------------------------------------------------------------------------------------
 
 void CombatSceneController::WireInputAndInkEvents() {
+    auto& u = _unwireInput;
     if (_inputController) {
         MagicFieldInputController& in = *_inputController;
-        _onSlingBegan = in.OnSlingDragBegan.Subscribe([this](engine::Vec2 p, bool orb) { HandleSlingDragBegan(p, orb); });
-        _onSlingEnded = in.OnSlingDragEnded.Subscribe(
-            [this](bool fired, engine::Vec2 p, float angle) { HandleSlingDragEnded(fired, p, angle); });
-        _onOrbCrucible = in.OnOrbCrucibleTouched.Subscribe([this](bool left) { HandleOrbCrucibleTouched(left); });
+        Wire(in.OnSecondSpellChannel, [this](float, float, float angle, float) { _field.InputSecondSpellChannel(angle); }, u);
+        Wire(in.OnSlingDragBegan, [this](engine::Vec2 p, bool orb) { HandleSlingDragBegan(p, orb); }, u);
+        Wire(in.OnSlingDragUpdated, [this](engine::Vec2 p, engine::Vec2 start, bool orb, bool channeling) {
+            const float beamY = _inputController ? _inputController->MagicFieldBeamYPx() : 91.f;
+            _field.SlingDragUpdated(p, start, orb, channeling, beamY);
+        }, u);
+        Wire(in.OnSlingDragEnded, [this](bool fired, engine::Vec2 p, float angle) { HandleSlingDragEnded(fired, p, angle); }, u);
+        Wire(in.OnOrbCrucibleTouched, [this](bool left) { HandleOrbCrucibleTouched(left); }, u);
+    }
+    if (_gestureRecognizer) {
+        RuneGestureRecognizer& rec = *_gestureRecognizer;
+        Wire(rec.OnStrokeStarted, [this](engine::Vec2 n) { _field.InkStrokeStarted(n, InkTrailOn()); }, u);
+        Wire(rec.OnStrokePointAdded, [this](engine::Vec2 n) { _field.InkStrokePointAdded(n, InkTrailOn()); }, u);
+        Wire(rec.OnStrokeConfidenceUpdated, [this](float c) { _field.InkStrokeConfidenceUpdated(c, InkTrailOn()); }, u);
+        Wire(rec.OnStrokeEnded, [this](bool recognized) { HandleInkStrokeEnded(recognized); }, u);
     }
 }
 
 void CombatSceneController::UnwireInputAndInkEvents() {
-    if (_inputController) {
-        MagicFieldInputController& in = *_inputController;
-        in.OnSlingDragBegan.Unsubscribe(_onSlingBegan);
-        in.OnSlingDragEnded.Unsubscribe(_onSlingEnded);
-        in.OnOrbCrucibleTouched.Unsubscribe(_onOrbCrucible);
-    }
-    _onSlingBegan = _onSlingEnded = _onOrbCrucible = 0;
+    for (auto& unwire : _unwireInput) unwire();
+    _unwireInput.clear();
 }
 
-void CombatSceneController::HandleSlingDragBegan(engine::Vec2, bool inOrbZone) { _orbTouchActive = inOrbZone; }
+void CombatSceneController::HandleSlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone) {
+    _orbTouchActive = inOrbZone;
+    _field.SlingDragBegan(startRefPx, inOrbZone);
+}
 
-void CombatSceneController::HandleSlingDragEnded(bool, engine::Vec2, float) { _orbTouchActive = false; }
+void CombatSceneController::HandleSlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg) {
+    _orbTouchActive = false;
+    _field.SlingDragEnded(didFire, launchOriginRefPx, angleDeg);
+}
 
 void CombatSceneController::HandleOrbCrucibleTouched(bool) {
     auto* help = dynamic_cast<HelpManager*>(ServiceLocator::TryGet<IHelpTriggerService>());

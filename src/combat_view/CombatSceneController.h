@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/BattleSnapshotData.h"
 #include "core/Enums.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "combat_view/CombatMagicFieldVisuals.h"
 #include "combat_view/CombatViewMirror.h"
 #include "simulation/MulticastEvent.h"
 #include "simulation/WorldEventDispatcher.h"
@@ -33,6 +35,7 @@ class WorldModel;
 class MagicFieldInputController;
 class RuneGestureRecognizer;
 class CombatViewPoolManager;
+class CombatLightingManager;
 struct CombatPrefabCatalogSO;
 class InputCoordinateMapper;
 class ISaveService;
@@ -78,6 +81,10 @@ public:
     bool IsInitialized() const { return _isInitialized; }
     CombatViewPoolManager* ViewPool() const { return _viewPool.get(); }
     const CombatViewMirror& ViewMirror() const { return _mirror; }
+    // The mana bar, energy string, orb wells and ink trail (set them in the scene or leave them
+    // to be made from the catalog).
+    CombatMagicFieldVisuals& MagicField() { return _field; }
+    CombatLightingManager* LightingManager() const { return _lightingManager.Get(); }
     engine::GameObject* LetterboxClearCamera() const;
 
     // Builds and starts a battle, tearing down the running one first. Called from inside a
@@ -146,6 +153,21 @@ private:
     void HandleSlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone);
     void HandleSlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg);
     void PublishSchoolChangedEvent();
+    void EnsurePersistentCombatVisuals();
+    void InitializePersistentCombatVisuals(bool skipMagicFieldIntro);
+    void AcquireTransientLight(engine::Vec2 worldPos, engine::Color color, float outerRadius, float intensity,
+                               float durationSec);
+    void UpdateChannelAmbientLight();
+    int32_t ActiveSchoolId() const;
+    void HandleTargetHouseDamaged(const EntityRef& house);
+    void HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm);
+    void HandleOrbLaunched(float xNorm, float yNorm);
+    void HandleManaSiphonRequested(float fromXNorm);
+    void HandleChannelStarted(MagicSchool school, float xNorm, float yNorm);
+    void HandleChannelUpdated(float xNorm, float yNorm);
+    void HandleChannelEnded();
+    void HandleInkStrokeEnded(bool recognized);
+    bool InkTrailOn() const;
     void HandleVfxRequested(std::string_view vfxKey, float xNorm, float yNorm, float scale, float param1,
                             const VfxPayload& payload);
     void PulseNearbyEntityRimLights(engine::Vec2 worldPos, float radiusPx, engine::Color color, float strength,
@@ -159,6 +181,12 @@ private:
     std::unique_ptr<MagicFieldInputController> _inputController;
     std::unique_ptr<CombatViewPoolManager> _viewPool;
     CombatViewMirror _mirror;
+    CombatMagicFieldVisuals _field;
+    engine::Ref<CombatLightingManager> _lightingManager;
+    int32_t _channelLightTickCounter = 0;
+    // How to take back each subscription of the running battle.
+    std::vector<std::function<void()>> _unwireWorld;
+    std::vector<std::function<void()>> _unwireInput;
 
     // What the session reads for its whole life.
     LevelEntry _levelEntry;
@@ -195,10 +223,6 @@ private:
     engine::Vec3 _cameraBasePos;
     bool _hasCameraBasePos = false;
 
-    // World event subscriptions of the running battle.
-    EventToken _onVfx = 0;
-    EventToken _onBattleFinished = 0, _onSfx = 0, _onLoopSfx = 0, _onSchoolSwitched = 0, _onHelpTopic = 0;
-    uint64_t _onSlingBegan = 0, _onSlingEnded = 0, _onOrbCrucible = 0;
     bool _externalHooksWired = false;
 };
 

@@ -6,6 +6,7 @@
 #include "combat_view/BuildingObstacleView.h"
 #include "combat_view/ChallengeHazardView.h"
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/LivingViewTemplates.h"
 #include "combat_view/PortalView.h"
 #include "combat_view/ProjectileView.h"
 #include "combat_view/TargetHouseView.h"
@@ -51,7 +52,7 @@ TView* AddView(engine::GameObject& root) {
     return view;
 }
 
-// Monsters, liches, ice towers and meteors are drawn by the common view until their own view
+// Liches, ice towers and meteors are drawn by the common view until their own view
 // classes take over these templates.
 void BaseEntityView(engine::GameObject& root) { AddView<EntityViewBase>(root); }
 
@@ -122,12 +123,12 @@ const std::vector<Entry>& Entries() {
         {&C::lichPrefab, "lichPrefab", BaseEntityView},
         {&C::buildingObstaclePrefab, "buildingObstaclePrefab", BuildingView},
         {&C::terrainTilePrefab, "terrainTilePrefab", TerrainTile},
-        {&C::monsterSimplePrefab, "monsterSimplePrefab", BaseEntityView},
-        {&C::monsterDestroyerPrefab, "monsterDestroyerPrefab", BaseEntityView},
-        {&C::monsterFlyPrefab, "monsterFlyPrefab", BaseEntityView},
-        {&C::monsterMagePrefab, "monsterMagePrefab", BaseEntityView},
-        {&C::whispPrefab, "whispPrefab", BaseEntityView},
-        {&C::whispGroupPrefab, "whispGroupPrefab", BaseEntityView},
+        {&C::monsterSimplePrefab, "monsterSimplePrefab", LivingViewTemplates::Monster},
+        {&C::monsterDestroyerPrefab, "monsterDestroyerPrefab", LivingViewTemplates::Monster},
+        {&C::monsterFlyPrefab, "monsterFlyPrefab", LivingViewTemplates::Monster},
+        {&C::monsterMagePrefab, "monsterMagePrefab", LivingViewTemplates::Monster},
+        {&C::whispPrefab, "whispPrefab", LivingViewTemplates::Monster},
+        {&C::whispGroupPrefab, "whispGroupPrefab", LivingViewTemplates::Monster},
         {&C::spellProjectilePrefab, "spellProjectilePrefab", Projectile},
         {&C::meteorPrefab, "meteorPrefab", BaseEntityView},
         {&C::crystalBarrierPrefab, "crystalBarrierPrefab", BuildingView},

@@ -9,6 +9,7 @@
 #include "../support/LogCapture.h"
 #include "data/AssetManifestLoader.h"
 #include "data/SpriteImageResolver.h"
+#include "data/SpriteWarmUp.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/TextureCache.h"
 
@@ -23,7 +24,7 @@ constexpr const char* SheetSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" w
 
 constexpr const char* Manifest = R"json({"textures": [
   {"name": "sheet", "assetPath": "Sprites/sheet.svg", "width": 160, "height": 80, "sliceMode": "grid",
-   "cols": 4, "rows": 2},
+   "cols": 4, "rows": 2, "groups": ["Monsters"]},
   {"name": "panel", "assetPath": "Sprites/sheet.svg", "width": 64, "height": 32, "border": [6, 5, 4, 3]},
   {"name": "bad_border", "assetPath": "Sprites/sheet.svg", "width": 64, "height": 32, "border": [6, -1, 4, 3]},
   {"name": "tile", "assetPath": "Sprites/sheet.svg", "width": 64, "height": 32, "wrapMode": "repeat"},
@@ -113,6 +114,16 @@ TEST_F(SpriteImageResolverTest, WarmUpReadsEachFileAndSizeOnceWithinItsBudget) {
     // Drawing afterwards reads nothing more.
     SpriteImageResolver::Resolve(sprites.GetFrame("sheet", 1));
     EXPECT_EQ(engine::TextureCache::LoadCount(), 3);
+}
+
+TEST_F(SpriteImageResolverTest, WarmUpOfSomeGroupsTakesOnlyTheirFiles) {
+    SpriteWarmUp monsters(sprites, {"Monsters"});
+    EXPECT_EQ(monsters.FileCount(), 1u);
+    EXPECT_TRUE(monsters.Step(1.0));
+    EXPECT_TRUE(engine::TextureCache::IsCached("Sprites/sheet.svg", 160, 80));
+    EXPECT_FALSE(engine::TextureCache::IsCached("Sprites/sheet.svg", 64, 32));
+    EXPECT_EQ(SpriteWarmUp(sprites, {"Nothing"}).FileCount(), 0u);
+    EXPECT_TRUE(SpriteWarmUp(sprites, {"Nothing"}).IsDone());
 }
 
 TEST_F(SpriteImageResolverTest, ParallelWarmUpCachesWhatIsLeft) {

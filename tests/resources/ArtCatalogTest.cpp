@@ -18,6 +18,7 @@
 #include "data/MonsterAnimCalibrationSO.h"
 #include "data/SpellDatabaseSO.h"
 #include "data/SpriteImageResolver.h"
+#include "data/SpriteWarmUp.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/TextureCache.h"
@@ -290,7 +291,7 @@ TEST_F(ArtCatalogTest, FontNamesStandForInstalledFaces) {
     EXPECT_NE(engine::Font::Find("TMV_Font_Bold")->Primary(false), engine::Font::Find("TMV_Font_Regular")->Primary(false));
 }
 
-TEST_F(ArtCatalogTest, TheWholeSetIsRasterisedOnceAndQuickly) {
+TEST_F(ArtCatalogTest, TheWholeSetIsRasterisedOnceOnSeveralThreads) {
     engine::TextureCache::Clear();
     SpriteImageResolver::Clear();
     SpriteWarmUp warmUp(*Sprites);
@@ -301,6 +302,9 @@ TEST_F(ArtCatalogTest, TheWholeSetIsRasterisedOnceAndQuickly) {
     std::cout << "[ art ] " << warmUp.FileCount() << " files rasterised in " << seconds << " s on 8 threads ("
               << engine::TextureCache::LoadSeconds() << " s of work)\n";
     RecordProperty("warm_up_seconds", std::to_string(seconds));
+    // The release figure is measured by bench/ArtWarmUpBench; this only catches a set
+    // that has grown far too heavy, even in a sanitizer build on a busy machine.
+    EXPECT_LT(seconds, 10.0);
     // Drawing afterwards reads nothing again.
     for (const auto& entry : Sprites->sprites) {
         for (const auto& frame : entry->frames) SpriteImageResolver::Resolve(frame);

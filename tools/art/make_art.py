@@ -125,19 +125,21 @@ MONSTER_KEYS = ["orc_h", "scorpion_a", "simple_v", "heavy_h", "heavy_a", "heavy_
 
 def add_creatures(c):
     for key in MONSTER_KEYS:
-        size = 100 if key.startswith("heavy") else 76
+        size = 96 if key.startswith("heavy") else 72
         draw = creature_drawer(key)
         for d, view in VIEWS.items():
             c.sheet(f"{key}_anim_mv_{d}", "Monsters", FRAMES, draw(view, False), size, size)
             c.sheet(f"{key}_anim_hit_{d}", "Monsters", FRAMES, draw(view, True), size, size)
         # The walking resource key of the battle shares the front walk sheet.
         c.sheet(f"{key}_mv_f", "Monsters", FRAMES, draw("front", False), size, size, file=f"{key}_anim_mv_f")
+        # The views bind the large clips above and mirror the right ones for
+        # the left; a set has no mirroring, so its left clips face the viewer.
         c.anim_sets.append({
             "monsterKey": key,
             "moveFront": f"{key}_anim_mv_f", "moveBack": f"{key}_anim_mv_b",
-            "moveLeft": f"{key}_anim_mv_r", "moveRight": f"{key}_anim_mv_r",
+            "moveLeft": f"{key}_anim_mv_f", "moveRight": f"{key}_anim_mv_r",
             "hitFront": f"{key}_anim_hit_f", "hitBack": f"{key}_anim_hit_b",
-            "hitLeft": f"{key}_anim_hit_r", "hitRight": f"{key}_anim_hit_r"})
+            "hitLeft": f"{key}_anim_hit_f", "hitRight": f"{key}_anim_hit_r"})
     for tier in (1, 2, 3):
         size = [96, 112, 128][tier - 1]
         c.sheet(f"familiar_t{tier}_anim_idle", "Monsters", FRAMES,

@@ -155,31 +155,35 @@ def draw_scorpion(s, pal, view, i, n, attack):
         s.circle(76, 66, 2, "#1a0d05")
     else:
         back = view == "back"
-        if not back:
-            s.path(ellipse_d(50, 68, 15, 20), shell, OUTLINE, 2.5)
-        # claws
-        reach = 8 * max(a, 0) - 10 * min(a, 0)
-        claw = []
-        for sgn in (-1, 1):
-            x = 50 + 17 * sgn
-            claw.append(f"M{50 + 8 * sgn} {fmt(56 if not back else 80)} Q{x} {fmt(44 - reach)} {x + 5 * sgn} {fmt(36 - reach)}")
-        s.path(" ".join(claw), "none", pal["skin2"], 5)
-        for sgn in (-1, 1):
-            x = 50 + 22 * sgn
-            y = (36 if not back else 80) - reach
-            s.path(f"M{x} {fmt(y)} q{7 * sgn} -8 {2 * sgn} -14 q{-2 * sgn} 6 {-4 * sgn} 8 q{-4 * sgn} -6 {-8 * sgn} -4 "
-                   f"q{2 * sgn} 8 {10 * sgn} 10 Z", shell, OUTLINE, 1.8)
-        if back:
-            s.path(ellipse_d(50, 66, 16, 20), shell, OUTLINE, 2.5)
-            s.path("M42 58 h16 M41 66 h18 M43 74 h14", "none", shade(pal["skin2"], -0.2), 2)
-        # tail curls up over the body, stinger over the head
         lift = 8 * a
-        ty = 54 if not back else 70
-        s.path(f"M50 {ty + 20} C 50 {ty + 34} 50 {fmt(ty - 20 - lift)} 50 {fmt(ty - 28 - lift)}", "none", OUTLINE, 11)
-        s.path(f"M50 {ty + 20} C 50 {ty + 34} 50 {fmt(ty - 20 - lift)} 50 {fmt(ty - 28 - lift)}", "none", pal["skin"], 7)
-        s.path(f"M45 {fmt(ty - 28 - lift)} l5 -12 l5 12 Z", "#3a2410", OUTLINE, 1.5)
+        # the tail rises behind the body and hooks over to one side
+        ty = 60
+        tail = (f"M50 {ty + 14} C 40 {ty - 2} 34 {fmt(ty - 26 - lift)} 46 {fmt(ty - 38 - lift)} "
+                f"C 56 {fmt(ty - 46 - lift)} 66 {fmt(ty - 36 - lift)} 60 {fmt(ty - 26 - lift * 0.5)}")
         if not back:
-            s.path(ellipse_d(45, 52, 2.4, 2) + " " + ellipse_d(55, 52, 2.4, 2), "#1a0d05")
+            s.path(tail, "none", OUTLINE, 10)
+            s.path(tail, "none", pal["skin"], 6)
+            s.path(f"M56 {fmt(ty - 28 - lift * 0.5)} l10 2 l-6 8 Z", "#3a2410", OUTLINE, 1.5)
+        # body: a wide segmented shell
+        s.path(ellipse_d(50, 70, 20, 15), shell, OUTLINE, 2.5)
+        s.path("M34 66 Q50 60 66 66 M33 74 Q50 68 67 74", "none", shade(pal["skin2"], -0.25), 1.8)
+        # claws reach forward and out
+        reach = 8 * max(a, 0) - 10 * min(a, 0)
+        cy0 = 80 if back else 66
+        arms = " ".join(f"M{50 + 14 * sg} {cy0} Q{50 + 30 * sg} {fmt(cy0 - 4 - reach)} {50 + 30 * sg} {fmt(cy0 - 14 - reach)}"
+                        for sg in (-1, 1))
+        s.path(arms, "none", OUTLINE, 7)
+        s.path(arms, "none", pal["skin2"], 4)
+        for sg in (-1, 1):
+            x, y = 50 + 30 * sg, cy0 - 16 - reach
+            s.path(f"M{x - 8} {fmt(y + 2)} Q{x - 10} {fmt(y - 12)} {x} {fmt(y - 14)} Q{x + 10} {fmt(y - 12)} {x + 8} {fmt(y + 2)} "
+                   f"L{x + 3} {fmt(y - 6)} L{x} {fmt(y + 2)} L{x - 3} {fmt(y - 6)} Z", shell, OUTLINE, 1.8)
+        if back:
+            s.path(tail, "none", OUTLINE, 10)
+            s.path(tail, "none", pal["skin"], 6)
+            s.path(f"M56 {fmt(ty - 28 - lift * 0.5)} l10 2 l-6 8 Z", "#3a2410", OUTLINE, 1.5)
+        else:
+            s.path(ellipse_d(44, 64, 2.6, 2.2) + " " + ellipse_d(56, 64, 2.6, 2.2), "#1a0d05")
 
 
 # Destroyers: big brutes --------------------------------------------------------
@@ -252,8 +256,14 @@ def draw_flyer(s, pal, biome, view, i, n, attack):
     span = 40 * (0.55 + 0.45 * abs(flap)) if view != "side" else 34
     up = -20 * flap
     if view == "side":
-        s.path(f"M48 {fmt(cy)} Q36 {fmt(cy - 26 + up)} 20 {fmt(cy - 30 + up * 1.2)} Q30 {fmt(cy - 8)} 44 {fmt(cy + 4)} Z",
-               wfill, OUTLINE, 2, op=wing_op)
+        # a broad wing seen edge-on to the flap: far wing behind, darker and higher
+        up_s = -14 * flap
+        for dx, dy, col, sw in ((6, -4, shade(wing, -0.35), 1.6), (0, 0, wfill, 2)):
+            x0, y0 = 48 + dx, cy - 2 + dy
+            s.path(f"M{fmt(x0)} {fmt(y0)} Q{fmt(x0 - 10)} {fmt(y0 - 18 + up_s)} {fmt(x0 - 30)} {fmt(y0 - 20 + up_s * 1.3)} "
+                   f"Q{fmt(x0 - 26)} {fmt(y0 - 8 + up_s * 0.6)} {fmt(x0 - 30)} {fmt(y0 + 2 + up_s * 0.3)} "
+                   f"Q{fmt(x0 - 18)} {fmt(y0 - 2)} {fmt(x0 - 16)} {fmt(y0 + 8)} Q{fmt(x0 - 8)} {fmt(y0 + 2)} "
+                   f"{fmt(x0 - 2)} {fmt(y0 + 8)} Z", col, OUTLINE, sw, op=wing_op)
     else:
         d = []
         for sg in (-1, 1):
@@ -382,6 +392,12 @@ def draw_hero(s, pose, i, n):
     s.path(f"M50 {fmt(34 + breathe)} L{fmt(72 + sway)} 92 Q50 97 {fmt(28 + sway)} 92 Z", rfill, OUTLINE, 2.5)
     s.path(f"M{fmt(30 + sway)} 90 Q50 95 {fmt(70 + sway)} 90", "none", gold, 3)
     s.path(f"M50 {fmt(40 + breathe)} L50 90", "none", gold, 1.4, op=0.7)
+    # a rune on the back of the robe and a gold-trimmed mantle over the shoulders
+    s.circle(50, 66 + breathe * 0.5, 7, "none", gold, 1.6, op=0.8)
+    s.path(f"M50 {fmt(60 + breathe * 0.5)} l4 6 l-4 6 l-4 -6 Z", "#8fd8ff", op=0.85)
+    s.path(f"M33 {fmt(46 + breathe)} Q50 {fmt(36 + breathe)} 67 {fmt(46 + breathe)} Q62 {fmt(54 + breathe)} 50 "
+           f"{fmt(52 + breathe)} Q38 {fmt(54 + breathe)} 33 {fmt(46 + breathe)} Z",
+           s.lin([(0, "#3a52b0"), (1, "#1c2868")]), gold, 1.8)
     # arms
     if pose == "victory":
         arms = f"M38 {fmt(44 + breathe)} L{fmt(28 - 4 * vict)} {fmt(22 - 8 * vict)} M62 {fmt(44 + breathe)} " \

@@ -600,8 +600,8 @@ def add_all(c):
         c.image(key, U, fn, 96, 96)
     # map
     P = "Map"
-    c.image("map_full", P, lambda s: world_map(s, False), 768, 768, 2048, 2048)
-    c.image("elem_map", P, lambda s: world_map(s, True), 768, 768, 2048, 2048)
+    c.image("map_full", P, lambda s: world_map(s, False), 640, 640, 2048, 2048)
+    c.image("elem_map", P, lambda s: world_map(s, True), 640, 640, 2048, 2048)
     c.image("map_lvl_done", P, lambda s: (s.circle(50, 50, 40, s.rad([(0, "#3a8a4a"), (1, "#1a4a2a")]), gold(s), 6),
                                           g_check(s)), 64, 64)
     c.sheet("icon_map_normal_mode", P, 8, lambda s, i: mode_icon(s, i, 8, False), 96, 96)
@@ -632,9 +632,9 @@ def add_all(c):
     for school in ("fire", "ice", "death"):
         for kind in ("spell1", "spell2", "u1", "u2", "u3"):
             c.image(f"ic_skills_{school}_{kind}", I,
-                    lambda s, sc=school, k=kind: icon_tile(s, SCHOOL[sc], lambda s: spell_glyph(s, sc, k)), 128, 128)
+                    lambda s, sc=school, k=kind: icon_tile(s, SCHOOL[sc], lambda s: spell_glyph(s, sc, k)), 104, 104)
     for talent, fn in TALENT_DRAW.items():
-        c.image(f"ic_skill_other_s{talent}", I, lambda s, fn=fn: icon_tile(s, SCHOOL["other"], fn), 128, 128)
+        c.image(f"ic_skill_other_s{talent}", I, lambda s, fn=fn: icon_tile(s, SCHOOL["other"], fn), 104, 104)
     tab_glyph = {"fire": lambda s: flame(s, 50, 54, 1.2), "ice": lambda s: snowflake(s, 50, 50, 30),
                  "death": lambda s: skull(s, 50, 50, 1.3), "other": lambda s: g_star(s, GOLD, 30)}
     for school in ("fire", "ice", "death", "other"):
@@ -650,6 +650,6 @@ def add_all(c):
     for topic in ("help_sling", "help_towers", "help_mana", "help_second_spell", "help_schools", "help_rune_1",
                   "help_rune_2", "help_rune_3", "help_world_map", "help_portals", "help_all_lands", "help_rune_mana",
                   "help_liches", "help_skills"):
-        c.image(topic, H, lambda s, t=topic: help_scene(s, t), 320, 192, 200, 120)
+        c.image(topic, H, lambda s, t=topic: help_scene(s, t), 250, 150, 200, 120)
     for mood in ("celebrate", "confident", "guide", "warn"):
         c.image(f"dure_portrait_{mood}", H, lambda s, m=mood: portrait(s, m), 192, 192)

@@ -83,7 +83,9 @@ GraphicsDevice::~GraphicsDevice() {
     if (_ownsWindow && _window != nullptr) SDL_DestroyWindow(_window);
 }
 
-GraphicsDevice* GraphicsDevice::Current() { return g_current; }
+// Once the application shut video down the context is gone with it, though the device object may
+// outlive it: GL names must then be left alone.
+GraphicsDevice* GraphicsDevice::Current() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? g_current : nullptr; }
 uint64_t GraphicsDevice::Generation() { return g_generation; }
 
 void GraphicsDevice::DrawableSize(int& width, int& height) const {

@@ -1,0 +1,304 @@
+#include "combat_view/CombatMagicFieldVisuals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat_view/CombatPrefabCatalogSO.h"
+#include "core/MathUtils.h"
+#include "core/Numeric.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "input/MuzzleCalibration.h"
+#include "vfx/GlintvaneStringVFX.h"
+#include "vfx/MagicFieldParticleBar.h"
+#include "vfx/MotionInkTrailVFX.h"
+#include "vfx/OrbGravityWellVFX.h"
+
+namespace gv {
+
+namespace {
+constexpr float RefW = 480.f, RefH = 800.f;
+
+template <class T>
+T* InstantiateWith(const std::string& templateName, engine::GameObject* parent) {
+    const engine::Templates::Template* tmpl = CombatPrefabCatalogSO::Resolve(templateName);
+    if (tmpl == nullptr) return nullptr;
+    engine::GameObject* instance = engine::Instantiate(*tmpl, parent);
+    return instance != nullptr ? instance->GetComponentInChildren<T>(true) : nullptr;
+}
+
+int32_t RoundMana(float max) { return SafeRoundToInt(max); }
+int32_t FloorMana(float available) { return SafeFloorToInt(available); }
+}  // namespace
+
+CombatMagicFieldVisuals::DragPose CombatMagicFieldVisuals::ResolveDragPose(engine::Vec2 current, engine::Vec2 start,
+                                                                           float beamY) {
+    DragPose pose;
+    if (current.y - start.y > AimAboveStartPx) {
+        float hitX = start.x;
+        if (!MathUtils::LineIntersectHorizontal(start.x, start.y, current.x, current.y, beamY, hitX)) hitX = start.x;
+        pose.AimPreview = true;
+        pose.Origin = MuzzleCalibration::ClampSlingPocketWorld({hitX, beamY});
+        const engine::Vec2 d = current - start;
+        const float length = d.Length();
+        pose.Aim = length > 1e-5f ? d / length : engine::Vec2();
+        pose.Tension = std::min(length / FullTensionPx, 1.f);
+        return pose;
+    }
+    pose.Origin = MuzzleCalibration::ClampSlingPocketWorld(current);
+    return pose;
+}
+
+engine::Vec2 CombatMagicFieldVisuals::AimOf(float angleDeg) {
+    const float a = angleDeg * 3.14159265f / 180.f;
+    return {std::cos(a), std::sin(a)};
+}
+
+void CombatMagicFieldVisuals::EnsurePersistent(const CombatPrefabCatalogSO* catalog, engine::GameObject* effectsRoot,
+                                               engine::GameObject* worldOverlayRoot) {
+    if (catalog != nullptr) {
+        if (!magicFieldBar) magicFieldBar = InstantiateWith<MagicFieldParticleBar>(catalog->magicFieldViewPrefab, effectsRoot);
+        if (!leftOrbWell) leftOrbWell = InstantiateWith<OrbGravityWellVFX>(catalog->orbWellViewPrefab, effectsRoot);
+        if (!rightOrbWell) rightOrbWell = InstantiateWith<OrbGravityWellVFX>(catalog->orbWellViewPrefab, effectsRoot);
+        if (!motionInkTrail)
+            motionInkTrail = InstantiateWith<MotionInkTrailVFX>(catalog->vfxMotionInkTrailPrefab, worldOverlayRoot);
+    }
+    if (!glintvaneStringVfx) {
+        if (MagicFieldParticleBar* bar = magicFieldBar.Get()) {
+            glintvaneStringVfx = bar->SlingStringVfx() != nullptr
+                                     ? bar->SlingStringVfx()
+                                     : bar->GetGameObject()->GetComponentInChildren<GlintvaneStringVFX>(true);
+        }
+    }
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) {
+        MagicFieldParticleBar* bar = magicFieldBar.Get();
+        _usesExternalSlingStringVfx = bar == nullptr || bar->SlingStringVfx() != str;
+        return;
+    }
+    if (effectsRoot == nullptr) return;
+    engine::GameObject* holder = effectsRoot->FindChild("GlintvaneStringVFX");
+    if (holder == nullptr) holder = engine::GameObject::Create("GlintvaneStringVFX", effectsRoot);
+    GlintvaneStringVFX* str = holder->GetComponent<GlintvaneStringVFX>();
+    if (str == nullptr) str = holder->AddComponent<GlintvaneStringVFX>();
+    glintvaneStringVfx = str;
+    _usesExternalSlingStringVfx = true;
+}
+
+void CombatMagicFieldVisuals::Initialize(int32_t school, int32_t maxMana, int32_t initialMana, bool skipIntro,
+                                         int32_t leftOrbs, int32_t rightOrbs) {
+    if (MagicFieldParticleBar* bar = magicFieldBar.Get()) {
+        bar->SetAutoStep(false);
+        bar->Initialize(maxMana, initialMana, std::clamp(school, 1, 3), skipIntro);
+        if (GlintvaneStringVFX* own = bar->SlingStringVfx()) {
+            glintvaneStringVfx = own;
+            _usesExternalSlingStringVfx = false;
+        }
+    }
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) {
+        str->SetAutoStep(false);
+        str->SetSchool(school);
+        str->SetMana(initialMana, maxMana);
+        str->CancelPull();
+        if (_usesExternalSlingStringVfx) {
+            str->SetPylonAnchors(LeftAnchor, RightAnchor);
+            str->SetVisible(true);
+            SuppressLegacyFlatBeam(true);
+        }
+    }
+    if (OrbGravityWellVFX* well = leftOrbWell.Get()) {
+        well->SetAutoStep(false);
+        well->Initialize(false, leftOrbs);
+    }
+    if (OrbGravityWellVFX* well = rightOrbWell.Get()) {
+        well->SetAutoStep(false);
+        well->Initialize(true, rightOrbs);
+    }
+    if (MotionInkTrailVFX* ink = motionInkTrail.Get()) {
+        ink->SetAutoStep(false);
+        ink->SetSchoolTint(school);
+        ink->Clear();
+    }
+}
+
+void CombatMagicFieldVisuals::StepBarAndString(bool hasMana, float availableMana, float maxMana) {
+    if (MagicFieldParticleBar* bar = magicFieldBar.Get()) {
+        if (hasMana) bar->SetMana(FloorMana(availableMana));
+        bar->StepTick();
+    }
+    GlintvaneStringVFX* str = glintvaneStringVfx.Get();
+    if (str == nullptr || !_usesExternalSlingStringVfx) return;
+    str->SetVisible(true);
+    if (hasMana) str->SetMana(FloorMana(availableMana), RoundMana(maxMana));
+    str->StepTick();
+    SuppressLegacyFlatBeam(true);
+}
+
+void CombatMagicFieldVisuals::StepWells() {
+    if (OrbGravityWellVFX* well = leftOrbWell.Get()) well->StepTick();
+    if (OrbGravityWellVFX* well = rightOrbWell.Get()) well->StepTick();
+}
+
+void CombatMagicFieldVisuals::AdvanceInk(float scaledDeltaSeconds) {
+    MotionInkTrailVFX* ink = motionInkTrail.Get();
+    if (ink == nullptr) return;
+    _inkStepAccum += scaledDeltaSeconds;
+    while (_inkStepAccum >= InkStepSeconds) {
+        _inkStepAccum -= InkStepSeconds;
+        ink->StepTick();
+    }
+}
+
+void CombatMagicFieldVisuals::SuppressLegacyFlatBeam(bool stringVisible) {
+    MagicFieldParticleBar* bar = magicFieldBar.Get();
+    if (!_usesExternalSlingStringVfx || bar == nullptr || !glintvaneStringVfx) return;
+    // A string of its own replaces the bar's flat beam and mana particles.
+    if (engine::SpriteRenderer* beam = bar->beamRenderer.Get()) beam->SetEnabled(false);
+    if (stringVisible)
+        if (engine::MeshRenderer* particles = bar->particleMeshDrawer.Get()) particles->SetEnabled(false);
+}
+
+void CombatMagicFieldVisuals::ResetForTeardown() {
+    if (MotionInkTrailVFX* ink = motionInkTrail.Get()) ink->Clear();
+    CancelPull();
+    _hasActiveChannelOrigin = false;
+    _orbTouchActive = false;
+}
+
+void CombatMagicFieldVisuals::CancelPull() {
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->CancelPull();
+}
+
+// ---- sling ------------------------------------------------------------------------------------
+
+void CombatMagicFieldVisuals::SlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone) {
+    _orbTouchActive = inOrbZone;
+    if (inOrbZone) return;
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->BeginPull(MuzzleCalibration::ClampSlingPocketWorld(startRefPx));
+}
+
+void CombatMagicFieldVisuals::SlingDragUpdated(engine::Vec2 current, engine::Vec2 start, bool inOrbZone,
+                                               bool isChanneling, float beamY) {
+    if (inOrbZone) return;
+    GlintvaneStringVFX* str = glintvaneStringVfx.Get();
+    if (str == nullptr) return;
+    if (isChanneling) {
+        const engine::Vec2 origin =
+            _hasActiveChannelOrigin ? _activeChannelOriginWorld : MuzzleCalibration::ClampSlingPocketWorld(current);
+        str->UpdatePull(origin, AimOf(_lastChannelAngleDeg));
+        return;
+    }
+    const DragPose pose = ResolveDragPose(current, start, beamY);
+    if (pose.AimPreview)
+        str->UpdateAimPreview(pose.Origin, pose.Aim, pose.Tension);
+    else
+        str->UpdatePull(pose.Origin, engine::Vec2());
+}
+
+void CombatMagicFieldVisuals::SlingDragEnded(bool didFire, engine::Vec2, float angleDeg) {
+    const bool wasOrb = _orbTouchActive;
+    _orbTouchActive = false;
+    GlintvaneStringVFX* str = glintvaneStringVfx.Get();
+    if (str == nullptr) return;
+    if (didFire && !wasOrb)
+        str->ReleasePull(AimOf(angleDeg));
+    else
+        str->CancelPull();
+}
+
+// ---- channel ----------------------------------------------------------------------------------
+
+engine::Vec2 CombatMagicFieldVisuals::ResolveActiveChannelPocketWorld(float fallbackXNorm, float fallbackYNorm) const {
+    if (_hasActiveChannelOrigin) return _activeChannelOriginWorld;
+    return MuzzleCalibration::ClampSlingPocketWorld({fallbackXNorm * RefW, fallbackYNorm * RefH});
+}
+
+void CombatMagicFieldVisuals::ChannelStarted(float xNorm, float yNorm, bool hasAngle, float angleDeg) {
+    _activeChannelOriginWorld = MuzzleCalibration::ClampSlingPocketWorld({xNorm * RefW, yNorm * RefH});
+    _hasActiveChannelOrigin = true;
+    if (hasAngle) _lastChannelAngleDeg = angleDeg;
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->UpdatePull(_activeChannelOriginWorld, AimOf(_lastChannelAngleDeg));
+}
+
+void CombatMagicFieldVisuals::ChannelUpdated(float xNorm, float yNorm, bool hasAngle, float angleDeg) {
+    if (hasAngle) _lastChannelAngleDeg = angleDeg;
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get())
+        str->UpdatePull(ResolveActiveChannelPocketWorld(xNorm, yNorm), AimOf(_lastChannelAngleDeg));
+}
+
+void CombatMagicFieldVisuals::InputSecondSpellChannel(float angleDeg) { _lastChannelAngleDeg = angleDeg; }
+
+void CombatMagicFieldVisuals::ChannelEnded(bool fingerStillOnSling) {
+    _hasActiveChannelOrigin = false;
+    if (!fingerStillOnSling) CancelPull();
+}
+
+engine::Vec2 CombatMagicFieldVisuals::PocketOrRest() const {
+    const GlintvaneStringVFX* str = glintvaneStringVfx.Get();
+    return str != nullptr ? str->GetLaunchPocketWorldPos() : SlingRest;
+}
+
+bool CombatMagicFieldVisuals::IsStringPulling() const {
+    const GlintvaneStringVFX* str = glintvaneStringVfx.Get();
+    return str != nullptr && str->IsPulling();
+}
+
+// ---- ink --------------------------------------------------------------------------------------
+
+void CombatMagicFieldVisuals::InkStrokeStarted(engine::Vec2 normPos, bool inkOn) {
+    MotionInkTrailVFX* ink = motionInkTrail.Get();
+    if (ink == nullptr || !inkOn) return;
+    _lastInkWorldPos = {normPos.x * RefW, normPos.y * RefH};
+    ink->BeginStroke(_lastInkWorldPos);
+}
+
+void CombatMagicFieldVisuals::InkStrokePointAdded(engine::Vec2 normPos, bool inkOn) {
+    MotionInkTrailVFX* ink = motionInkTrail.Get();
+    if (ink == nullptr || !inkOn) return;
+    _lastInkWorldPos = {normPos.x * RefW, normPos.y * RefH};
+    ink->AddPoint(_lastInkWorldPos);
+}
+
+void CombatMagicFieldVisuals::InkStrokeConfidenceUpdated(float confidence01, bool inkOn) {
+    if (MotionInkTrailVFX* ink = motionInkTrail.Get(); ink != nullptr && inkOn) ink->SetMatchFeedback(confidence01);
+}
+
+void CombatMagicFieldVisuals::InkStrokeEnded(bool recognized) {
+    MotionInkTrailVFX* ink = motionInkTrail.Get();
+    if (ink == nullptr) return;
+    if (recognized)
+        ink->TriggerMatchSuccess();
+    else
+        ink->TriggerFizzle();
+}
+
+// ---- world events -----------------------------------------------------------------------------
+
+void CombatMagicFieldVisuals::ManaChanged(float available, float max) {
+    if (MagicFieldParticleBar* bar = magicFieldBar.Get()) {
+        bar->ConfigureMaxMana(RoundMana(max));
+        bar->SetMana(FloorMana(available));
+    }
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->SetMana(FloorMana(available), RoundMana(max));
+}
+
+void CombatMagicFieldVisuals::OrbsChanged(int32_t leftCount, int32_t rightCount) {
+    if (OrbGravityWellVFX* well = leftOrbWell.Get()) well->SetVisibleOrbs(leftCount);
+    if (OrbGravityWellVFX* well = rightOrbWell.Get()) well->SetVisibleOrbs(rightCount);
+}
+
+void CombatMagicFieldVisuals::SchoolSwitched(int32_t newSchool) {
+    if (MagicFieldParticleBar* bar = magicFieldBar.Get()) bar->SetSchool(newSchool);
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->SetSchool(newSchool);
+    if (MotionInkTrailVFX* ink = motionInkTrail.Get()) ink->SetSchoolTint(newSchool);
+}
+
+void CombatMagicFieldVisuals::PylonPulse(bool isRightSide) {
+    if (MagicFieldParticleBar* bar = magicFieldBar.Get())
+        bar->TriggerPylonPulse(isRightSide);
+    else if (GlintvaneStringVFX* str = glintvaneStringVfx.Get())
+        str->TriggerPylonPulse(isRightSide);
+}
+
+}  // namespace gv

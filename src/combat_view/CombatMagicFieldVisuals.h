@@ -1,0 +1,109 @@
+#pragma once
+// The magic field at the bottom of a battle as the combat driver shows it: the mana bar with its
+// pylons, the energy string the player pulls like a sling, the two orb wells and the ink of a
+// rune being drawn. They outlive battles (each battle start initialises them again, teardown
+// resets them) and are stepped by the battle tick, never by themselves. The driver turns the
+// battle input, the rune recogniser and the channel events into the calls made here.
+#include <cstdint>
+
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace gv {
+
+struct CombatPrefabCatalogSO;
+class MagicFieldParticleBar;
+class OrbGravityWellVFX;
+class MotionInkTrailVFX;
+class GlintvaneStringVFX;
+
+class CombatMagicFieldVisuals {
+public:
+    static constexpr engine::Vec2 SlingRest{240.f, 91.f};
+    static constexpr engine::Vec2 LeftAnchor{96.f, 91.f};
+    static constexpr engine::Vec2 RightAnchor{384.f, 91.f};
+    static constexpr float AimAboveStartPx = 8.f;
+    static constexpr float FullTensionPx = 110.f;
+    static constexpr float InkStepSeconds = 1.f / 60.f;
+
+    // Where the string goes while the sling is dragged: an aim preview from the beam line once
+    // the pointer is more than 8 px above its start (a flick being aimed), else the pocket
+    // follows the (clamped) finger.
+    struct DragPose {
+        bool AimPreview = false;
+        engine::Vec2 Origin;
+        engine::Vec2 Aim;
+        float Tension = 0.f;
+    };
+    static DragPose ResolveDragPose(engine::Vec2 currentRefPx, engine::Vec2 startRefPx, float beamY);
+    static engine::Vec2 AimOf(float angleDeg);
+
+    // Set in the scene, or made from the catalog at battle start.
+    engine::Ref<MagicFieldParticleBar> magicFieldBar;
+    engine::Ref<OrbGravityWellVFX> leftOrbWell;
+    engine::Ref<OrbGravityWellVFX> rightOrbWell;
+    engine::Ref<MotionInkTrailVFX> motionInkTrail;
+    engine::Ref<GlintvaneStringVFX> glintvaneStringVfx;
+
+    bool UsesExternalSlingString() const { return _usesExternalSlingStringVfx; }
+    bool OrbTouchActive() const { return _orbTouchActive; }
+    bool HasChannelOrigin() const { return _hasActiveChannelOrigin; }
+    engine::Vec2 ChannelOrigin() const { return _activeChannelOriginWorld; }
+    float LastChannelAngleDeg() const { return _lastChannelAngleDeg; }
+    engine::Vec2 LastInkWorldPos() const { return _lastInkWorldPos; }
+
+    void EnsurePersistent(const CombatPrefabCatalogSO* catalog, engine::GameObject* effectsRoot,
+                          engine::GameObject* worldOverlayRoot);
+    void Initialize(int32_t school, int32_t maxMana, int32_t initialMana, bool skipIntro, int32_t leftOrbs,
+                    int32_t rightOrbs);
+    // One battle tick of the bar and the string, then of the wells (the driver orders them).
+    void StepBarAndString(bool hasMana, float availableMana, float maxMana);
+    void StepWells();
+    // Whole 1/60 s steps of the ink from the frame's scaled time.
+    void AdvanceInk(float scaledDeltaSeconds);
+    void SuppressLegacyFlatBeam(bool stringVisible);
+    // Teardown: nothing shown stays pulled, drawn or aimed.
+    void ResetForTeardown();
+    void CancelPull();
+
+    void SlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone);
+    void SlingDragUpdated(engine::Vec2 currentRefPx, engine::Vec2 startRefPx, bool inOrbZone, bool isChanneling,
+                          float beamY);
+    void SlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg);
+
+    // The channel's pocket: where it started, else the clamped fallback.
+    engine::Vec2 ResolveActiveChannelPocketWorld(float fallbackXNorm, float fallbackYNorm) const;
+    void ChannelStarted(float xNorm, float yNorm, bool hasAngle, float angleDeg);
+    void ChannelUpdated(float xNorm, float yNorm, bool hasAngle, float angleDeg);
+    void InputSecondSpellChannel(float angleDeg);
+    void ChannelEnded(bool fingerStillOnSling);
+    void ForgetChannel() { _hasActiveChannelOrigin = false; }
+    // The pocket of the string, or the rest point without one.
+    engine::Vec2 PocketOrRest() const;
+    bool IsStringPulling() const;
+
+    void InkStrokeStarted(engine::Vec2 normPos, bool inkOn);
+    void InkStrokePointAdded(engine::Vec2 normPos, bool inkOn);
+    void InkStrokeConfidenceUpdated(float confidence01, bool inkOn);
+    void InkStrokeEnded(bool recognized);
+
+    void ManaChanged(float available, float max);
+    void OrbsChanged(int32_t leftCount, int32_t rightCount);
+    void SchoolSwitched(int32_t newSchool);
+    void PylonPulse(bool isRightSide);
+
+private:
+    bool _usesExternalSlingStringVfx = false;
+    bool _orbTouchActive = false;
+    bool _hasActiveChannelOrigin = false;
+    engine::Vec2 _activeChannelOriginWorld;
+    float _lastChannelAngleDeg = 90.f;
+    engine::Vec2 _lastInkWorldPos;
+    float _inkStepAccum = 0.f;
+};
+
+}  // namespace gv

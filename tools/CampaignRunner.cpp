@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "combat/CombatConstants.h"
 #include "core/LevelStatisticsData.h"
 #include "data/LevelDatabaseSO.h"
 #include "data/SpellDatabaseSO.h"
@@ -11,6 +12,8 @@
 #include "engine/platform/Json.h"
 #include "levels/BattleSession.h"
 #include "levels/SpawnWaveSource.h"
+#include "services/LocalChallengeRankService.h"
+#include "services/LocalLeaderboardConfigSO.h"
 #include "services/ProgressService.h"
 #include "services/SaveService.h"
 
@@ -59,16 +62,29 @@ struct UpgradeChoice {
     float Weight;  // higher first; the cheaper of two equals first
 };
 
-// Attack spells and ultimates first, then the channelled spells, then the talents.
+// The fire school carries the campaign: its first spell and its ultimates first, with the
+// talents that feed every spell (mana, damage, sturdier houses); the other schools' ultimates
+// next, their other spells last.
 std::vector<UpgradeChoice> UpgradePriorities() {
-    std::vector<UpgradeChoice> out;
-    for (MagicSchool school : {MagicSchool::Fire, MagicSchool::Ice, MagicSchool::Death}) {
-        const float schoolWeight = school == MagicSchool::Fire ? 0.3f : 0.f;
-        out.push_back({school, 1, 3.f + schoolWeight});
-        for (int32_t ultimate : {11, 12, 13}) out.push_back({school, ultimate, 3.f + schoolWeight});
-        out.push_back({school, 2, 2.f + schoolWeight});
+    std::vector<UpgradeChoice> out = {
+        {MagicSchool::Fire, 1, 5.f},           {MagicSchool::Fire, 11, 4.5f},
+        {MagicSchool::Fire, 12, 4.5f},         {MagicSchool::Fire, 13, 4.5f},
+        {MagicSchool::Passive, CombatConstants::PassiveDamageMastery, 4.f},
+        {MagicSchool::Passive, CombatConstants::PassivePowerControl, 4.f},
+        {MagicSchool::Passive, CombatConstants::PassiveArchitect, 3.5f},
+        {MagicSchool::Ice, 12, 3.5f},          {MagicSchool::Ice, 11, 3.5f},
+        {MagicSchool::Ice, 13, 3.5f},          {MagicSchool::Death, 11, 3.f},
+        {MagicSchool::Death, 12, 3.f},         {MagicSchool::Death, 13, 3.f},
+        {MagicSchool::Fire, 2, 2.5f},
+    };
+    for (int32_t talent : {CombatConstants::PassiveFireAndIce, CombatConstants::PassiveIceMastery,
+                           CombatConstants::PassiveNecromancer, CombatConstants::PassiveDarkLord})
+        out.push_back({MagicSchool::Passive, talent, 2.f});
+    // The trials force a school, so each school's first spell is worth keeping up.
+    for (MagicSchool school : {MagicSchool::Ice, MagicSchool::Death}) {
+        out.push_back({school, 1, 3.6f});
+        out.push_back({school, 2, 1.f});
     }
-    for (int32_t talent = 2; talent <= 8; ++talent) out.push_back({MagicSchool::Passive, talent, 1.5f});
     return out;
 }
 
@@ -89,13 +105,25 @@ std::string CampaignLevelReport::ToJsonLine() const {
     return line.dump();
 }
 
+std::string TrialReport::ToJsonLine() const {
+    engine::Json line;
+    line["trial"] = Level;
+    line["attempts"] = Attempts;
+    line["waveReached"] = WaveReached;
+    line["rank"] = Rank;
+    return line.dump();
+}
+
 CampaignRunner::CampaignRunner(const BattleCatalogs& catalogs, CampaignOptions options)
     : _catalogs(catalogs), _options(options), _files(std::make_unique<MemoryFileSystem>()) {
     _save = std::make_unique<SaveService>("campaign", _files.get());
     _save->LoadAll();
     _save->ResetProfileToNewGame();
+    _rivals = std::make_unique<LocalLeaderboardConfigSO>();
+    _rivals->PopulateDefaultSeeds();
+    _ranks = std::make_unique<LocalChallengeRankService>(_rivals.get(), _save.get());
     _progress = std::make_unique<ProgressService>(_save.get(), catalogs.Levels.get(), catalogs.Spells.get(), nullptr,
-                                                  nullptr, [] { return int64_t{0}; });
+                                                  _ranks.get(), [] { return int64_t{0}; });
 }
 
 CampaignRunner::~CampaignRunner() = default;
@@ -129,6 +157,31 @@ std::vector<std::string> CampaignRunner::BuyUpgrades() {
                          std::to_string(_progress->GetSpellLevel(best->School, best->Type)));
     }
     return bought;
+}
+
+std::vector<TrialReport> CampaignRunner::PlayTrials() {
+    std::vector<TrialReport> reports;
+    if (!_catalogs.Levels) return reports;
+    int64_t battleNumber = 0;
+    for (const auto& level : _catalogs.Levels->levels) {
+        if (!level || level->levelId.rfind("ch_", 0) != 0) continue;
+        TrialReport r;
+        r.Level = level->levelId;
+        // Like a player after a rank: tries again while the second rank is not reached.
+        while (r.Attempts < _options.MaxAttempts && r.Rank < static_cast<int32_t>(RankType::R2_Adept)) {
+            ++r.Attempts;
+            HeadlessBattle battle(_catalogs, level->levelId, GameMode::Normal,
+                                  _options.Seed * 1000 + 900 + battleNumber++, _options.Bot, nullptr, _progress.get());
+            battle.RunUntil(_options.MaxTicksPerBattle);
+            LevelStatisticsData stats = battle.Session().World->Stats;
+            stats.waveNum = battle.Result().WaveReached;
+            _progress->ApplyChallengeBattleResult(level->levelId, &stats);
+            r.WaveReached = _ranks->GetBestWave(level->levelId);
+            r.Rank = static_cast<int32_t>(_ranks->GetRank(level->levelId));
+        }
+        reports.push_back(r);
+    }
+    return reports;
 }
 
 std::vector<CampaignLevelReport> CampaignRunner::Run(const std::function<void(const CampaignLevelReport&)>& onLevel) {
@@ -166,7 +219,8 @@ std::vector<CampaignLevelReport> CampaignRunner::Run(const std::function<void(co
         report.HeroLevel = _progress->HeroLevel();
         reports.push_back(report);
         if (onLevel) onLevel(report);
-        if (!report.Victory) break;
+        if (!report.Victory || (_options.MaxLevels > 0 && static_cast<int32_t>(reports.size()) >= _options.MaxLevels))
+            break;
     }
     return reports;
 }
@@ -181,6 +235,14 @@ int CampaignRunner::RunAndPrint(int64_t seed) {
     options.Seed = seed;
     CampaignRunner runner(catalogs, options);
     const auto reports = runner.Run([](const CampaignLevelReport& r) { std::printf("%s\n", r.ToJsonLine().c_str()); });
+    const bool clearedCampaign = !reports.empty() && reports.size() == runner.CampaignLevels().size() && reports.back().Victory;
+    int32_t lowestRank = 4;
+    if (clearedCampaign) {
+        for (const TrialReport& t : runner.PlayTrials()) {
+            std::printf("%s\n", t.ToJsonLine().c_str());
+            lowestRank = std::min(lowestRank, t.Rank);
+        }
+    }
     int32_t attempts = 0, earned = 0, spent = 0;
     for (const auto& r : reports) attempts += r.Attempts, earned += r.OrbsEarned, spent += r.OrbsSpent;
     const bool cleared = !reports.empty() && reports.size() == runner.CampaignLevels().size() && reports.back().Victory;
@@ -193,6 +255,7 @@ int CampaignRunner::RunAndPrint(int64_t seed) {
     summary["orbsEarned"] = earned;
     summary["orbsSpent"] = spent;
     summary["heroLevel"] = runner.Progress().HeroLevel();
+    if (clearedCampaign) summary["lowestTrialRank"] = lowestRank;
     std::printf("%s\n", summary.dump().c_str());
     return cleared ? 0 : 1;
 }

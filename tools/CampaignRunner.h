@@ -16,6 +16,8 @@ namespace gv {
 
 class ProgressService;
 class SaveService;
+class LocalLeaderboardConfigSO;
+class LocalChallengeRankService;
 
 struct CampaignLevelReport {
     std::string Level;
@@ -32,12 +34,22 @@ struct CampaignLevelReport {
     std::string ToJsonLine() const;
 };
 
+struct TrialReport {
+    std::string Level;
+    int32_t Attempts = 0;
+    int32_t WaveReached = 0;   // the best of the attempts
+    int32_t Rank = 0;  // RankType: 0 none, 1 disciple, 2 adept, 3 wizard, 4 archmage
+
+    std::string ToJsonLine() const;
+};
+
 struct CampaignOptions {
     int64_t Seed = 1;
     int32_t MaxAttempts = 3;
     bool Bot = true;          // false: nobody touches the battle
     bool BuyUpgrades = true;  // false: the new game's spells throughout
     int64_t MaxTicksPerBattle = 60LL * 60 * 30;
+    int32_t MaxLevels = 0;    // stop after this many levels; 0 plays them all
 };
 
 class CampaignRunner {
@@ -54,7 +66,13 @@ public:
 
     ProgressService& Progress() { return *_progress; }
 
-    // One JSON line per level, then a summary line; 0 when the campaign was cleared.
+    // Plays every challenge trial with the profile as it stands, each up to MaxAttempts
+    // times until the second rank, and submits each result as the game does; the rank
+    // follows the best waves reached.
+    std::vector<TrialReport> PlayTrials();
+
+    // One JSON line per level and per trial, then a summary line; 0 when the campaign
+    // was cleared.
     static int RunAndPrint(int64_t seed);
 
     // Spends the wallet on upgrades, most useful first, until nothing more is affordable.
@@ -65,6 +83,8 @@ private:
     CampaignOptions _options;
     std::unique_ptr<class MemoryFileSystem> _files;
     std::unique_ptr<SaveService> _save;
+    std::unique_ptr<LocalLeaderboardConfigSO> _rivals;
+    std::unique_ptr<LocalChallengeRankService> _ranks;
     std::unique_ptr<ProgressService> _progress;
 };
 

@@ -52,10 +52,14 @@ ScriptedBattlePlayer::Situation ScriptedBattlePlayer::Look(const WorldModel& wor
         ++s.living;
         const float danger = Danger(world, c->X, c->Y);
         if (danger >= 0.5f) ++s.threatening;
-        if (!s.target || danger > s.targetDanger) {
+        // The houses stand by the magic field, so the monster nearest the field is the one
+        // about to reach them, and the shortest flight is the surest hit.
+        const float nearness = -MathUtils::DistancePixelsFromNorm(OriginX, OriginY, c->X, c->Y);
+        if (!s.target || nearness > s.targetNearness) {
+            s.targetNearness = nearness;
             s.target = c.get();
-            s.targetDanger = danger;
         }
+        s.targetDanger = std::max(s.targetDanger, danger);
         const float w = 0.1f + danger;
         weight += w;
         sumX += c->X * w;
@@ -111,6 +115,21 @@ bool ScriptedBattlePlayer::TryUltimates(WorldModel& world, SpellCastManager& spe
     return false;
 }
 
+bool ScriptedBattlePlayer::UltimateWaiting(const WorldModel& world, const SpellCastManager& spells,
+                                           const PassiveSkillCalculator* calc) const {
+    if (!calc) return false;
+    for (MagicSchool school : spells.AllowedSchools()) {
+        if (!spells.IsSchoolAvailable(school)) continue;
+        for (SpellSlotType slot : kUltimates) {
+            if (school == MagicSchool::Ice && slot == SpellSlotType::Ultimate2) continue;
+            if (Learned(calc, school, slot) &&
+                !(world.CooldownController && world.CooldownController->IsOnCooldown(school, slot)))
+                return true;
+        }
+    }
+    return false;
+}
+
 void ScriptedBattlePlayer::ChooseSchool(WorldModel& world, SpellCastManager& spells, const PassiveSkillCalculator* calc,
                                         const Situation& s) {
     if (world.SimulationTick - _lastSchoolSwitch < SchoolHoldTicks || spells.IsChanneling()) return;
@@ -161,14 +180,22 @@ void ScriptedBattlePlayer::BeforeTick(WorldModel& world, const PassiveSkillCalcu
     auto* spells = dynamic_cast<SpellCastManager*>(world.SpellController);
     const Situation s = Look(world);
 
+    bool saving = false;
     if (spells) {
         if (tick % UltimateCheckEveryTicks == 0) TryUltimates(world, *spells, calc, s);
+        // An ultimate off its cooldown is worth far more than the shots its mana would
+        // buy: save up for it unless a house is about to fall.
+        saving = UltimateWaiting(world, *spells, calc) && s.targetDanger < 0.9f;
         ChooseSchool(world, *spells, calc, s);
-        Channel(world, *spells, calc, s);
+        if (!saving || spells->IsChanneling()) Channel(world, *spells, calc, s);
     } else if (world.SpellController && tick > 0 && tick % 900 == 0) {
         world.SpellController->TrySwitchSchool(1, &world);
     }
     if (tick % CastEveryTicks != 0 || !s.target) return;
+    if (saving && ManaShare(world) < SavingManaShare) {
+        ++_shotsSaved;
+        return;
+    }
 
     const float angle = AngleTo(OriginX, OriginY, *s.target);
     if (world.SpellController) {

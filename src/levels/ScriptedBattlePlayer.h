@@ -30,6 +30,7 @@ public:
     static constexpr float ChannelStartManaShare = 0.6f;
     static constexpr float ChannelStopManaShare = 0.25f;
     static constexpr int32_t ChannelMaxTicks = 120;
+    static constexpr float SavingManaShare = 0.12f;  // an ultimate's price, and a shot to spare
 
     // Acts on the world before the tick it is given. The calculator, when given, tells
     // which spells the profile has learned; without it every cast is simply tried.
@@ -40,13 +41,14 @@ public:
     int32_t OrbsFired() const { return _orbsFired; }
 
     // How close a monster at (x, y) is to the nearest standing house: 1 at the house,
-    // 0 a view height or more away. Pure, for the tests.
+    // 0 a view height or more away.
     static float Danger(const WorldModel& world, float xNorm, float yNorm);
 
 private:
     struct Situation {
-        const BaseModel* target = nullptr;  // the most dangerous monster, else a portal
-        float targetDanger = 0.f;
+        const BaseModel* target = nullptr;  // the monster nearest the field, else a portal
+        float targetNearness = 0.f;
+        float targetDanger = 0.f;           // of the most dangerous monster
         int32_t living = 0;
         int32_t threatening = 0;            // monsters past the middle of the way
         float crowdX = 0.5f, crowdY = 0.5f;  // danger-weighted centre of the monsters
@@ -55,6 +57,7 @@ private:
     Situation Look(const WorldModel& world) const;
     bool Learned(const PassiveSkillCalculator* calc, MagicSchool school, SpellSlotType slot) const;
     bool Ready(const WorldModel& world, const PassiveSkillCalculator* calc, MagicSchool school, SpellSlotType slot) const;
+    bool UltimateWaiting(const WorldModel& world, const SpellCastManager& spells, const PassiveSkillCalculator* calc) const;
     bool TryUltimates(WorldModel& world, SpellCastManager& spells, const PassiveSkillCalculator* calc,
                       const Situation& s);
     void ChooseSchool(WorldModel& world, SpellCastManager& spells, const PassiveSkillCalculator* calc,
@@ -64,6 +67,7 @@ private:
     int32_t _castsTried = 0;
     int32_t _ultimatesCast = 0;
     int32_t _orbsFired = 0;
+    int32_t _shotsSaved = 0;
     int64_t _lastSchoolSwitch = -SchoolHoldTicks;
     int64_t _channelStarted = -1;
 };

@@ -1,6 +1,8 @@
 // The campaign played by the scripted player with one profile: results go through the
-// progress service, orbs are spent on upgrades between attempts, and the run is the
-// same for the same seed.
+// progress service, orbs are spent on upgrades between attempts, and the difficulty
+// curve holds: the bot climbs every level in order within three attempts and reaches
+// the second rank of every trial with what it bought, an idle profile gets nowhere, and
+// a bot that never upgrades cannot win the last third of the campaign.
 #include <gtest/gtest.h>
 
 #include "CampaignRunner.h"
@@ -25,6 +27,28 @@ protected:
         engine::Resources::SetRoot("");
     }
 
+    // Checks one run's reports against the profile it left behind.
+    static void ExpectConsistent(CampaignRunner& runner, const std::vector<CampaignLevelReport>& reports,
+                                 int32_t startingOrbs, int32_t maxAttempts) {
+        int32_t earned = 0, spent = 0;
+        for (size_t i = 0; i < reports.size(); ++i) {
+            const CampaignLevelReport& r = reports[i];
+            SCOPED_TRACE(r.Level);
+            EXPECT_EQ(r.Level, runner.CampaignLevels()[i]);
+            EXPECT_GE(r.Attempts, 1);
+            EXPECT_LE(r.Attempts, maxAttempts);
+            // Only the last level may be lost: the campaign goes on in order.
+            if (i + 1 < reports.size()) {
+                EXPECT_TRUE(r.Victory);
+            }
+            EXPECT_EQ(runner.Progress().IsLevelCompleted(r.Level, GameMode::Normal), r.Victory);
+            EXPECT_GE(r.OrbsEarned, 0);
+            earned += r.OrbsEarned;
+            spent += r.OrbsSpent;
+        }
+        EXPECT_EQ(runner.Progress().Orbs(), startingOrbs + earned - spent);
+    }
+
     BattleCatalogs Catalogs;
 };
 
@@ -37,43 +61,23 @@ TEST_F(CampaignRunnerTest, CampaignLevelsComeInWorldMapOrderWithoutTrials) {
     for (const std::string& id : levels) EXPECT_NE(id.rfind("ch_", 0), 0u) << id;
 }
 
-TEST_F(CampaignRunnerTest, ResultsAreAppliedAndOrbsSpentLikeAPlayerWould) {
+TEST_F(CampaignRunnerTest, ResultsAreAppliedOrbsSpentAndTheRunRepeatsForItsSeed) {
     CampaignOptions options;
     options.Seed = 4;
-    options.MaxAttempts = 2;
+    options.MaxLevels = 4;
     CampaignRunner runner(Catalogs, options);
     const int32_t startingOrbs = runner.Progress().Orbs();
     std::vector<std::string> heard;
     const auto reports = runner.Run([&](const CampaignLevelReport& r) { heard.push_back(r.Level); });
-    ASSERT_FALSE(reports.empty());
-    ASSERT_EQ(heard.size(), reports.size());
-
-    int32_t earned = 0, spent = 0;
+    ASSERT_EQ(reports.size(), 4u);
+    const auto levels = runner.CampaignLevels();
+    EXPECT_EQ(heard, std::vector<std::string>(levels.begin(), levels.begin() + 4));
+    ExpectConsistent(runner, reports, startingOrbs, options.MaxAttempts);
     bool boughtSomething = false;
-    for (size_t i = 0; i < reports.size(); ++i) {
-        const CampaignLevelReport& r = reports[i];
-        SCOPED_TRACE(r.Level);
-        EXPECT_EQ(r.Level, runner.CampaignLevels()[i]);
-        EXPECT_GE(r.Attempts, 1);
-        EXPECT_LE(r.Attempts, options.MaxAttempts);
-        // Every level before the last was won, so the campaign went on in order.
-        if (i + 1 < reports.size()) {
-            EXPECT_TRUE(r.Victory);
-        }
-        EXPECT_EQ(runner.Progress().IsLevelCompleted(r.Level, GameMode::Normal), r.Victory);
-        EXPECT_GE(r.OrbsEarned, 0);
-        earned += r.OrbsEarned;
-        spent += r.OrbsSpent;
-        boughtSomething = boughtSomething || !r.Upgrades.empty();
-    }
-    EXPECT_EQ(runner.Progress().Orbs(), startingOrbs + earned - spent);
+    for (const auto& r : reports) boughtSomething = boughtSomething || !r.Upgrades.empty();
     EXPECT_TRUE(boughtSomething);
     EXPECT_GT(runner.Progress().GetSpellLevel(MagicSchool::Fire, 1), 1);
     EXPECT_GT(runner.Progress().HeroLevel(), 0);
-    // The first levels are within a new player's reach.
-    ASSERT_GE(reports.size(), 3u);
-    EXPECT_TRUE(reports[0].Victory);
-    EXPECT_EQ(reports[0].Attempts, 1);
 
     CampaignRunner again(Catalogs, options);
     const auto replay = again.Run();
@@ -93,6 +97,40 @@ TEST_F(CampaignRunnerTest, AnIdleProfileEarnsNothingAndStopsAtTheFirstLevel) {
     EXPECT_FALSE(runner.Progress().IsLevelCompleted("h_1", GameMode::Normal));
     EXPECT_EQ(runner.Progress().Orbs() + reports[0].OrbsSpent, startingOrbs);
 }
+
+TEST_F(CampaignRunnerTest, WithoutUpgradesTheLastThirdIsLost) {
+    CampaignRunner runner(Catalogs, {});
+    const auto levels = runner.CampaignLevels();
+    for (size_t i = levels.size() * 2 / 3; i < levels.size(); ++i) {
+        for (int64_t seed : {1, 2, 3}) {
+            HeadlessBattle battle(Catalogs, levels[i], GameMode::Normal, seed, true, nullptr);
+            battle.RunUntil(60LL * 60 * 30);
+            EXPECT_TRUE(battle.HasEnded()) << levels[i] << " seed " << seed;
+            EXPECT_FALSE(battle.Result().Victory) << levels[i] << " seed " << seed;
+        }
+    }
+}
+
+// The whole curve, one seed per test so that the seeds run side by side.
+class CampaignClimbTest : public CampaignRunnerTest, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(CampaignClimbTest, TheBotClearsTheCampaignInOrderAndRanksInEveryTrial) {
+    CampaignOptions options;
+    options.Seed = GetParam();
+    CampaignRunner runner(Catalogs, options);
+    const int32_t startingOrbs = runner.Progress().Orbs();
+    const auto reports = runner.Run();
+    ExpectConsistent(runner, reports, startingOrbs, options.MaxAttempts);
+    ASSERT_EQ(reports.size(), runner.CampaignLevels().size()) << "stopped at " << reports.back().Level;
+    EXPECT_TRUE(reports.back().Victory);
+
+    for (const TrialReport& trial : runner.PlayTrials()) {
+        EXPECT_GE(trial.Rank, static_cast<int32_t>(RankType::R2_Adept))
+            << trial.Level << " reached wave " << trial.WaveReached << " in " << trial.Attempts << " attempts";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CampaignClimbTest, ::testing::Values(int64_t{1}, int64_t{2}, int64_t{3}));
 
 }  // namespace
 }  // namespace gv::test

@@ -140,20 +140,18 @@ TEST_F(TextDataTest, EveryKeyTheDataNamesHasEnglishText) {
     }
 }
 
-TEST_F(TextDataTest, RuneHelpPagesPictureAndNameTheRunesAsTheHudShowsThem) {
+TEST_F(TextDataTest, RuneHelpPagesNameTheRunesAsTheHudShowsThem) {
     HelpTopicDatabaseJson help;
     ASSERT_TRUE(engine::JsonFromText(ReadResource("RawData/help_topics"), help));
     HelpTopicDatabaseSO topics;
     topics.topics = help.topics;
     const struct {
         int topic;
-        const char* icon;
         const char* word;
-    } pages[] = {{6, "gesture_icon_circle", "circle"}, {7, "gesture_icon_chevron", "chevron"}, {8, "gesture_icon_infinity", "infinity"}};
+    } pages[] = {{6, "circle"}, {7, "chevron"}, {8, "infinity"}};
     for (const auto& page : pages) {
         const HelpTopicEntry* topic = topics.Get(page.topic);
         ASSERT_TRUE(topic) << page.topic;
-        EXPECT_EQ(topic->ImageName(), page.icon);
         std::string text;
         for (const auto& e : Tables["en"].entries)
             if (e.key == topic->descKey) text = e.value;

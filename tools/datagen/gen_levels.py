@@ -23,26 +23,29 @@ TILE, BUILDING, HOUSE, ENTER, PORTAL = 1, 2, 3, 11, 12
 
 # id, biome, waves, complexity, goal, orbPrice, orbReward, maxDroppedOrbs,
 # houses, enter points, portal places, building pool, extra feature
+# The first-clear orbs are the campaign's income: a player who clears each level once
+# can keep the fire school's first spell and ultimates abreast of the realms, with the
+# talents that feed them, and still learn the other schools' first spells for the trials.
 CAMPAIGN = [
-    ("h_1", HUMAN, 5, 15, WAVES_GOAL, 0, 3, 0, 1, 1, 0, "farm", "mill"),
-    ("h_2", HUMAN, 6, 25, WAVES_GOAL, 0, 4, 1, 2, 1, 0, "farm", None),
-    ("h_3", HUMAN, 0, 35, PORTALS_GOAL, 0, 5, 1, 2, 1, 2, "village", None),
-    ("h_4", HUMAN, 8, 45, WAVES_GOAL, 0, 5, 2, 2, 2, 0, "village", None),
-    ("h_5", HUMAN, 9, 55, WAVES_GOAL, 0, 6, 2, 2, 2, 0, "town", "pond"),
-    ("h_6", HUMAN, 0, 70, PORTALS_GOAL, 0, 8, 2, 3, 2, 3, "keep", None),
-    ("a_1", ASIA, 8, 110, WAVES_GOAL, 0, 8, 2, 2, 2, 0, "caravan", None),
-    ("a_2", ASIA, 9, 120, WAVES_GOAL, 0, 9, 2, 2, 2, 0, "oasis", "lakes"),
-    ("a_3", ASIA, 10, 130, WAVES_GOAL, 0, 9, 3, 2, 2, 0, "bazaar", None),
-    ("a_4", ASIA, 0, 140, PORTALS_GOAL, 0, 10, 3, 2, 2, 2, "dunes", "lakes"),
-    ("a_5", ASIA, 10, 150, WAVES_GOAL, 0, 10, 3, 3, 2, 0, "temple", "temple"),
-    ("a_6", ASIA, 11, 160, WAVES_GOAL, 0, 11, 3, 3, 3, 0, "tents", None),
-    ("a_7", ASIA, 0, 175, PORTALS_GOAL, 0, 12, 4, 3, 2, 3, "palace", None),
-    ("v_1", VOLCANO, 10, 200, WAVES_GOAL, 0, 12, 3, 2, 2, 0, "ash", "river"),
-    ("v_2", VOLCANO, 11, 215, WAVES_GOAL, 0, 13, 3, 2, 2, 0, "ash", "pools"),
-    ("v_3", VOLCANO, 0, 230, PORTALS_GOAL, 0, 14, 4, 2, 2, 3, "forge", "river"),
-    ("v_4", VOLCANO, 12, 245, WAVES_GOAL, 0, 14, 4, 3, 3, 0, "forge", "pools"),
-    ("v_5", VOLCANO, 12, 260, WAVES_GOAL, 0, 15, 4, 3, 3, 0, "obsidian", "river"),
-    ("v_6", VOLCANO, 15, 280, WAVES_GOAL, 0, 20, 5, 3, 3, 0, "obsidian", "pools"),
+    ("h_1", HUMAN, 5, 15, WAVES_GOAL, 0, 9, 0, 1, 1, 0, "farm", "mill"),
+    ("h_2", HUMAN, 6, 25, WAVES_GOAL, 0, 12, 1, 2, 1, 0, "farm", None),
+    ("h_3", HUMAN, 0, 35, PORTALS_GOAL, 0, 15, 1, 2, 1, 2, "village", None),
+    ("h_4", HUMAN, 8, 45, WAVES_GOAL, 0, 15, 2, 2, 2, 0, "village", None),
+    ("h_5", HUMAN, 9, 55, WAVES_GOAL, 0, 18, 2, 2, 2, 0, "town", "pond"),
+    ("h_6", HUMAN, 0, 70, PORTALS_GOAL, 0, 24, 2, 3, 2, 3, "keep", None),
+    ("a_1", ASIA, 8, 110, WAVES_GOAL, 0, 24, 2, 2, 2, 0, "caravan", None),
+    ("a_2", ASIA, 9, 120, WAVES_GOAL, 0, 27, 2, 2, 2, 0, "oasis", "lakes"),
+    ("a_3", ASIA, 10, 130, WAVES_GOAL, 0, 27, 3, 2, 2, 0, "bazaar", None),
+    ("a_4", ASIA, 0, 140, PORTALS_GOAL, 0, 30, 3, 2, 2, 2, "dunes", "lakes"),
+    ("a_5", ASIA, 10, 150, WAVES_GOAL, 0, 30, 3, 3, 2, 0, "temple", "temple"),
+    ("a_6", ASIA, 11, 160, WAVES_GOAL, 0, 33, 3, 3, 3, 0, "tents", None),
+    ("a_7", ASIA, 0, 175, PORTALS_GOAL, 0, 36, 4, 3, 2, 3, "palace", None),
+    ("v_1", VOLCANO, 10, 200, WAVES_GOAL, 0, 36, 3, 2, 2, 0, "ash", "river"),
+    ("v_2", VOLCANO, 11, 215, WAVES_GOAL, 0, 39, 3, 2, 2, 0, "ash", "pools"),
+    ("v_3", VOLCANO, 0, 230, PORTALS_GOAL, 0, 42, 4, 2, 2, 3, "forge", "river"),
+    ("v_4", VOLCANO, 12, 245, WAVES_GOAL, 0, 42, 4, 3, 3, 0, "forge", "pools"),
+    ("v_5", VOLCANO, 12, 260, WAVES_GOAL, 0, 45, 4, 3, 3, 0, "obsidian", "river"),
+    ("v_6", VOLCANO, 15, 280, WAVES_GOAL, 0, 60, 5, 3, 3, 0, "obsidian", "pools"),
 ]
 
 # id, biome, complexity, orbPrice, name key
@@ -351,8 +354,10 @@ WAVES = [
     waves_entry("v_2_waves", "simple heavy fly mage", "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1", 1.2, 0.06),
     waves_entry("v_3456_waves", "simple heavy fly mage",
                 "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1 mage2", 1.3, 0.06),
+    # Trials never end: monsters toughen slowly, so a practised player's rank is set by
+    # how long the houses hold rather than by a wall of hit points.
     waves_entry("ch_f_1_waves", "simple heavy fly mage",
-                "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1 mage2", 1.0, 0.04),
+                "simple1 simple2 heavy1 heavy2 fly1 fly2 mage1 mage2", 1.0, 0.02),
 ]
 
 

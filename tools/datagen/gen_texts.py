@@ -16,10 +16,10 @@ from texts_world import HELP, ORB_WARNING, SPELLS, WORLD  # noqa: E402
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "RawData")
 LOCALES = ["en", "ru", "de", "fr", "it", "zh"]
 
-# Pictures of the help pages; the orb warning keeps its own. The rune pages show the rune's own
-# gesture icon, the picture the skills dialog and the battle HUD show for it.
+# Pictures of the help pages; the orb warning keeps its own. The rune pages picture the circle,
+# the chevron and the infinity sign, the runes the skills dialog and the battle HUD show.
 HELP_IMAGES = {1: "help_sling", 2: "help_towers", 3: "help_mana", 4: "help_second_spell", 5: "help_schools",
-               6: "gesture_icon_circle", 7: "gesture_icon_chevron", 8: "gesture_icon_infinity", 9: "help_world_map", 10: "help_portals",
+               6: "help_rune_1", 7: "help_rune_2", 8: "help_rune_3", 9: "help_world_map", 10: "help_portals",
                11: "help_all_lands", 12: "help_rune_mana", 13: "help_liches", 14: "help_skills"}
 
 

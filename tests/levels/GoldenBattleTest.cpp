@@ -40,8 +40,10 @@ TEST(GoldenBattleTest, ResultLinesAndMidBattleSnapshotsStayTheSame) {
         std::printf("    {\"%s\", GameMode::%s, %lld, %lld,\n     R\"(%s)\",\n     \"%s\"},\n", c.Level,
                     c.Mode == GameMode::Normal ? "Normal" : "Elemental", static_cast<long long>(c.Seed),
                     static_cast<long long>(c.SnapshotTick), line.c_str(), hash.c_str());
-        EXPECT_EQ(line, c.ResultLine) << c.Level << " seed " << c.Seed;
-        EXPECT_EQ(hash, c.SnapshotHash) << c.Level << " seed " << c.Seed;
+        const char* why = "; if the battle rules or data changed on purpose, copy the printed figures into "
+                          "tests/levels/GoldenBattleFigures.inc and say why in the commit";
+        EXPECT_EQ(line, c.ResultLine) << c.Level << " seed " << c.Seed << why;
+        EXPECT_EQ(hash, c.SnapshotHash) << c.Level << " seed " << c.Seed << why;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "services/ScreenRouter.h"
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
+#include "ui/dialogs/DialogTemplates.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/HomeScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
@@ -77,6 +78,14 @@ void GameSetup::RegisterScenes() {
             engine::SceneManager::Register(name, BuildChallengesScene);
             continue;
         }
+        if (scene == "05_Shop") {
+            engine::SceneManager::Register(name, BuildShopScene);
+            continue;
+        }
+        if (scene == "06_Options") {
+            engine::SceneManager::Register(name, BuildOptionsScene);
+            continue;
+        }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });
@@ -90,6 +99,7 @@ void GameSetup::RegisterTemplates() {
         root.AddComponent<ScreenRouter>();
         root.AddComponent<AppBootstrap>();
     });
+    DialogTemplates::RegisterAll();
 }
 
 }  // namespace gv

@@ -10,6 +10,8 @@
 #include "ui/screens/HomeScreen.h"
 #include "ui/screens/ResourceLoaderScreen.h"
 #include "ui/screens/ScreenText.h"
+#include "ui/screens/OptionsScreen.h"
+#include "ui/screens/ShopScreen.h"
 #include "ui/screens/VideoIntroScreen.h"
 
 namespace gv {
@@ -107,6 +109,26 @@ TEST(ScreenRulesTest, TextsFallBackToEnglishOrChineseLiterals) {
     EXPECT_TRUE(ScreenText::IsChineseActive(&loc));
     EXPECT_EQ(ScreenText::Resolve(&loc, "missing", "Fallback", "回退"), "回退");
     EXPECT_EQ(ScreenText::ResolveFormatted(&loc, "missing", {7}, "+{0} Daily Bonus", "+{0} 每日赠礼"), "+7 每日赠礼");
+}
+
+TEST(ScreenRulesTest, ShopCatalogSizesNamesAndConfirmation) {
+    EXPECT_FLOAT_EQ(ShopScreen::ContentHeight(9), 752.f);
+    EXPECT_FLOAT_EQ(ShopScreen::ContentHeight(0), 86.f);
+    EXPECT_EQ(ShopScreen::BuyButtonName("com.glintvane.gp499", 1), "BtnBuy_gp499");
+    EXPECT_EQ(ShopScreen::BuyButtonName("", 3), "BtnBuyTier_3");
+    EXPECT_EQ(ShopScreen::BuyButtonName("nodots", 0), "BtnBuy_nodots");
+    EXPECT_EQ(ShopScreen::BuyButtonName("ends.", 0), "BtnBuy_ends.");
+    EXPECT_EQ(ShopScreen::ConfirmMessage(80, "Zavure Vaze", "$4.99", "Standalone Vault"),
+              "80 Zavure Vaze ($4.99)\n[Standalone Vault]");
+}
+
+TEST(ScreenRulesTest, VolumesShowAsWholePercentsRoundedHalfToEven) {
+    const std::pair<float, const char*> cases[] = {{0.f, "0%"}, {0.125f, "12%"}, {0.135f, "14%"}, {0.75f, "75%"},
+                                                   {1.f, "100%"}};
+    for (const auto& [volume, text] : cases) EXPECT_EQ(OptionsScreen::VolumePercentText(volume), text) << volume;
+    EXPECT_EQ(OptionsScreen::FallbackLanguageLabel(nullptr, LanguageType::System), "Auto");
+    EXPECT_EQ(OptionsScreen::FallbackLanguageLabel(nullptr, LanguageType::Chinese), "简体中文");
+    EXPECT_EQ(OptionsScreen::FallbackLanguageLabel(nullptr, LanguageType::English), "English");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "vfx/ExplosionShockwaveVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
 #include "vfx/OrbGravityWellVFX.h"
@@ -138,7 +139,7 @@ const std::vector<Entry>& Entries() {
         {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", Hazard},
         {&C::magicFieldViewPrefab, "magicFieldViewPrefab", Effect<MagicFieldParticleBar>},
         {&C::orbWellViewPrefab, "orbWellViewPrefab", Effect<OrbGravityWellVFX>},
-        {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", EffectPlaceholder},
+        {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", Effect<ExplosionShockwaveVFX>},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", EffectPlaceholder},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", EffectPlaceholder},
         {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", EffectPlaceholder},

@@ -4,6 +4,7 @@
 
 #include "app/CombatScene.h"
 #include "app/CommandLine.h"
+#include "app/ScreenScenes.h"
 #include "app/UiDemoScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
 #include "ui/UiVisualGuard.h"
+#include "ui/screens/HomeScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
 
 namespace gv {
@@ -38,14 +40,29 @@ void GameSetup::Install(const CommandLineOptions& options) {
     UiVisualGuard::ResetStaticState();
     AppBootstrap::Ui.EnsureGlobalToast = [] { GlobalToast::EnsureInitialized(); };
     AppBootstrap::Ui.HideAllToasts = [] { GlobalToast::HideAll(); };
+    AppBootstrap::Ui.ResetHomeSessionState = [] { HomeScreen::ResetSessionState(); };
+    HomeScreen::ResetSessionState();
     RegisterTemplates();
     RegisterScenes();
 }
 
 void GameSetup::RegisterScenes() {
     for (const char* name : SceneNames) {
-        if (std::string_view(name) == "07_Combat") {
+        const std::string_view scene(name);
+        if (scene == "07_Combat") {
             engine::SceneManager::Register(name, BuildCombatScene);
+            continue;
+        }
+        if (scene == "00_BootIntro") {
+            engine::SceneManager::Register(name, BuildBootIntroScene);
+            continue;
+        }
+        if (scene == "01_ResourceLoader") {
+            engine::SceneManager::Register(name, BuildResourceLoaderScene);
+            continue;
+        }
+        if (scene == "02_Home") {
+            engine::SceneManager::Register(name, BuildHomeScene);
             continue;
         }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {

@@ -53,10 +53,6 @@ TView* AddView(engine::GameObject& root) {
     return view;
 }
 
-// Liches, ice towers and meteors are drawn by the common view until their own view
-// classes take over these templates.
-void BaseEntityView(engine::GameObject& root) { AddView<EntityViewBase>(root); }
-
 void BuildingView(engine::GameObject& root) { AddView<BuildingObstacleView>(root); }
 
 void TargetHouse(engine::GameObject& root) {
@@ -120,8 +116,8 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         {&C::targetHousePrefab, "targetHousePrefab", TargetHouse},
         {&C::portalPrefab, "portalPrefab", Portal},
-        {&C::iceTowerPrefab, "iceTowerPrefab", BaseEntityView},
-        {&C::lichPrefab, "lichPrefab", BaseEntityView},
+        {&C::iceTowerPrefab, "iceTowerPrefab", LivingViewTemplates::IceTower},
+        {&C::lichPrefab, "lichPrefab", LivingViewTemplates::Lich},
         {&C::buildingObstaclePrefab, "buildingObstaclePrefab", BuildingView},
         {&C::terrainTilePrefab, "terrainTilePrefab", TerrainTile},
         {&C::monsterSimplePrefab, "monsterSimplePrefab", LivingViewTemplates::Monster},
@@ -131,7 +127,7 @@ const std::vector<Entry>& Entries() {
         {&C::whispPrefab, "whispPrefab", LivingViewTemplates::Monster},
         {&C::whispGroupPrefab, "whispGroupPrefab", LivingViewTemplates::Monster},
         {&C::spellProjectilePrefab, "spellProjectilePrefab", Projectile},
-        {&C::meteorPrefab, "meteorPrefab", BaseEntityView},
+        {&C::meteorPrefab, "meteorPrefab", LivingViewTemplates::Meteor},
         {&C::crystalBarrierPrefab, "crystalBarrierPrefab", BuildingView},
         {&C::chLavaBallPrefab, "chLavaBallPrefab", Hazard},
         {&C::chIceBallPrefab, "chIceBallPrefab", Hazard},

@@ -1,14 +1,25 @@
 #include "combat_view/LivingViewTemplates.h"
 
 #include "combat_view/CombatViewTemplates.h"
+#include "combat_view/IceTowerView.h"
+#include "combat_view/LichView.h"
+#include "combat_view/MeteorView.h"
 #include "combat_view/MonsterView.h"
 #include "engine/core/GameObject.h"
 
 namespace gv {
 
-void LivingViewTemplates::Monster(engine::GameObject& root) {
-    auto* view = root.AddComponent<MonsterView>();
+namespace {
+template <typename TView>
+void Build(engine::GameObject& root) {
+    auto* view = root.AddComponent<TView>();
     CombatViewTemplates::BuildEntityViewParts(root, *view);
 }
+}  // namespace
+
+void LivingViewTemplates::Monster(engine::GameObject& root) { Build<MonsterView>(root); }
+void LivingViewTemplates::Lich(engine::GameObject& root) { Build<LichView>(root); }
+void LivingViewTemplates::IceTower(engine::GameObject& root) { Build<IceTowerView>(root); }
+void LivingViewTemplates::Meteor(engine::GameObject& root) { Build<MeteorView>(root); }
 
 }  // namespace gv

@@ -9,6 +9,9 @@ namespace gv {
 
 struct LivingViewTemplates {
     static void Monster(engine::GameObject& root);
+    static void Lich(engine::GameObject& root);
+    static void IceTower(engine::GameObject& root);
+    static void Meteor(engine::GameObject& root);
 };
 
 }  // namespace gv

@@ -1,0 +1,127 @@
+// Draws every built screen offscreen and writes its picture under the build folder
+// ("screen_shots/"); no label of a drawn screen may show a raw localisation key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "core/GameConfig.h"
+#include "core/GameEventBus.h"
+#include "core/ILocalizationService.h"
+#include "core/ServiceLocator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Window.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Text.h"
+#include "services/AppBootstrap.h"
+#include "ui/UiSpriteResolver.h"
+#include "ui/UiVisualGuard.h"
+
+namespace gv {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool LooksLikeRawKey(const std::string& text, ILocalizationService* localization) {
+    if (text.empty()) return false;
+    bool underscore = false;
+    for (char c : text) {
+        if (c == '_') underscore = true;
+        else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return underscore || (localization != nullptr && localization->Get(text) != text);
+}
+
+class ScreenScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("glv_shots_" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        Reset();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+        engine::ApplicationOptions options;
+        options.offscreen = true;
+        options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+        app = std::make_unique<engine::Application>(options);
+        if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
+        device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
+        if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
+        renderer = std::make_unique<engine::SceneRenderer>(device.get());
+        renderer->SetPresent(false);
+        app->SetFrameRenderer(renderer.get());
+        CommandLineOptions install;
+        install.offscreen = true;
+        GameSetup::Install(install);
+        outDir = fs::current_path() / "screen_shots";
+        fs::create_directories(outDir);
+    }
+    void TearDown() override {
+        if (app) app->SetFrameRenderer(nullptr);
+        renderer.reset();
+        device.reset();
+        app.reset();
+        Reset();
+        engine::Platform::SetPersistentDataPath("");
+        engine::Preferences::ResetForTests("");
+        engine::Resources::SetRoot("");
+        fs::remove_all(dataDir);
+    }
+    static void Reset() {
+        engine::ResetEngineForTests();
+        engine::Audio::ResetForTests();
+        AppBootstrap::ResetForTests();
+        ServiceLocator::Clear();
+        GameEventBus::Clear();
+        GameConfig::ResetForTests();
+        UiVisualGuard::ResetStaticState();
+        UiSpriteResolver::ResetForTests();
+    }
+    // Loads the scene, runs `frames` frames and saves the last one.
+    void Shoot(const char* scene, int frames, const std::string& file) {
+        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(scene));
+        app->StepFrames(frames - 1, 1.0 / 60.0);
+        const fs::path path = outDir / file;
+        fs::remove(path);
+        renderer->RequestScreenshot(path.string());
+        app->StepFrames(1, 1.0 / 60.0);
+        EXPECT_TRUE(fs::exists(path)) << path;
+        auto* localization = ServiceLocator::TryGet<ILocalizationService>();
+        for (engine::Text* label : engine::FindObjectsOfType<engine::Text>()) {
+            if (!label->GetGameObject()->ActiveInHierarchy()) continue;
+            EXPECT_FALSE(LooksLikeRawKey(label->text, localization))
+                    << scene << ": " << label->GetGameObject()->Name() << " shows '" << label->text << "'";
+        }
+    }
+
+    fs::path dataDir, outDir;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+};
+
+TEST_F(ScreenScreenshotTest, EveryScreenInEnglish) {
+    Shoot("00_BootIntro", 30, "boot_intro.png");
+    Shoot("01_ResourceLoader", 20, "resource_loader.png");
+    Shoot("02_Home", 40, "home.png");
+}
+
+TEST_F(ScreenScreenshotTest, HomeInChinese) {
+    AppBootstrap::EnsureBootstrapped();
+    ServiceLocator::Get<ILocalizationService>().SetLanguage(LanguageType::Chinese);
+    Shoot("02_Home", 40, "home_zh.png");
+}
+
+}  // namespace
+}  // namespace gv

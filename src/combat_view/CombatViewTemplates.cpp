@@ -17,8 +17,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "vfx/ExplosionShockwaveVFX.h"
+#include "vfx/FractalChainLightningVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
+#include "vfx/NapalmVFX.h"
 #include "vfx/OrbGravityWellVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
 
@@ -136,8 +138,8 @@ const std::vector<Entry>& Entries() {
         {&C::magicFieldViewPrefab, "magicFieldViewPrefab", Effect<MagicFieldParticleBar>},
         {&C::orbWellViewPrefab, "orbWellViewPrefab", Effect<OrbGravityWellVFX>},
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", Effect<ExplosionShockwaveVFX>},
-        {&C::vfxNapalmPrefab, "vfxNapalmPrefab", EffectPlaceholder},
-        {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", EffectPlaceholder},
+        {&C::vfxNapalmPrefab, "vfxNapalmPrefab", Effect<NapalmVFX>},
+        {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", Effect<FractalChainLightningVFX>},
         {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", EffectPlaceholder},
         {&C::vfxDeadLandFanPrefab, "vfxDeadLandFanPrefab", EffectPlaceholder},
         {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", Effect<MotionInkTrailVFX>},

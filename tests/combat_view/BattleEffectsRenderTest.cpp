@@ -34,6 +34,8 @@
 #include "vfx/ArcaneRuneDecalVFX.h"
 #include "vfx/CombatLightingManager.h"
 #include "vfx/ExplosionShockwaveVFX.h"
+#include "vfx/FractalChainLightningVFX.h"
+#include "vfx/NapalmVFX.h"
 
 namespace gv::test {
 namespace {
@@ -213,6 +215,56 @@ TEST_F(BattleEffectsRenderTest, RuneDecalPresets) {
                   for (int tick = 0; tick < 20; ++tick) ArcaneRuneDecalVFX::StepAllActive(1.f / 60.f);
               },
               [] { ArcaneRuneDecalVFX::ReleaseAllPooled(); });
+    }
+}
+
+TEST_F(BattleEffectsRenderTest, LightningBoltsOfOrbAndDeath) {
+    auto* fx = Make<FractalChainLightningVFX>(catalog.vfxChainLightningPrefab, effects);
+    ASSERT_NE(fx, nullptr) << "the chain lightning template carries the effect";
+    fx->SetAutoStep(false);
+    struct Row {
+        const char* name;
+        FractalChainLightningVFX::LightType type;
+        bool single;
+    };
+    for (const Row& row : {Row{"lightning_orb_hop", FractalChainLightningVFX::LightType::Orb, true},
+                           Row{"lightning_death_statue", FractalChainLightningVFX::LightType::Death, false}}) {
+        Shoot(row.name, {200.f, 250.f, 280.f, 550.f},
+              [&] {
+                  fx->PlayBolt({240.f, 150.f}, {240.f, 650.f}, row.single, row.type);
+                  for (int tick = 0; tick < 10; ++tick) fx->StepTick();
+              },
+              [&] {
+                  while (fx->StepTick()) {
+                  }
+                  lights->ReleaseAllLights();
+              });
+    }
+}
+
+TEST_F(BattleEffectsRenderTest, NapalmStreamsOfFireAndIce) {
+    auto* fx = Make<NapalmVFX>(catalog.vfxNapalmPrefab, effects);
+    ASSERT_NE(fx, nullptr) << "the napalm template carries the effect";
+    fx->SetAutoStep(false);
+    struct Row {
+        const char* name;
+        NapalmVFX::StreamType type;
+    };
+    for (const Row& row : {Row{"napalm_fire", NapalmVFX::StreamType::Fire}, Row{"napalm_ice", NapalmVFX::StreamType::Ice}}) {
+        Shoot(row.name, {180.f, 200.f, 300.f, 400.f},
+              [&] {
+                  fx->BeginStream(row.type, {240.f, 90.f}, 9.f, 90.f, 0.f, false);
+                  for (int tick = 0; tick < 40; ++tick) {
+                      fx->StepTick();
+                      lights->StepSimulation(1.f / 60.f);
+                  }
+              },
+              [&] {
+                  fx->EndSpawn();
+                  while (fx->StepTick()) {
+                  }
+                  lights->ReleaseAllLights();
+              });
     }
 }
 

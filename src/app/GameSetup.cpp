@@ -4,6 +4,7 @@
 
 #include "app/CombatScene.h"
 #include "app/CommandLine.h"
+#include "app/MapScenes.h"
 #include "app/ScreenScenes.h"
 #include "app/UiDemoScene.h"
 #include "engine/audio/Audio.h"
@@ -15,6 +16,7 @@
 #include "services/ScreenRouter.h"
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
+#include "ui/dialogs/DialogTemplates.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/HomeScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
@@ -65,6 +67,18 @@ void GameSetup::RegisterScenes() {
             engine::SceneManager::Register(name, BuildHomeScene);
             continue;
         }
+        if (scene == "03_WorldMap") {
+            engine::SceneManager::Register(name, BuildWorldMapScene);
+            continue;
+        }
+        if (scene == "04_Challenges") {
+            engine::SceneManager::Register(name, BuildChallengesScene);
+            continue;
+        }
+        if (scene == "05_Shop") {
+            engine::SceneManager::Register(name, BuildShopScene);
+            continue;
+        }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });
@@ -78,6 +92,7 @@ void GameSetup::RegisterTemplates() {
         root.AddComponent<ScreenRouter>();
         root.AddComponent<AppBootstrap>();
     });
+    DialogTemplates::RegisterAll();
 }
 
 }  // namespace gv

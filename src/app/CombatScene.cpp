@@ -1,5 +1,7 @@
 #include "app/CombatScene.h"
 
+#include "app/CombatHud.h"
+
 #include <memory>
 
 #include "combat_view/CombatSceneController.h"
@@ -35,6 +37,7 @@ void BuildCombatScene(const engine::Scene&) {
     CombatViewTemplates::RegisterAll();
     driver->prefabCatalog = std::make_shared<const CombatPrefabCatalogSO>(CombatViewTemplates::MakeCatalog());
     driverObject->SetActive(true);
+    BuildCombatHud(driver);
 }
 
 }  // namespace gv

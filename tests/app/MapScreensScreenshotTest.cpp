@@ -1,4 +1,4 @@
-// Draws the world map in both modes and the challenges screen offscreen, into
+// Draws the world map in both modes, the challenges screen and the battle HUD offscreen, into
 // "screen_shots/" under the build folder; no drawn label may show a raw key.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/RealSize.h"
 #include "core/ILocalizationService.h"
 #include "core/IProgressService.h"
 #include "core/ServiceLocator.h"
@@ -86,12 +87,16 @@ protected:
         ServiceLocator::Clear();
         GameEventBus::Clear();
         GameConfig::ResetForTests();
+        RealSizeManager::Clear();
         UiVisualGuard::ResetStaticState();
         UiSpriteResolver::ResetForTests();
     }
     // Loads the scene, runs `frames` frames and saves the last one.
     void Shoot(const char* scene, int frames, const std::string& file) {
         ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(scene));
+        ShootCurrent(scene, frames, file);
+    }
+    void ShootCurrent(const char* scene, int frames, const std::string& file) {
         app->StepFrames(frames - 1, 1.0 / 60.0);
         const fs::path path = outDir / file;
         fs::remove(path);
@@ -122,6 +127,13 @@ TEST_F(MapScreensScreenshotTest, WorldMapInBothModesAndTheChallenges) {
     progress.SetActiveGameMode(GameMode::Elemental);
     Shoot("03_WorldMap", 40, "world_map_elemental.png");
     Shoot("04_Challenges", 30, "challenges.png");
+}
+
+TEST_F(MapScreensScreenshotTest, BattleWithItsHudAndThePauseCard) {
+    Shoot("07_Combat", 90, "combat_hud.png");
+    ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
+    AppBootstrap::Instance()->BackKeyInterceptor();
+    ShootCurrent("07_Combat", 10, "combat_pause.png");
 }
 
 }  // namespace

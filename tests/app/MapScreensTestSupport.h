@@ -14,6 +14,7 @@
 #include "app/ScreenSceneKit.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -80,6 +81,7 @@ protected:
         ServiceLocator::Clear();
         GameEventBus::Clear();
         GameConfig::ResetForTests();
+        RealSizeManager::Clear();  // the boot points it at its own catalog
         UiVisualGuard::ResetStaticState();
         UiSpriteResolver::ResetForTests();
     }

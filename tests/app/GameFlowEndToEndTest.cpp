@@ -1,0 +1,192 @@
+// The game played through its screens on the headless engine with mouse clicks:
+// a new profile boots from the intro to the camp, goes to the world map and taps the
+// first territory, its battle starts; the battle is interrupted, and the next run
+// offers it again at the camp and resumes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "combat_view/CombatSceneController.h"
+#include "core/GameConfig.h"
+#include "core/GameEventBus.h"
+#include "core/ISaveService.h"
+#include "core/RealSize.h"
+#include "core/ServiceLocator.h"
+#include "data/WorldMapDatabaseSO.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "levels/BattleSession.h"
+#include "simulation/WorldModel.h"
+#include "services/AppBootstrap.h"
+#include "services/ScreenRouter.h"
+#include "engine/core/Templates.h"
+#include "app/ScreenSceneKit.h"
+#include "ui/BaseDialogView.h"
+#include "ui/ModalStackManager.h"
+#include "ui/UiSpriteResolver.h"
+#include "ui/UiVisualGuard.h"
+#include "ui/screens/CombatScreen.h"
+#include "ui/screens/WorldMapScreen.h"
+
+namespace gv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Until the details card is part of the build, a bare dialog takes its place.
+class StandInDetailsDialog final : public BaseDialogView {};
+
+class GameFlowEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("glv_e2e_" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        Reset();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+    }
+    void TearDown() override {
+        app.reset();
+        Reset();
+        engine::Platform::SetPersistentDataPath("");
+        engine::Preferences::ResetForTests("");
+        engine::Resources::SetRoot("");
+        fs::remove_all(dataDir);
+    }
+    static void Reset() {
+        engine::ResetEngineForTests();
+        engine::Audio::ResetForTests();
+        AppBootstrap::ResetForTests();
+        ServiceLocator::Clear();
+        GameEventBus::Clear();
+        GameConfig::ResetForTests();
+        RealSizeManager::Clear();
+        UiVisualGuard::ResetStaticState();
+        UiSpriteResolver::ResetForTests();
+    }
+    // A fresh process: the program's install and its first scene.
+    void Launch() {
+        app.reset();
+        Reset();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+        app = std::make_unique<engine::Application>(engine::ApplicationOptions{.headless = true});
+        ASSERT_TRUE(app->Init());
+        engine::Screen::SetSize(450, 800);
+        GameSetup::Install(CommandLineOptions{.headless = true});
+        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(GameSetup::SceneNames[0]));
+    }
+    void Frame(int n = 1) { app->StepFrames(n, 1.0 / 60.0); }
+    ScreenRouter* Router() const { return AppBootstrap::Instance()->screenRouter.Get(); }
+    // Steps until the router shows the screen, at most `seconds` of game time.
+    bool WaitFor(ScreenId screen, float seconds = 20.f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
+            if (AppBootstrap::Instance() != nullptr && Router() != nullptr && !Router()->IsTransitioning() &&
+                Router()->CurrentScreen() == screen)
+                break;
+            Frame();
+        }
+        Frame(3);
+        return Router() != nullptr && Router()->CurrentScreen() == screen;
+    }
+    void ClickAt(engine::Vec2 p) {
+        engine::Input::InjectMouseMove(p);
+        engine::Input::InjectMouseButton(engine::MouseButton::Left, true, p);
+        Frame();
+        engine::Input::InjectMouseButton(engine::MouseButton::Left, false, p);
+        Frame();
+    }
+    static engine::GameObject* Find(const std::string& name) {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (engine::GameObject* go = root->FindChild(name, true)) return go;
+        return nullptr;
+    }
+    void Click(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        ClickAt(engine::RectTransform::Of(go)->WorldRect().Center());
+    }
+    void ClickTerritory(const char* id) {
+        auto* screen = engine::FindObjectOfType<WorldMapScreen>();
+        ASSERT_NE(screen, nullptr);
+        const auto entry = ServiceLocator::Get<WorldMapDatabaseSO>().Get(id);
+        ASSERT_NE(entry, nullptr);
+        const engine::Vec3 p = screen->mapCamera->WorldToScreenPoint({entry->centerX, entry->centerY, 0.f});
+        ClickAt({p.x, p.y});
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<engine::Application> app;
+};
+
+TEST_F(GameFlowEndToEndTest, ANewProfileReachesTheFirstBattleAndTheNextRunResumesIt) {
+    Launch();
+    ASSERT_TRUE(WaitFor(ScreenId::Home)) << "intro and loader hand over to the camp";
+    Click("ExpeditionKeystone");
+    ASSERT_TRUE(WaitFor(ScreenId::WorldMap));
+    auto* map = engine::FindObjectOfType<WorldMapScreen>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->AvailableNodes().size(), 1u);
+
+    const std::string detailsTemplate = scenekit::DialogTemplateName(DialogId::LocationDetails);
+    const bool realDetails = engine::Templates::Has(detailsTemplate);
+    if (!realDetails)
+        engine::Templates::Register(detailsTemplate, [](engine::GameObject& root) {
+            root.AddComponent<StandInDetailsDialog>();
+        });
+    ClickTerritory("h_1");
+    auto* stack = engine::FindObjectOfType<ModalStackManager>();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->TopDialogId(), DialogId::LocationDetails) << "the tap asks for h_1's details";
+    // Fight on the details card starts the battle through the router.
+    if (realDetails) Click("BtnFight");
+    else Router()->StartBattle("h_1", GameMode::Normal, false);
+    ASSERT_TRUE(WaitFor(ScreenId::Combat));
+    auto* driver = engine::FindObjectOfType<CombatSceneController>();
+    ASSERT_NE(driver, nullptr);
+    Frame(120);
+    ASSERT_NE(driver->Session(), nullptr);
+    auto* combat = engine::FindObjectOfType<CombatScreen>();
+    ASSERT_NE(combat, nullptr);
+    EXPECT_FALSE(combat->IsPaused());
+
+    const int64_t tickAtPause = driver->Session()->World->SimulationTick;
+    ASSERT_GT(tickAtPause, 0);
+    // The player leaves the app mid-battle: the battle is kept.
+    AppBootstrap::Instance()->OnApplicationPause(true);
+    ASSERT_TRUE(ServiceLocator::Get<ISaveService>().HasActiveBattleSnapshot());
+
+    // Next run: the camp offers the battle and OK resumes it.
+    Launch();
+    ASSERT_TRUE(WaitFor(ScreenId::Home));
+    stack = engine::FindObjectOfType<ModalStackManager>();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->TopDialogId(), DialogId::OkCancel);
+    Click("BtnOk");
+    ASSERT_TRUE(Router()->HasPendingBattleRequest());
+    EXPECT_EQ(Router()->PendingBattleRequest().LevelId, "h_1");
+    EXPECT_TRUE(Router()->PendingBattleRequest().ResumeFromSnapshot);
+    ASSERT_TRUE(WaitFor(ScreenId::Combat));
+    Frame(30);
+    driver = engine::FindObjectOfType<CombatSceneController>();
+    ASSERT_NE(driver, nullptr);
+    ASSERT_NE(driver->Session(), nullptr);
+    EXPECT_GE(driver->Session()->World->SimulationTick, tickAtPause) << "the battle goes on from where it was left";
+}
+
+}  // namespace
+}  // namespace gv

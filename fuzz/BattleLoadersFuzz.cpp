@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the level-map and mid-battle snapshot loaders. The first
 // byte picks the loader; the rest is the file text. A map that reads is loaded into
 // a battle of a portals-goal level and stepped; a snapshot that passes the limits is
-// resumed over a fresh battle of its level on a small map and stepped.
+// resumed over a fresh battle of its level on a small map and stepped long enough
+// for its counters, timers and waves to move on.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,13 @@
 #include "levels/SnapshotLimits.h"
 
 namespace {
+
+// Long enough for a wave's spawn hold, a buff, a cooldown and a lich's attack to run
+// through, short enough for thousands of runs a minute. A crowded battle steps less:
+// its cost per tick is its size, not a fault.
+constexpr int kStepTicks = 300;
+constexpr int kCrowdedStepTicks = 20;
+constexpr size_t kCrowded = 200;
 
 constexpr std::string_view kSmallMap = R"({"levelId":"f_1","objects":[
   {"normX":0.5,"normY":0.2,"rawWidth":90,"rawHeight":130,"textureName":"h_tower1","objectType":3},
@@ -40,7 +48,9 @@ void Play(const gv::LevelEntry& level, const gv::LevelMapDataSO* map, gv::GameMo
           const gv::BattleSnapshotData* resume) {
     auto session = gv::BattleSessionFactory::Create(&level, map, nullptr, mode, nullptr, nullptr, nullptr, nullptr,
                                                     nullptr, nullptr, resume);
-    session->StepTicks(3);
+    const auto& w = *session->World;
+    const size_t size = w.Creeps.size() + w.Buildings.size() + w.Summoners.size() + w.TargetHouses.size();
+    session->StepTicks(size > kCrowded ? kCrowdedStepTicks : kStepTicks);
     gv::BattleSnapshotData again = session->World->CaptureSnapshot();
     (void)engine::JsonToText(again);
 }

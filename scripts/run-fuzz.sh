@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one briefly from its seed
-# corpus. Skips cleanly when clang is not installed. FUZZ_SECONDS sets the run time.
+# corpus. Skips cleanly when clang is not installed. FUZZ_SECONDS sets the run time;
+# FUZZ_MAX_LEN the largest input the fuzzer may make (far above the seeds, so that
+# long lists and deep records get tried).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -16,6 +18,7 @@ if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned 
 fi
 rm -rf "$probe"
 seconds="${FUZZ_SECONDS:-20}"
+max_len="${FUZZ_MAX_LEN:-65536}"
 cmake --preset fuzz >/dev/null
 # One target per seed corpus folder; only they and the libraries they use are built.
 targets=()
@@ -32,7 +35,7 @@ for seeds in fuzz/corpus/*/; do
   mkdir -p "$work/$name"
   echo "run-fuzz: $name for ${seconds}s"
   # New inputs go to the scratch folder; the committed seeds stay as they are.
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$work/" "$work/$name" "$seeds" 2>"$work/$name.log"; then
     tail -n 40 "$work/$name.log"
     mkdir -p build/fuzz/artifacts

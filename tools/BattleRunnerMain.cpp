@@ -1,9 +1,12 @@
 // glintvane-battle: plays one battle headless and prints its result as one JSON line.
 //   glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]
 //                    [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]
-//   glintvane-battle --campaign [--seed N]
+//                    [--resources DIR]
+//   glintvane-battle --campaign [--seed N] [--resources DIR]
 // --campaign plays the whole campaign in order with the scripted player and one profile
 // (one JSON line per level and a summary; exit status 1 when it was not cleared).
+// --resources reads the game data from DIR instead of the tree's resources/, so that
+// changed data can be tried as it is.
 // --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
 // "battle_snapshot.json") and stops; --resume continues a battle from such a file.
 #include <charconv>
@@ -18,6 +21,7 @@
 #include "data/CatalogBuilder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/Resources.h"
 #include "levels/HeadlessBattle.h"
 #include "levels/SnapshotLimits.h"
 
@@ -35,6 +39,7 @@ struct Options {
     int64_t snapshotAt = -1;
     std::string snapshotOut = "battle_snapshot.json";
     std::string resume;
+    std::string resources;
     int64_t maxTicks = kDefaultMaxTicks;
 };
 
@@ -49,7 +54,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "usage: glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]\n"
                  "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n"
-                 "       glintvane-battle --campaign [--seed N]\n");
+                 "       [--resources DIR]\n"
+                 "       glintvane-battle --campaign [--seed N] [--resources DIR]\n");
     return 2;
 }
 
@@ -88,6 +94,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         } else if (arg == "--resume") {
             if (!value(v)) return false;
             o.resume = v;
+        } else if (arg == "--resources") {
+            if (!value(v)) return false;
+            o.resources = v;
         } else {
             error = "unknown option " + std::string(arg);
             return false;
@@ -113,6 +122,10 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!Parse(argc, argv, o, error)) return Usage(error);
+    if (!o.resources.empty()) {
+        if (!engine::FileSystem::Real().IsDirectory(o.resources)) return Usage("no resources folder " + o.resources);
+        engine::Resources::SetRoot(o.resources);
+    }
     if (o.campaign) return gv::CampaignRunner::RunAndPrint(o.seed);
 
     gv::BattleSnapshotData snapshot;

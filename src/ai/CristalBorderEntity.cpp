@@ -61,4 +61,11 @@ float CristalBorderEntity::OnDamage(float damage, gv::ElementType element, BaseM
     return dealt;
 }
 
+bool CristalBorderEntity::HasRoomForAnother(const WorldModel& world) {
+    const auto standing = std::count_if(world.Buildings.begin(), world.Buildings.end(), [](const auto& b) {
+        return dynamic_cast<const CristalBorderEntity*>(b.get()) != nullptr;
+    });
+    return standing < CombatConstants::MaxLiveCrystalBorders;
+}
+
 }  // namespace gv

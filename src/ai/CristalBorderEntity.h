@@ -9,6 +9,9 @@ class CristalBorderEntity : public BaseModel {
 public:
     CristalBorderEntity(float x, float y);
 
+    // Borders never expire: false once the battle holds as many as it may.
+    static bool HasRoomForAnother(const WorldModel& world);
+
     bool IsFinishedGrowing() const;
     int32_t GrowTicks() const { return _growTicks; }
     void ForceFinishedGrowing();

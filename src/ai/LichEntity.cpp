@@ -112,4 +112,8 @@ void LichEntity::UpdatePhysics(WorldModel* world) {
     }
 }
 
+bool LichEntity::HasRoomForAnother(const WorldModel& world) {
+    return world.Summoners.size() < static_cast<size_t>(CombatConstants::MaxLiveSummoners);
+}
+
 }  // namespace gv

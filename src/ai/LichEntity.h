@@ -25,6 +25,8 @@ public:
     const std::shared_ptr<BaseModel>& CurrentTarget() const { return _currentTarget; }
 
     // The tier of the lich a dead creep may raise, or NoTier.
+    // False once the battle holds as many liches as it may.
+    static bool HasRoomForAnother(const WorldModel& world);
     static int32_t ResolveLichTierFromCorpse(const BaseModel* corpse);
     static std::shared_ptr<BaseModel> AcquireTarget(const WorldModel* world);
 

@@ -197,7 +197,7 @@ void ActiveSpellEffectsSim::RaiseLichFromCorpse(BaseModel* corpse, int32_t chanc
     const int32_t roll = MathUtils::RandomInt(100);
     if (roll > chancePct) return;
     const int32_t tier = LichEntity::ResolveLichTierFromCorpse(corpse);
-    if (tier <= 0) return;
+    if (tier <= 0 || !LichEntity::HasRoomForAnother(*world)) return;
     auto lich = std::make_shared<LichEntity>(static_cast<LichTier>(tier), corpse->X, corpse->Y, _calc);
     world->InsertDirect(world->Summoners, lich);
 }

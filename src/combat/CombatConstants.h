@@ -40,6 +40,12 @@ struct CombatConstants {
     static constexpr float CrystalBorderStateHp = 5.f;
     static constexpr int32_t CrystalBorderGrowTicks = 40;
     static constexpr int32_t LichMaxLifeTicks = 2700;
+    // What one battle holds at most, so that its snapshot always loads again: no
+    // monster spawns while this many are alive, no lich rises and no crystal border
+    // is dropped past these.
+    static constexpr int32_t MaxLiveCreeps = 3000;
+    static constexpr int32_t MaxLiveSummoners = 800;
+    static constexpr int32_t MaxLiveCrystalBorders = 500;
     static constexpr float LichShotSpeed = 0.024f;
     static constexpr float IceTowerShotSpeed = 0.012f;
     static constexpr int32_t IceTowerFirePeriodTicks = 150;

@@ -8,6 +8,7 @@
 #include "ai/IceTowerEntity.h"
 #include "ai/LichEntity.h"
 #include "ai/NavGridManager.h"
+#include "combat/CombatConstants.h"
 #include "combat/CreepBuffBurn.h"
 #include "combat/ManaController.h"
 #include "combat/OrbSuperweaponManager.h"
@@ -65,6 +66,10 @@ bool CombatPostPhysicsHandler::HandleAction(PostAction* action, WorldModel* worl
         case PostActionType::SpawnLiches: SpawnLiches(*action, *world); return true;
         case PostActionType::EnableLichPowerBuff: EnableLichPower(*action, *world); return true;
         case PostActionType::DeleteTargetHouse: DeleteTargetHouse(*action, *world); return true;
+        // A mage's border past the cap is dropped here; every other building is the world's.
+        case PostActionType::AddBuilding:
+            return dynamic_cast<const CristalBorderEntity*>(action->Subject.get()) != nullptr &&
+                   !CristalBorderEntity::HasRoomForAnother(*world);
         default: return false;
     }
 }
@@ -82,7 +87,9 @@ void CombatPostPhysicsHandler::ApplyShootHit(const PostAction& action, WorldMode
 void CombatPostPhysicsHandler::CreateBorder(const PostAction& action, WorldModel& world) {
     const auto& subject = action.Subject;
     if (!subject) return;
-    world.InsertDirect(world.Buildings, std::make_shared<CristalBorderEntity>(subject->X, subject->Y));
+    // Past the cap a shot lands without leaving a border.
+    if (CristalBorderEntity::HasRoomForAnother(world))
+        world.InsertDirect(world.Buildings, std::make_shared<CristalBorderEntity>(subject->X, subject->Y));
     TakeOut(world.Shoots, subject);
     subject->OnDestroyed(&world);
     world.Events.NotifyEntityRemoved(subject);
@@ -136,7 +143,7 @@ void CombatPostPhysicsHandler::SpawnLiches(const PostAction& action, WorldModel&
     const int32_t count = action.IntArg < 1 ? DefaultLichCount : action.IntArg;
     const LichTier tier =
         action.FloatArg >= 1.f ? static_cast<LichTier>(SafeTruncToInt(action.FloatArg)) : LichTier::Normal;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count && LichEntity::HasRoomForAnother(world); ++i) {
         float x = 0.f, y = 0.f;
         if (!RandomFreeCellCentre(x, y)) {
             x = MathUtils::RandomRange(0.15f, 0.85f);

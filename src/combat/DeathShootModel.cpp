@@ -28,7 +28,7 @@ void DeathShootModel::AfterDealingDamage(BaseModel* target, float damage, WorldM
     const int32_t chance = Calc ? Calc->GetDeathShootLichChancePercent() : FallbackLichChancePct;
     if (!target->IsActive && MathUtils::RandomInt(100) <= chance) {
         const int32_t tier = LichEntity::ResolveLichTierFromCorpse(target);
-        if (tier <= 0) return;
+        if (tier <= 0 || !LichEntity::HasRoomForAnother(*world)) return;
         auto lich = std::make_shared<LichEntity>(static_cast<LichTier>(tier), target->X, target->Y, Calc);
         world->InsertDirect(world->Summoners, lich);
         world->Events.RequestSfx("death_hit_lich", 1.f);

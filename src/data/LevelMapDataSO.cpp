@@ -1,5 +1,8 @@
 #include "data/LevelMapDataSO.h"
 
+#include <string>
+
+#include "core/DiagLogger.h"
 #include "data/CatalogJson.h"
 
 namespace gv {
@@ -23,6 +26,12 @@ std::shared_ptr<LevelMapDataSO> LevelMapDataSO::FromJson(std::string_view text, 
     map->levelId = std::move(parsed.levelId);
     map->sourceFile = parsed.sourceFile.empty() ? map->levelId + ".lcfg" : std::move(parsed.sourceFile);
     map->objects = std::move(parsed.objects);
+    if (map->objects.size() > MaxObjects) {
+        DiagLogger::Warn(std::string(CatalogJson::LogTag),
+                         "Map '" + std::string(resourceName) + "' holds " + std::to_string(map->objects.size()) +
+                             " objects; only the first " + std::to_string(MaxObjects) + " are used.");
+        map->objects.resize(MaxObjects);
+    }
     return map;
 }
 

@@ -20,6 +20,10 @@ GLV_JSON_RECORD(LevelMapJson, levelId, sourceFile, objects)
 
 class LevelMapDataSO {
 public:
+    // Every object costs work on every battle tick: a map holds at most this many
+    // (the shipped maps hold a few dozen); the rest of a larger one is dropped.
+    static constexpr size_t MaxObjects = 1000;
+
     std::string levelId;
     std::string sourceFile;
     std::vector<MapObjectEntry> objects;
@@ -28,7 +32,8 @@ public:
     std::vector<MapObjectEntry> GetByObjectType(int32_t objectType) const;
 
     // One map from its text; none (one warning) when the text is unreadable or
-    // names no map id. A missing source file name becomes levelId + ".lcfg".
+    // names no map id. A missing source file name becomes levelId + ".lcfg". Objects
+    // past MaxObjects are dropped with one warning.
     static std::shared_ptr<LevelMapDataSO> FromJson(std::string_view text, std::string_view resourceName);
 };
 

@@ -8,6 +8,7 @@
 #include "ai/PortalEntity.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "core/BattleSnapshotData.h"
+#include "core/DiagLogger.h"
 #include "core/MathUtils.h"
 #include "data/LevelEntry.h"
 #include "data/WaveConfigEntry.h"
@@ -100,7 +101,16 @@ void GeneratorWavesManager::PrepareNextWave(bool firstWave) {
             for (const auto& spawn : scripted->spawns) {
                 const auto archetype = static_cast<MonsterArchetype>(std::clamp(spawn.monsterType, 1, 4));
                 const auto tier = static_cast<BossAuraTier>(std::clamp(spawn.bossType, 0, 2));
-                Enqueue({archetype, tier, spawn.count}, 1.f);
+                // Each monster is one queue entry: a count from the data file is bounded
+                // as a snapshot's is, and so is the whole wave.
+                const int32_t room = SnapshotLimits::MaxQueuedMonsters - static_cast<int32_t>(_waveQueue.size());
+                const int32_t count = std::min({spawn.count, SnapshotLimits::MaxQueueRecordCount, room});
+                if (count < spawn.count && !_warnedOversizedWave) {
+                    _warnedOversizedWave = true;
+                    DiagLogger::Warn("WAVES", "Wave " + std::to_string(n) + " asks for " + std::to_string(spawn.count) +
+                                                  " monsters in one spawn; " + std::to_string(count) + " are queued.");
+                }
+                Enqueue({archetype, tier, count}, 1.f);
             }
             return;
         }

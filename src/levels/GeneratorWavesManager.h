@@ -70,6 +70,7 @@ private:
     const WaveConfigEntry* _waveConfig;
     PassiveSkillCalculator* _mutableCalc;
     bool _isChallenge = false;
+    bool _warnedOversizedWave = false;  // one warning per battle
     std::vector<SquadTemplate> _templates;
     std::deque<SpawnSpec> _waveQueue;
     int32_t _currentWaveBudget = 1;

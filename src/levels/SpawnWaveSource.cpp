@@ -1,5 +1,7 @@
 #include "levels/SpawnWaveSource.h"
 
+#include "combat/CombatConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -139,10 +141,18 @@ void SpawnWaveSource::UpdatePhysics(WorldModel* world) {
     if (anyActiveHolding && CountLivingCreeps(world) == 0) FasterSpawn(world);
 
     bool waveEnded = false;
+    int32_t living = -1;  // counted once, when a slot is due
     for (size_t i = 0; i < _spawnSlots.size(); ++i) {
         if (!_spawnSlots[i].IsActive()) continue;
         _spawnSlots[i].Counter += 1;
         if (_spawnSlots[i].Counter <= SpawnThresholdTicks) continue;
+        // A field this full waits for room: the battle never holds more than its
+        // snapshot may carry.
+        if (living < 0) living = CountLivingCreeps(world);
+        if (living >= CombatConstants::MaxLiveCreeps) {
+            _spawnSlots[i].Counter = SpawnThresholdTicks;
+            continue;
+        }
 
         if (IsQueueEmpty()) {
             if (IsPastLastWave()) {

@@ -103,6 +103,10 @@ SaveService::ReadOutcome SaveService::TryDeserialize(const std::string& path, T&
         DiagLogger::Warn(Tag, "Failed parsing '" + path + "': it is not a file");
         return ReadOutcome::Unreadable;
     }
+    if (_fs->FileSize(path) > MaxFileBytes) {
+        DiagLogger::Warn(Tag, "Failed parsing '" + path + "': larger than any save the game writes");
+        return ReadOutcome::Unreadable;
+    }
     std::string text;
     if (!_fs->ReadText(path, text)) {
         DiagLogger::Error(Tag, "Could not read '" + path + "': the file is left as it is and not written this session.");

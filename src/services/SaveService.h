@@ -24,6 +24,9 @@ public:
     static constexpr const char* ProfileFileName = "save_slot_0.json";
     static constexpr const char* GlobalSettingsFileName = "global_settings.json";
     static constexpr const char* BattleSnapshotFileName = "battle_snapshot.json";
+    // A save file larger than this is refused unread. The largest the game writes is
+    // a long battle's snapshot: about 0.6 MB for an endless trial at its caps.
+    static constexpr int64_t MaxFileBytes = 16 * 1024 * 1024;
 
     // An empty root means the platform's persistent data folder; no clock means the
     // engine clock. Reads nothing yet.

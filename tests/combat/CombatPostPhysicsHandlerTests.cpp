@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "combat/CombatConstants.h"
+
 #include "SpellTestFixture.h"
 #include "ai/BuildingObstacleEntity.h"
 #include "ai/CristalBorderEntity.h"
@@ -120,6 +122,29 @@ TEST_F(PostPhysicsHandlerTest, BorderReplacesTheShotAndHouseLossIsCounted) {
     EXPECT_FLOAT_EQ(world.Buildings[0]->X, 0.4f);
     EXPECT_TRUE(world.TargetHouses.empty());
     EXPECT_EQ(world.Stats.towersLost, 1);
+}
+
+TEST_F(PostPhysicsHandlerTest, BordersAndLichesStopAtWhatASnapshotCarries) {
+    // Borders never expire: past the cap a shot lands without leaving one.
+    for (int i = 0; i < CombatConstants::MaxLiveCrystalBorders + 20; ++i) {
+        auto shot = std::make_shared<FireBallModel>(nullptr);
+        world.Shoots.push_back(shot);
+        world.PostPhysics.Enqueue(PostActionType::CreateBorder, shot);
+    }
+    Flush();
+    EXPECT_TRUE(world.Shoots.empty());
+    EXPECT_EQ(world.Buildings.size(), static_cast<size_t>(CombatConstants::MaxLiveCrystalBorders));
+    // A mage's border is dropped too; any other building still goes up.
+    world.PostPhysics.Enqueue(PostActionType::AddBuilding, std::make_shared<CristalBorderEntity>(0.5f, 0.5f));
+    world.PostPhysics.Enqueue(PostActionType::AddBuilding, std::make_shared<BuildingObstacleEntity>("wall", 40.f, 40.f, false, 0, 1));
+    Flush();
+    EXPECT_EQ(world.Buildings.size(), static_cast<size_t>(CombatConstants::MaxLiveCrystalBorders) + 1);
+    EXPECT_EQ(dynamic_cast<CristalBorderEntity*>(world.Buildings.back().get()), nullptr);
+
+    world.PostPhysics.Enqueue(PostActionType::SpawnLiches, nullptr, nullptr, nullptr, CombatConstants::MaxLiveSummoners + 5);
+    Flush();
+    EXPECT_EQ(world.Summoners.size(), static_cast<size_t>(CombatConstants::MaxLiveSummoners));
+    EXPECT_FALSE(LichEntity::HasRoomForAnother(world));
 }
 
 TEST_F(PostPhysicsHandlerTest, OtherActionsAreLeftToTheWorld) {

@@ -318,6 +318,26 @@ TEST_F(SaveServiceTest, BattleSnapshotLifecycle) {
     EXPECT_TRUE(loaded.levelId.empty());
 }
 
+TEST_F(SaveServiceTest, ASnapshotFileLargerThanAnyTheGameWritesIsRefusedUnread) {
+    auto service = Loaded();
+    BattleSnapshotData snapshot;
+    snapshot.levelId = "a_2";
+    ASSERT_TRUE(service->SaveBattleSnapshot(snapshot));
+    std::string text = ReadAll(SnapshotFile());
+    text.insert(text.size() - 1, std::string(static_cast<size_t>(SaveService::MaxFileBytes), ' '));
+    WriteAll(SnapshotFile(), text);
+    LogCapture log;
+    BattleSnapshotData loaded;
+    EXPECT_FALSE(service->TryLoadBattleSnapshot(loaded));
+    EXPECT_EQ(log.Warnings("larger than any save the game writes"), 1);
+    // Just under the size it reads.
+    const size_t over = text.size() - static_cast<size_t>(SaveService::MaxFileBytes);
+    text.erase(text.size() - 1 - over, over);
+    ASSERT_LE(static_cast<int64_t>(text.size()), SaveService::MaxFileBytes);
+    WriteAll(SnapshotFile(), text);
+    EXPECT_TRUE(service->TryLoadBattleSnapshot(loaded));
+}
+
 TEST_F(SaveServiceTest, DeletingTheSnapshotTakesItsBackupAlong) {
     auto service = Loaded();
     BattleSnapshotData snapshot;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     virtual bool IsDirectory(const std::string& path);
     // True only for a regular file (not a directory, device, socket or pipe).
     virtual bool IsRegularFile(const std::string& path);
+
+    // Size in bytes of the file at path; -1 when it cannot be told.
+    virtual int64_t FileSize(const std::string& path);
 
     // Whole file into out (bytes as they are). out is untouched on failure.
     virtual bool ReadText(const std::string& path, std::string& out);

@@ -4,6 +4,7 @@
 
 #include "app/CombatScene.h"
 #include "app/CommandLine.h"
+#include "app/MapScenes.h"
 #include "app/ScreenScenes.h"
 #include "app/UiDemoScene.h"
 #include "engine/audio/Audio.h"
@@ -63,6 +64,14 @@ void GameSetup::RegisterScenes() {
         }
         if (scene == "02_Home") {
             engine::SceneManager::Register(name, BuildHomeScene);
+            continue;
+        }
+        if (scene == "03_WorldMap") {
+            engine::SceneManager::Register(name, BuildWorldMapScene);
+            continue;
+        }
+        if (scene == "04_Challenges") {
+            engine::SceneManager::Register(name, BuildChallengesScene);
             continue;
         }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {

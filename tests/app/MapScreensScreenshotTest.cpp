@@ -1,0 +1,128 @@
+// Draws the world map in both modes and the challenges screen offscreen, into
+// "screen_shots/" under the build folder; no drawn label may show a raw key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "core/GameConfig.h"
+#include "core/GameEventBus.h"
+#include "core/ILocalizationService.h"
+#include "core/IProgressService.h"
+#include "core/ServiceLocator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Window.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Text.h"
+#include "services/AppBootstrap.h"
+#include "ui/UiSpriteResolver.h"
+#include "ui/UiVisualGuard.h"
+
+namespace gv {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool LooksLikeRawKey(const std::string& text, ILocalizationService* localization) {
+    if (text.empty()) return false;
+    bool underscore = false;
+    for (char c : text) {
+        if (c == '_') underscore = true;
+        else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return underscore || (localization != nullptr && localization->Get(text) != text);
+}
+
+class MapScreensScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("glv_mapshots_" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        Reset();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+        engine::ApplicationOptions options;
+        options.offscreen = true;
+        options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+        app = std::make_unique<engine::Application>(options);
+        if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
+        device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
+        if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
+        renderer = std::make_unique<engine::SceneRenderer>(device.get());
+        renderer->SetPresent(false);
+        app->SetFrameRenderer(renderer.get());
+        CommandLineOptions install;
+        install.offscreen = true;
+        GameSetup::Install(install);
+        outDir = fs::current_path() / "screen_shots";
+        fs::create_directories(outDir);
+    }
+    void TearDown() override {
+        if (app) app->SetFrameRenderer(nullptr);
+        renderer.reset();
+        device.reset();
+        app.reset();
+        Reset();
+        engine::Platform::SetPersistentDataPath("");
+        engine::Preferences::ResetForTests("");
+        engine::Resources::SetRoot("");
+        fs::remove_all(dataDir);
+    }
+    static void Reset() {
+        engine::ResetEngineForTests();
+        engine::Audio::ResetForTests();
+        AppBootstrap::ResetForTests();
+        ServiceLocator::Clear();
+        GameEventBus::Clear();
+        GameConfig::ResetForTests();
+        UiVisualGuard::ResetStaticState();
+        UiSpriteResolver::ResetForTests();
+    }
+    // Loads the scene, runs `frames` frames and saves the last one.
+    void Shoot(const char* scene, int frames, const std::string& file) {
+        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(scene));
+        app->StepFrames(frames - 1, 1.0 / 60.0);
+        const fs::path path = outDir / file;
+        fs::remove(path);
+        renderer->RequestScreenshot(path.string());
+        app->StepFrames(1, 1.0 / 60.0);
+        EXPECT_TRUE(fs::exists(path)) << path;
+        auto* localization = ServiceLocator::TryGet<ILocalizationService>();
+        for (engine::Text* label : engine::FindObjectsOfType<engine::Text>()) {
+            if (!label->GetGameObject()->ActiveInHierarchy()) continue;
+            EXPECT_FALSE(LooksLikeRawKey(label->text, localization))
+                    << scene << ": " << label->GetGameObject()->Name() << " shows '" << label->text << "'";
+        }
+    }
+
+    fs::path dataDir, outDir;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+};
+
+TEST_F(MapScreensScreenshotTest, WorldMapInBothModesAndTheChallenges) {
+    AppBootstrap::EnsureBootstrapped();
+    auto& progress = ServiceLocator::Get<IProgressService>();
+    for (const char* id : {"h_1", "h_2", "h_3", "h_4"}) progress.Profile().MarkLevelCompleted(id, GameMode::Normal);
+    Shoot("03_WorldMap", 40, "world_map_campaign.png");
+    progress.Profile().MarkLevelCompleted("v_6", GameMode::Normal);
+    progress.Profile().MarkLevelCompleted("h_1", GameMode::Elemental);
+    progress.SetActiveGameMode(GameMode::Elemental);
+    Shoot("03_WorldMap", 40, "world_map_elemental.png");
+    Shoot("04_Challenges", 30, "challenges.png");
+}
+
+}  // namespace
+}  // namespace gv

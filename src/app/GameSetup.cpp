@@ -16,6 +16,7 @@
 #include "services/ScreenRouter.h"
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
+#include "ui/dialogs/DialogTemplates.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/HomeScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
@@ -74,6 +75,10 @@ void GameSetup::RegisterScenes() {
             engine::SceneManager::Register(name, BuildChallengesScene);
             continue;
         }
+        if (scene == "05_Shop") {
+            engine::SceneManager::Register(name, BuildShopScene);
+            continue;
+        }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });
@@ -87,6 +92,7 @@ void GameSetup::RegisterTemplates() {
         root.AddComponent<ScreenRouter>();
         root.AddComponent<AppBootstrap>();
     });
+    DialogTemplates::RegisterAll();
 }
 
 }  // namespace gv

@@ -1,6 +1,7 @@
 #include "services/ScreenRouter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/DiagLogger.h"
 #include "core/EnumNames.h"
@@ -89,6 +90,7 @@ void ScreenRouter::GoTo(ScreenId targetScreen, const std::any& payload) {
 
 void ScreenRouter::BeginLoad(ScreenId from, ScreenId target, const std::string& sceneName) {
     _isTransitioning = true;
+    _leavingHost = _dialogHost;
     _onLoadProgressChanged.Raise(0.0f);
     _load = engine::SceneManager::LoadSceneAsync(sceneName);
     if (!_load) {
@@ -106,7 +108,14 @@ void ScreenRouter::StepLoad() {
         _load.reset();
         _onLoadProgressChanged.Raise(1.0f);
         _isTransitioning = false;
+        _leavingHost = nullptr;
         _currentScreen = _loadTarget;
+        if (_pendingDialog != DialogId::None) {
+            DiagLogger::Warn("ROUTER", "Dropping OpenDialog(" + EnumName(_pendingDialog) + "): scene '" +
+                                           ResolveSceneName(_loadTarget) + "' registered no dialog host.");
+            _pendingDialog = DialogId::None;
+            _pendingDialogPayload.reset();
+        }
         PublishScreenChange(_loadFrom, _loadTarget);
         return;
     }
@@ -141,7 +150,26 @@ BattleLaunchRequest ScreenRouter::ConsumeBattleLaunchRequest() {
     return _pendingBattleRequest;
 }
 
+void ScreenRouter::RegisterDialogHost(IDialogHost* host) {
+    _dialogHost = host;
+    if (host == nullptr || host == _leavingHost || _pendingDialog == DialogId::None) return;
+    const DialogId dialogId = std::exchange(_pendingDialog, DialogId::None);
+    const std::any payload = std::exchange(_pendingDialogPayload, std::any{});
+    host->OpenDialog(dialogId, payload);
+}
+
 void ScreenRouter::OpenDialog(DialogId dialogId, const std::any& payload) {
+    // The host registered now belongs to the scene being left: the dialog waits
+    // for the next scene's host instead of opening where nobody will see it.
+    if (_isTransitioning && (_dialogHost == nullptr || _dialogHost == _leavingHost)) {
+        if (dialogId == DialogId::None) return;
+        if (_pendingDialog != DialogId::None)
+            DiagLogger::Warn("ROUTER", "OpenDialog(" + EnumName(dialogId) + ") replaces the pending request for " +
+                                           EnumName(_pendingDialog) + ".");
+        _pendingDialog = dialogId;
+        _pendingDialogPayload = payload;
+        return;
+    }
     if (_dialogHost == nullptr) {
         DiagLogger::Warn("ROUTER", "OpenDialog(" + EnumName(dialogId) +
                                        ") requested but no IDialogHost is registered in active scene.");

@@ -49,10 +49,15 @@ public:
     }
     void UnsubscribeLeavingCombat(engine::SubscriptionToken token) { _onLeavingCombat.Unsubscribe(token); }
 
-    void RegisterDialogHost(IDialogHost* host) { _dialogHost = host; }
+    // A dialog asked for while a scene loads waits here and opens on the next host.
+    void RegisterDialogHost(IDialogHost* host);
+    bool HasPendingDialogRequest() const { return _pendingDialog != DialogId::None; }
+    DialogId PendingDialogRequest() const { return _pendingDialog; }
     // Only the registered host can clear itself.
     void UnregisterDialogHost(IDialogHost* host) {
         if (_dialogHost == host) _dialogHost = nullptr;
+        // Forgotten once gone, so a new host made at the same address is not taken for it.
+        if (_leavingHost == host) _leavingHost = nullptr;
     }
     IDialogHost* DialogHost() const { return _dialogHost; }
 
@@ -71,6 +76,9 @@ private:
     void PublishScreenChange(ScreenId from, ScreenId to);
 
     IDialogHost* _dialogHost = nullptr;
+    IDialogHost* _leavingHost = nullptr;  // the host of the scene a load is leaving
+    DialogId _pendingDialog = DialogId::None;
+    std::any _pendingDialogPayload;
     ScreenId _currentScreen = ScreenId::BootIntro;
     ScreenId _previousScreen = ScreenId::Home;
     std::any _currentPayload;

@@ -41,6 +41,27 @@ void BaseDialogView::Hide() {
     OnHide();
 }
 
+void BaseDialogView::SetModalOwner(ModalStackManager* owner) { _owner = owner; }
+
+NineSliceDialogFrame* BaseDialogView::DialogFrame() const { return dialogFrame.Get(); }
+
+engine::RectTransform* BaseDialogView::FrameRect() const {
+    NineSliceDialogFrame* frame = dialogFrame.Get();
+    return frame != nullptr ? frame->FrameRoot() : nullptr;
+}
+
+void BaseDialogView::ResizeFrame(float width, float height) {
+    if (NineSliceDialogFrame* frame = dialogFrame.Get()) frame->SetFrameSize(width, height);
+}
+
+void BaseDialogView::SetFrameNormalizedCenter(float x, float y) {
+    engine::RectTransform* rect = FrameRect();
+    if (rect == nullptr) return;
+    rect->SetAnchors({x, y}, {x, y});
+    rect->SetAnchoredPosition({0.f, 0.f});
+    dialogFrame->ApplyFrameLayout();
+}
+
 void BaseDialogView::CloseSelf() {
     if (ModalStackManager* owner = _owner.Get()) {
         owner->CloseDialog(this);

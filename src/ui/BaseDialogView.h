@@ -10,6 +10,7 @@
 #include "core/FormatArg.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace gv {
 
@@ -28,12 +29,21 @@ public:
 
     void BindOwner(ModalStackManager* owner, gv::DialogId dialogId);
     ModalStackManager* ModalOwner() const { return _owner.Get(); }
+    void SetModalOwner(ModalStackManager* owner);
     gv::DialogId DialogId() const { return _dialogId; }
+    void SetDialogId(gv::DialogId dialogId) { _dialogId = dialogId; }
+    NineSliceDialogFrame* DialogFrame() const;
+    // The frame's root rectangle; null without a frame.
+    engine::RectTransform* FrameRect() const;
 
     // Dim backdrop, fade-in, then OnShow, then the frame root's pop-in.
     void Show(const std::any& payload);
     // Snaps a running pop-in to full size, then OnHide.
     void Hide();
+    // The frame takes this size (whole units, halves to even); nothing without a frame.
+    void ResizeFrame(float width, float height);
+    // Anchors the frame root at a normalised point of its parent, centred on it.
+    void SetFrameNormalizedCenter(float x, float y);
     void CloseSelf();
     void CloseAllModals();
 

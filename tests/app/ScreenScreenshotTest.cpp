@@ -115,6 +115,7 @@ TEST_F(ScreenScreenshotTest, EveryScreenInEnglish) {
     Shoot("00_BootIntro", 30, "boot_intro.png");
     Shoot("01_ResourceLoader", 20, "resource_loader.png");
     Shoot("02_Home", 40, "home.png");
+    Shoot("05_Shop", 30, "shop.png");
 }
 
 TEST_F(ScreenScreenshotTest, HomeInChinese) {

@@ -10,6 +10,7 @@
 #include "ui/screens/HomeScreen.h"
 #include "ui/screens/ResourceLoaderScreen.h"
 #include "ui/screens/ScreenText.h"
+#include "ui/screens/ShopScreen.h"
 #include "ui/screens/VideoIntroScreen.h"
 
 namespace gv {
@@ -107,6 +108,17 @@ TEST(ScreenRulesTest, TextsFallBackToEnglishOrChineseLiterals) {
     EXPECT_TRUE(ScreenText::IsChineseActive(&loc));
     EXPECT_EQ(ScreenText::Resolve(&loc, "missing", "Fallback", "回退"), "回退");
     EXPECT_EQ(ScreenText::ResolveFormatted(&loc, "missing", {7}, "+{0} Daily Bonus", "+{0} 每日赠礼"), "+7 每日赠礼");
+}
+
+TEST(ScreenRulesTest, ShopCatalogSizesNamesAndConfirmation) {
+    EXPECT_FLOAT_EQ(ShopScreen::ContentHeight(9), 752.f);
+    EXPECT_FLOAT_EQ(ShopScreen::ContentHeight(0), 86.f);
+    EXPECT_EQ(ShopScreen::BuyButtonName("com.glintvane.gp499", 1), "BtnBuy_gp499");
+    EXPECT_EQ(ShopScreen::BuyButtonName("", 3), "BtnBuyTier_3");
+    EXPECT_EQ(ShopScreen::BuyButtonName("nodots", 0), "BtnBuy_nodots");
+    EXPECT_EQ(ShopScreen::BuyButtonName("ends.", 0), "BtnBuy_ends.");
+    EXPECT_EQ(ShopScreen::ConfirmMessage(80, "Zavure Vaze", "$4.99", "Standalone Vault"),
+              "80 Zavure Vaze ($4.99)\n[Standalone Vault]");
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ UI = {
     "r_wizzard": ("Wizard", "Волшебник", "Zauberer", "Sorcier", "Stregone", "巫师"),
     "r_archimage": ("Archmage", "Архимаг", "Erzmagier", "Archimage", "Arcimago", "大法师"),
     "dure_name": ("Dure", "Дюр", "Dure", "Dure", "Dure", "杜尔"),
+    "Read": ("Read", "Читать", "Lesen", "Lire", "Leggi", "阅读"),
     "s_help_portals": ("Destroy the portals", "Уничтожьте порталы", "Zerstöre die Portale", "Détruisez les portails",
                        "Distruggi i portali", "摧毁传送门"),
     "s_defend_tower": ("Defend the towers", "Защитите башни", "Verteidige die Türme", "Défendez les tours",

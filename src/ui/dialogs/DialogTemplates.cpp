@@ -1,0 +1,39 @@
+#include "ui/dialogs/DialogTemplates.h"
+
+#include <utility>
+
+#include "core/EnumNames.h"
+#include "engine/core/Templates.h"
+#include "ui/ModalStackManager.h"
+
+namespace gv {
+namespace {
+
+using Builder = void (*)(engine::GameObject&);
+
+const std::pair<DialogId, Builder> Builders[] = {
+    {DialogId::Ok, DialogTemplates::BuildOk},
+    {DialogId::OkCancel, DialogTemplates::BuildOkCancel},
+    {DialogId::NotEnoughOrbs, DialogTemplates::BuildNotEnoughOrbs},
+    {DialogId::Credits, DialogTemplates::BuildCredits},
+    {DialogId::LockedLevel, DialogTemplates::BuildLockedLevel},
+};
+
+}  // namespace
+
+std::string DialogTemplates::TemplateName(DialogId id) {
+    for (const auto& [dialogId, builder] : Builders)
+        if (dialogId == id) return std::string(Prefix) + EnumName(id);
+    return {};
+}
+
+void DialogTemplates::RegisterAll() {
+    for (const auto& [dialogId, builder] : Builders) engine::Templates::Register(TemplateName(dialogId), builder);
+}
+
+void DialogTemplates::BindAll(ModalStackManager& stack) {
+    for (const auto& [dialogId, builder] : Builders)
+        stack.dialogBindings.push_back({dialogId, {}, TemplateName(dialogId)});
+}
+
+}  // namespace gv

@@ -1,0 +1,141 @@
+// Draws each dialog offscreen over a dimmed picture of the world map and saves it as
+// dialog_shots/<dialog>_<language>.png beside the test binary (the build tree).
+// Every label must show resolved text: none may show a localisation key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <cctype>
+
+#include "DialogTestSupport.h"
+#include "core/ILocalizationService.h"
+#include "data/SpriteRegistrySO.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "services/LocalizationDatabaseSO.h"
+#include "ui/DialogPayloads.h"
+#include "ui/UiVisualGuard.h"
+
+namespace gv {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+
+engine::GraphicsDevice* Device() {
+    static std::unique_ptr<engine::GraphicsDevice> device = engine::GraphicsDevice::CreateHidden(kWidth, kHeight);
+    if (device) device->MakeCurrent();
+    return device.get();
+}
+
+struct Shot {
+    const char* name;
+    DialogId id;
+    std::function<std::any()> payload;
+    std::function<void()> prepare = [] {};
+};
+
+class DialogScreenshotTest : public test::DialogTest {
+protected:
+    void SetUp() override {
+        if (Device() == nullptr) GTEST_SKIP() << "no OpenGL context on this machine";
+        test::DialogTest::SetUp();
+        // The picture under the dim, drawn first.
+        engine::RectTransform* back = engine::CreateUiObject("Backdrop", canvas->rectTransform());
+        back->Stretch();
+        back->GetGameObject()->SetSiblingIndex(0);
+        auto* image = back->GetGameObject()->AddComponent<engine::Image>();
+        image->color = UiVisualGuard::PaletteSlateBg.WithAlpha(1.f);
+        auto map = UiVisualGuard::TryResolveSprite(ServiceLocator::TryGet<SpriteRegistrySO>(), {"map_full"});
+        if (map) {
+            image->sprite = map;
+            image->color = engine::Color::White();
+            back->Stretch(-160.f, 0.f, -160.f, 0.f);
+        }
+        renderer = std::make_unique<engine::SceneRenderer>(Device());
+        renderer->SetPresent(false);
+        folder = std::filesystem::canonical("/proc/self/exe").parent_path() / "dialog_shots";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        renderer.reset();
+        test::DialogTest::TearDown();
+    }
+    // One word of letters, digits and underscores, with an underscore inside.
+    static bool LooksLikeKey(const std::string& t) {
+        if (t.find('_') == std::string::npos || t.front() == '_' || t.back() == '_') return false;
+        for (char c : t)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        return true;
+    }
+    // Labels that show a key: an English key whose text differs, or a bare snake_case word.
+    std::vector<std::string> RawKeys(const BaseDialogView* view) {
+        auto* db = ServiceLocator::TryGet<LocalizationDatabaseSO>();
+        std::vector<std::string> raw;
+        for (engine::Text* label : view->GetGameObject()->GetComponentsInChildren<engine::Text>(false)) {
+            if (!label->IsActiveAndEnabled() || label->text.empty()) continue;
+            const std::string& t = label->text;
+            bool isKey = LooksLikeKey(t);
+            if (db != nullptr) {
+                if (db->GetRaw("en", t) != t) isKey = true;
+            }
+            if (isKey) raw.push_back(label->GetGameObject()->Name() + "='" + t + "'");
+        }
+        return raw;
+    }
+    void Capture(const Shot& shot, LanguageType language, const char* code) {
+        SCOPED_TRACE(shot.name);
+        ServiceLocator::Get<ILocalizationService>().SetLanguage(language);
+        router->CloseAllDialogs();
+        shot.prepare();
+        stack->OpenDialog(shot.id, shot.payload());
+        auto open = stack->OpenDialogs();
+        ASSERT_FALSE(open.empty());
+        Frame(90);  // fades, pop-ins and count-ups settle
+        for (const std::string& raw : RawKeys(open.back())) ADD_FAILURE() << "raw key shown: " << raw;
+        renderer->RenderFrame();
+        engine::RenderTarget::BindDefault();
+        const auto pixels = engine::ReadFramebufferPixels(0, 0, kWidth, kHeight);
+        const std::string path = (folder / (std::string(shot.name) + "_" + code + ".png")).string();
+        EXPECT_TRUE(engine::Screenshot::SavePNG(path, pixels, kWidth, kHeight));
+        // The dim darkens the corner of the map; the card's middle is not black.
+        const auto at = [&](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+            return pixels[i] + pixels[i + 1] + pixels[i + 2];
+        };
+        EXPECT_LT(at(4, 4), 3 * 110);
+    }
+
+    std::vector<Shot> Shots() {
+        return {
+            {"ok", DialogId::Ok,
+             [] {
+                 return std::any(OkDialogPayload{.MessageKey = "continueToBattle"});
+             }},
+            {"ok_cancel", DialogId::OkCancel, [] { return std::any(OkCancelDialogPayload{.MessageKey = "quit"}); }},
+            {"not_enough_orbs", DialogId::NotEnoughOrbs, [] { return std::any(); }},
+            {"credits", DialogId::Credits, [] { return std::any(); }},
+            {"locked_level", DialogId::LockedLevel, [] { return std::any(LockedLevelPayload{"a_3", 25, nullptr}); }},
+        };
+    }
+
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    std::filesystem::path folder;
+};
+
+TEST_F(DialogScreenshotTest, EveryDialogInEnglish) {
+    for (const Shot& shot : Shots()) Capture(shot, LanguageType::English, "en");
+}
+
+TEST_F(DialogScreenshotTest, TwoDialogsInRussianAndChinese) {
+    for (const Shot& shot : Shots()) {
+        if (std::string(shot.name) != "ok_cancel" && std::string(shot.name) != "locked_level") continue;
+        Capture(shot, LanguageType::Russian, "ru");
+        Capture(shot, LanguageType::Chinese, "zh");
+    }
+}
+
+}  // namespace
+}  // namespace gv

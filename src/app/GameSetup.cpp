@@ -79,6 +79,10 @@ void GameSetup::RegisterScenes() {
             engine::SceneManager::Register(name, BuildShopScene);
             continue;
         }
+        if (scene == "06_Options") {
+            engine::SceneManager::Register(name, BuildOptionsScene);
+            continue;
+        }
         engine::SceneManager::Register(name, [](const engine::Scene& scene) {
             engine::GameObject::Create(scene.Name())->AddComponent<ScreenRoot>();
         });

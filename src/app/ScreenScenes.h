@@ -10,5 +10,6 @@ void BuildBootIntroScene(const engine::Scene& scene);       // "00_BootIntro"
 void BuildResourceLoaderScene(const engine::Scene& scene);  // "01_ResourceLoader"
 void BuildHomeScene(const engine::Scene& scene);            // "02_Home"
 void BuildShopScene(const engine::Scene& scene);            // "05_Shop"
+void BuildOptionsScene(const engine::Scene& scene);         // "06_Options"
 
 }  // namespace gv

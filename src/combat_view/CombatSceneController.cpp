@@ -226,6 +226,7 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
     _mirror.Bind(world, _viewPool.get(), _sprites, _session->Calculator.get());
     EnsurePersistentCombatVisuals();
     InitializePersistentCombatVisuals(resumeSnapshot != nullptr);
+    SpawnTerrainTiles(*world);
     _mirror.SynchronizeAllEntities(false);
 
     WireWorldEvents();
@@ -262,7 +263,10 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
             lighting->SetExternalSimulationStepping(false);
         }
         _mirror.ReleaseAll(true);
-        if (_viewPool) _viewPool->StopAllActiveVfx();
+        if (_viewPool) {
+            _viewPool->StopAllActiveVfx();
+            _viewPool->ClearTerrainTiles();
+        }
     }
     _mirror.Bind(nullptr, nullptr, nullptr, nullptr);
     _session.reset();
@@ -566,6 +570,13 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
     // The school comes from the state: a restored battle raised its switch before anyone listened.
     _field.Initialize(ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
                       orbs ? orbs->RightOrbCount() : 0);
+}
+
+void CombatSceneController::SpawnTerrainTiles(const WorldModel& world) {
+    if (!_viewPool) return;
+    _viewPool->SpawnFullBleedBiomeFraming(world.BackgroundTiles, world.LevelId);
+    for (size_t i = 0; i < world.BackgroundTiles.size(); ++i)
+        _viewPool->SpawnTerrainTile(world.BackgroundTiles[i], static_cast<int32_t>(i));
 }
 
 int32_t CombatSceneController::ActiveSchoolId() const {

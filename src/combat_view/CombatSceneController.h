@@ -154,6 +154,7 @@ private:
     void HandleSlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg);
     void PublishSchoolChangedEvent();
     void EnsurePersistentCombatVisuals();
+    void SpawnTerrainTiles(const WorldModel& world);
     void InitializePersistentCombatVisuals(bool skipMagicFieldIntro);
     void AcquireTransientLight(engine::Vec2 worldPos, engine::Color color, float outerRadius, float intensity,
                                float durationSec);

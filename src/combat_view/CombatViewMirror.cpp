@@ -14,7 +14,23 @@
 #include "ai/WhispsJoiningEntity.h"
 #include "combat/MeteorSpellModel.h"
 #include "combat/SpiritSpellModel.h"
+#include "ai/MageShootMovable3DComponent.h"
+#include "ai/ParabolicProjectile3D.h"
+#include "combat/WhispTargetShootModel.h"
+#include "combat/DeathShootModel.h"
+#include "combat/FireBallModel.h"
+#include "combat/IceBallModel.h"
+#include "combat/LichShootModel.h"
+#include "combat/OrbModel.h"
+#include "combat/SlowShootModel.h"
+#include "combat_view/BuildingObstacleView.h"
+#include "combat_view/ChallengeHazardView.h"
 #include "combat_view/CombatViewPoolManager.h"
+#include "combat_view/PortalView.h"
+#include "combat_view/ProjectileView.h"
+#include "combat_view/TargetHouseView.h"
+#include "data/SpriteRegistrySO.h"
+#include "vfx/SpriteSheetAnimator.h"
 #include "combat_view/EntityViewBase.h"
 #include "engine/core/GameObject.h"
 #include "levels/ChDeathStatueEntity.h"
@@ -58,6 +74,30 @@ CombatViewMirror::ModelKind CombatViewMirror::Classify(const BaseModel& m) {
     if (IsExactly<ChMagicSchoolSwitcherEntity>(m)) return ModelKind::SchoolSwitcher;
     if (IsExactly<SoulOfIceSpellModel>(m) || IsExactly<DeathSpiritSpellModel>(m)) return ModelKind::StatueSpell;
     return ModelKind::Projectile;
+}
+
+ProjectileKind CombatViewMirror::ResolveProjectileKind(const BaseModel& m) {
+    if (IsExactly<FireBallModel>(m)) return ProjectileKind::Fireball;
+    if (IsExactly<IceBallModel>(m)) return ProjectileKind::Iceball;
+    if (IsExactly<SlowShootModel>(m)) return ProjectileKind::SlowShoot;
+    if (IsExactly<DeathShootModel>(m)) return ProjectileKind::DeathSoulBolt;
+    if (IsExactly<OrbModel>(m)) return ProjectileKind::OrbShoot;
+    if (IsExactly<LichShootModel>(m)) return ProjectileKind::LichShoot;
+    if (IsExactly<ParabolicProjectile3D>(m)) return ProjectileKind::MageShoot;
+    if (IsExactly<WhispTargetShootModel>(m)) return ProjectileKind::WhispShoot;
+    if (m.ResourceKey() == "ch_i_ice_ball") return ProjectileKind::ChallengeIce;
+    if (m.ResourceKey() == "ch_f_lava_ball") return ProjectileKind::ChallengeLava;
+    return ProjectileKind::Fireball;
+}
+
+std::string_view CombatViewMirror::ResolveBuildingKey(std::string_view resourceKey, std::string_view levelId,
+                                                      const SpriteRegistrySO* sprites) {
+    const bool fireTrial = levelId.size() >= 4 && (levelId[0] == 'c' || levelId[0] == 'C') &&
+                           (levelId[1] == 'h' || levelId[1] == 'H') && levelId[2] == '_' &&
+                           (levelId[3] == 'f' || levelId[3] == 'F');
+    if (resourceKey == "ch_f_rock_4" && fireTrial && sprites != nullptr && sprites->GetEntry("ch_f_volcano_hazard"))
+        return "ch_f_volcano_hazard";
+    return resourceKey;
 }
 
 float CombatViewMirror::CrystalGrowFactor(int32_t animIndex) {
@@ -122,11 +162,30 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
     EntityViewBase* view = nullptr;
     // Each row rents its kind and gives the new view what it shows for the whole of its life.
     switch (kind) {
-        case ModelKind::TargetHouse: view = _pool->RentTargetHouse(); break;
-        case ModelKind::Portal: view = _pool->RentPortal(); break;
+        case ModelKind::TargetHouse:
+            view = _pool->RentTargetHouse();
+            if (auto* house = dynamic_cast<TargetHouseView*>(view))
+                house->ConfigureHouse(_sprites, model.ResourceKey(), wx, wy, w, h, model.FlipX, true);
+            break;
+        case ModelKind::Portal:
+            view = _pool->RentPortal();
+            if (auto* portal = dynamic_cast<PortalView*>(view))
+                portal->ConfigurePortal(_sprites, static_cast<const PortalEntity&>(model).Biome == LevelBiomeType::Asia, wx,
+                                        wy, w, h);
+            break;
         case ModelKind::IceTower: view = _pool->RentIceTower(); break;
-        case ModelKind::CrystalBorder: view = _pool->RentCrystalBarrier(); break;
-        case ModelKind::Building: view = _pool->RentBuilding(); break;
+        case ModelKind::CrystalBorder:
+            view = _pool->RentCrystalBarrier();
+            if (auto* crystal = dynamic_cast<BuildingObstacleView*>(view))
+                crystal->ConfigureCrystalBarrier(_sprites, wx, wy, w, h, 3);
+            break;
+        case ModelKind::Building:
+            view = _pool->RentBuilding();
+            if (auto* building = dynamic_cast<BuildingObstacleView*>(view))
+                building->ConfigureBuilding(_sprites, ResolveBuildingKey(model.ResourceKey(), _world->LevelId, _sprites), wx,
+                                            wy, w, h, model.RotationDeg, model.FlipX, model.FlipY,
+                                            model.AnimPlayMode == gv::AnimPlayMode::Loop, 3);
+            break;
         case ModelKind::Lich: view = _pool->RentLich(); break;
         case ModelKind::Creep: {
             const auto& creep = static_cast<const CreepEntity&>(model);
@@ -140,17 +199,39 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
             break;
         }
         case ModelKind::Meteor: view = _pool->RentMeteor(); break;
-        case ModelKind::LavaBall: view = _pool->RentChallengeHazard(ChallengeHazardKind::LavaBall); break;
-        case ModelKind::IceBall: view = _pool->RentChallengeHazard(ChallengeHazardKind::IceBall); break;
-        case ModelKind::DeathStatue: view = _pool->RentChallengeHazard(ChallengeHazardKind::DeathStatue); break;
-        case ModelKind::SchoolSwitcher:
-            view = _pool->RentChallengeHazard(ChallengeHazardKind::MagicSchoolSwitcher);
+        case ModelKind::LavaBall:
+        case ModelKind::IceBall:
+        case ModelKind::DeathStatue:
+        case ModelKind::SchoolSwitcher: {
+            const ChallengeHazardKind hazard = kind == ModelKind::LavaBall      ? ChallengeHazardKind::LavaBall
+                                               : kind == ModelKind::IceBall     ? ChallengeHazardKind::IceBall
+                                               : kind == ModelKind::DeathStatue ? ChallengeHazardKind::DeathStatue
+                                                                                : ChallengeHazardKind::MagicSchoolSwitcher;
+            view = _pool->RentChallengeHazard(hazard);
+            auto* hazardView = dynamic_cast<ChallengeHazardView*>(view);
+            if (hazardView == nullptr) break;
+            MagicSchool school = MagicSchool::Fire;
+            int32_t serial = 0;
+            if (kind == ModelKind::SchoolSwitcher) {
+                const auto& altar = static_cast<const ChMagicSchoolSwitcherEntity&>(model);
+                school = altar.ForcedSchool();
+                serial = altar.SwitchSerial();
+            }
+            hazardView->ConfigureHazard(_sprites, hazard, wx, wy, w, h, school, serial);
             break;
+        }
         case ModelKind::StatueSpell:
             view = _pool->RentBuilding();
-            if (view != nullptr) view->SetSortingLayer(EntityViewBase::LayerEffects, true);
+            if (view == nullptr) break;
+            view->SetSortingLayer(EntityViewBase::LayerEffects, true);
+            if (auto* statue = dynamic_cast<BuildingObstacleView*>(view))
+                statue->ConfigureBuilding(_sprites, model.ResourceKey(), wx, wy, w, h, 0.f, false, false, true, 4);
             break;
-        case ModelKind::Projectile: view = _pool->RentProjectile(); break;
+        case ModelKind::Projectile:
+            view = _pool->RentProjectile();
+            if (auto* shot = dynamic_cast<ProjectileView*>(view))
+                shot->ConfigureProjectile(_sprites, ResolveProjectileKind(model), w, h, 2, model.UsesCustomProjection);
+            break;
     }
     return view;
 }
@@ -163,17 +244,49 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
         case ModelKind::TargetHouse:
             view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
             view.SetHealthRatio(HpNormalized(m));
+            if (auto* house = dynamic_cast<TargetHouseView*>(&view))
+                house->SetIceShieldActive(static_cast<const TargetHouseEntity&>(m).IsIceShielded());
             break;
         case ModelKind::Portal:
             view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
             view.SetHealthRatio(HpNormalized(m));
+            if (SpriteSheetAnimator* sheet = view.SheetAnimator(); sheet != nullptr && sheet->FrameCount() >= 2)
+                sheet->SetFrame(m.AnimIndex);
+            break;
+        case ModelKind::Building:
+            view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
+            if (auto* building = dynamic_cast<BuildingObstacleView*>(&view); building != nullptr && m.CanBeDestroyed)
+                building->SetDamageStage(m.DamageStateIndex, -1);
             break;
         case ModelKind::IceTower:
-        case ModelKind::Lich:
+        case ModelKind::Lich: view.SetWorldTransform(wx, wy, w, h, 0.f, false, false); break;
         case ModelKind::DeathStatue:
-        case ModelKind::SchoolSwitcher: view.SetWorldTransform(wx, wy, w, h, 0.f, false, false); break;
+            view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
+            if (auto* statue = dynamic_cast<ChallengeHazardView*>(&view)) statue->SetStatueAlpha(m.Alpha);
+            break;
+        case ModelKind::SchoolSwitcher: {
+            view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
+            const auto& altar = static_cast<const ChMagicSchoolSwitcherEntity&>(m);
+            auto* hazard = dynamic_cast<ChallengeHazardView*>(&view);
+            if (hazard != nullptr &&
+                (hazard->AppliedSwitchSerial() != altar.SwitchSerial() || hazard->ActiveSchool() != altar.ForcedSchool()))
+                hazard->SetActiveSchool(altar.ForcedSchool(), _sprites, altar.SwitchSerial());
+            break;
+        }
+        case ModelKind::LavaBall:
+            if (auto* ball = dynamic_cast<ChallengeHazardView*>(&view))
+                ball->SetParabolicPoseNormalized(m.X, m.Y, m.Z, w, h, true);
+            else
+                view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
+            break;
         case ModelKind::CrystalBorder: {
             const float hp = HpNormalized(m);
+            if (SpriteSheetAnimator* sheet = view.SheetAnimator(); sheet != nullptr && sheet->FrameCount() >= 2) {
+                view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
+                view.SetDamageCrack(hp < 0.f ? 1.f : 1.f - std::min(hp, 1.f));
+                sheet->SetFrame(m.AnimIndex);
+                break;
+            }
             if (m.AnimIndex < CrystalGrowFrames) {
                 const float t = CrystalGrowFactor(m.AnimIndex);
                 view.SetWorldTransform(wx, wy + h * (1.f - t) * -0.28f, w * t, h * t, 0.f, false, false);
@@ -195,7 +308,19 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
             break;
         }
         case ModelKind::IceBall: view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, false, false); break;
-        default: view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY); break;
+        default:
+            if (auto* shot = dynamic_cast<ProjectileView*>(&view)) {
+                const auto* arc = IsExactly<ParabolicProjectile3D>(m) ? static_cast<const ParabolicProjectile3D&>(m).ParabolicMotion.get()
+                                                                      : nullptr;
+                if (IsExactly<ParabolicProjectile3D>(m))
+                    shot->SetParabolicPoseNormalized(m.X, m.Y, m.Z, w, h, m.RotationDeg,
+                                                     arc != nullptr && arc->UseVerticalOnlyProjection);
+                else
+                    shot->SetPlanarPose(wx, wy, w, h, m.RotationDeg);
+            } else {
+                view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
+            }
+            break;
     }
     if (stepAnimations) view.StepAnimationTick();
 }

@@ -5,9 +5,11 @@
 // entities that are gone or hidden. The model never knows its view and the view never reads the
 // model. One pass walks the lists once and allocates nothing while the same entities live on.
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "combat_view/ProjectileKind.h"
 #include "engine/core/Ref.h"
 #include "simulation/WorldModel.h"
 
@@ -49,6 +51,10 @@ public:
     CombatViewMirror();
 
     static ModelKind Classify(const BaseModel& model);
+    static ProjectileKind ResolveProjectileKind(const BaseModel& model);
+    // A map building's sprite key: the fire trials' fourth rock is their volcano when the catalog has it.
+    static std::string_view ResolveBuildingKey(std::string_view resourceKey, std::string_view levelId,
+                                               const SpriteRegistrySO* sprites);
     // The crystal barrier's growing-in box at an animation index: the size factor t and the
     // downward shift of its centre (for a view without a multi-frame sheet).
     static float CrystalGrowFactor(int32_t animIndex);

@@ -7,6 +7,12 @@
 #include "combat_view/CombatPrefabCatalogSO.h"
 #include "combat_view/EntityViewBase.h"
 #include "combat_view/SpriteImageCache.h"
+#include "combat_view/TerrainTileView.h"
+#include "core/Numeric.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "simulation/BackgroundTileModel.h"
 #include "data/SpriteEntry.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
@@ -44,11 +50,169 @@ CombatViewPoolManager::CombatViewPoolManager(const CombatPrefabCatalogSO* catalo
     _meteorPool.reserve(16);
     _hazardPools.reserve(4);
     _madeFor.reserve(256);
+    _spawnedTerrainTiles.reserve(64);
+    _spawnedBleedOverlays.reserve(4);
     _animPool.reserve(32);
     _activeAnims.reserve(32);
 }
 
 CombatViewPoolManager::~CombatViewPoolManager() = default;
+
+// ---- terrain ----------------------------------------------------------------------------------
+
+namespace {
+constexpr float RefW = 480.f, RefH = 800.f, DpPx = 1.5f;
+const engine::Color TwilightColor(18.f / 255.f, 14.f / 255.f, 30.f / 255.f, 1.f);
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        const char a = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (a != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsLiquid(std::string_view key) { return TerrainTileView::IsLavaTileKey(key) || TerrainTileView::IsOasisWaterTileKey(key); }
+
+// Made once for the process: unlit, vertex-coloured, alpha-blended.
+const std::shared_ptr<engine::Material>& TwilightBleedMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        auto m = std::make_shared<engine::Material>(engine::Material::DefaultSprite()->shader(), "TwilightBleedGradientMat");
+        return m;
+    }();
+    return material;
+}
+}  // namespace
+
+bool CombatViewPoolManager::KnowsKey(std::string_view key) const { return _sprites == nullptr || _sprites->GetEntry(key) != nullptr; }
+
+TerrainTileView* CombatViewPoolManager::SpawnTerrainTile(const BackgroundTileModel& tile, int32_t orderIndex) {
+    if (_catalog == nullptr) return nullptr;
+    const engine::Templates::Template* tmpl = CombatPrefabCatalogSO::Resolve(_catalog->terrainTilePrefab);
+    if (tmpl == nullptr) return nullptr;
+    engine::GameObject* instance = engine::Instantiate(*tmpl, _backgroundRoot.Get());
+    auto* view = instance != nullptr ? instance->GetComponent<TerrainTileView>() : nullptr;
+    if (view == nullptr) return nullptr;
+    view->ConfigureTile(_sprites, tile.ResourceKey, tile.X * RefW, tile.Y * RefH, tile.WidthDp * DpPx, tile.HeightDp * DpPx,
+                        tile.RotationDeg, tile.FlipX, tile.FlipY, tile.RepeatTexture, orderIndex, true);
+    _spawnedTerrainTiles.push_back(view);
+    return view;
+}
+
+std::string CombatViewPoolManager::ResolvePrimaryGroundKey(const std::vector<BackgroundTileModel>& tiles,
+                                                           std::string_view levelId) const {
+    for (const auto& t : tiles)
+        if (!t.ResourceKey.empty() && t.RepeatTexture && !IsLiquid(t.ResourceKey) && KnowsKey(t.ResourceKey))
+            return t.ResourceKey;
+    for (const auto& t : tiles)
+        if (!t.ResourceKey.empty() && KnowsKey(t.ResourceKey)) return t.ResourceKey;
+    if (StartsWithIgnoreCase(levelId, "a_")) return "a_ground";
+    if (StartsWithIgnoreCase(levelId, "v_")) return "v_ground_dark";
+    return "h_grass";
+}
+
+CombatViewPoolManager::EdgeTile CombatViewPoolManager::ResolveEdgeGroundTile(const std::vector<BackgroundTileModel>& tiles,
+                                                                             std::string_view levelId,
+                                                                             bool isTopEdge) const {
+    const float edgeLine = isTopEdge ? 798.f : 2.f;
+    for (size_t i = tiles.size(); i-- > 0;) {
+        const BackgroundTileModel& t = tiles[i];
+        if (t.ResourceKey.empty() || !t.RepeatTexture || IsLiquid(t.ResourceKey)) continue;
+        if (t.WidthDp * DpPx < 400.f) continue;
+        const float low = t.Y * RefH - t.HeightDp * 0.75f, high = t.Y * RefH + t.HeightDp * 0.75f;
+        if (high < edgeLine - 16.f || low > edgeLine + 16.f) continue;
+        if (!KnowsKey(t.ResourceKey)) continue;
+        return {t.ResourceKey, static_cast<int32_t>(i), isTopEdge ? high : low};
+    }
+    return {ResolvePrimaryGroundKey(tiles, levelId), -1, isTopEdge ? 800.f : 0.f};
+}
+
+int32_t CombatViewPoolManager::TwilightRowAlpha(int32_t row) {
+    const float t = static_cast<float>(row) / 8.f;
+    return SafeRoundToInt(182.f * t * t);
+}
+
+void CombatViewPoolManager::SpawnFullBleedBiomeFraming(const std::vector<BackgroundTileModel>& tiles,
+                                                       std::string_view levelId) {
+    if (!_backgroundRoot) return;
+    const EdgeTile top = ResolveEdgeGroundTile(tiles, levelId, true);
+    const EdgeTile bottom = ResolveEdgeGroundTile(tiles, levelId, false);
+    if (_catalog != nullptr && CombatPrefabCatalogSO::Resolve(_catalog->terrainTilePrefab) != nullptr) {
+        if (!top.Key.empty())
+            SpawnBleedGroundStrip(top.Key, 240.f, top.Index > 0 ? std::max(top.OuterEdge - 2.f, 800.f) + 180.f : 976.f, 560.f,
+                                  360.f, top.Index > 0 ? top.Index : -20);
+        if (!bottom.Key.empty())
+            SpawnBleedGroundStrip(bottom.Key, 240.f,
+                                  bottom.Index > 0 ? std::min(bottom.OuterEdge + 2.f, 0.f) - 180.f : -176.f, 560.f, 360.f,
+                                  bottom.Index > 0 ? bottom.Index : -19);
+    }
+    SpawnTwilightBleedGradient("TopBleedTwilightFrame", 772.f, 1090.f);
+    SpawnTwilightBleedGradient("BottomBleedTwilightFrame", 28.f, -290.f);
+}
+
+TerrainTileView* CombatViewPoolManager::SpawnBleedGroundStrip(const std::string& key, float x, float y, float width,
+                                                              float height, int32_t orderIndex) {
+    const engine::Templates::Template* tmpl = CombatPrefabCatalogSO::Resolve(_catalog->terrainTilePrefab);
+    engine::GameObject* instance = tmpl != nullptr ? engine::Instantiate(*tmpl, _backgroundRoot.Get()) : nullptr;
+    auto* view = instance != nullptr ? instance->GetComponent<TerrainTileView>() : nullptr;
+    if (view == nullptr) return nullptr;
+    instance->SetName(y > 400.f ? "TopBleedGroundTile" : "BottomBleedGroundTile");
+    view->ConfigureTile(_sprites, key, x, y, width, height, 0.f, false, false, true, orderIndex, false);
+    _spawnedTerrainTiles.push_back(view);
+    return view;
+}
+
+void CombatViewPoolManager::SpawnTwilightBleedGradient(const char* name, float innerY, float outerY) {
+    engine::GameObject* object = engine::GameObject::Create(name, _backgroundRoot.Get());
+    object->GetTransform()->SetLocalPosition(engine::Vec3(240.f, 0.f, 0.f));
+    auto mesh = std::make_shared<engine::Mesh>();
+    std::vector<engine::Vec3> positions;
+    std::vector<engine::Color> colors;
+    std::vector<int> triangles;
+    positions.reserve(18);
+    colors.reserve(18);
+    triangles.reserve(48);
+    for (int32_t i = 0; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8.f;
+        const float y = innerY + (outerY - innerY) * t;
+        engine::Color c = TwilightColor;
+        c.a = static_cast<float>(TwilightRowAlpha(i)) / 255.f;
+        positions.push_back({-290.f, y, 0.f});
+        positions.push_back({290.f, y, 0.f});
+        colors.push_back(c);
+        colors.push_back(c);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const int v = 2 * k;
+        if (outerY >= innerY)
+            triangles.insert(triangles.end(), {v, v + 2, v + 1, v + 1, v + 2, v + 3});
+        else
+            triangles.insert(triangles.end(), {v, v + 1, v + 2, v + 1, v + 3, v + 2});
+    }
+    mesh->SetVertices(std::move(positions));
+    mesh->SetColors(std::move(colors));
+    mesh->SetTriangles(std::move(triangles));
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->SetSharedMaterial(TwilightBleedMaterial());
+    VfxMeshUtility::ConfigureSorting(renderer, "Background", 120);
+    _spawnedBleedOverlays.push_back(object);
+}
+
+engine::GameObject* CombatViewPoolManager::BleedOverlay(int32_t index) const {
+    return index >= 0 && index < static_cast<int32_t>(_spawnedBleedOverlays.size()) ? _spawnedBleedOverlays[index].Get()
+                                                                                     : nullptr;
+}
+
+void CombatViewPoolManager::ClearTerrainTiles() {
+    for (const auto& tile : _spawnedTerrainTiles)
+        if (TerrainTileView* view = tile.Get()) engine::Destroy(view->GetGameObject());
+    for (const auto& overlay : _spawnedBleedOverlays)
+        if (engine::GameObject* object = overlay.Get()) engine::Destroy(object);
+    _spawnedTerrainTiles.clear();
+    _spawnedBleedOverlays.clear();
+}
 
 int32_t CombatViewPoolManager::GetMonsterPoolKey(MonsterArchetype archetype, bool isWhispGroup) {
     return static_cast<int32_t>(archetype) * 2 + (isWhispGroup ? 1 : 0);

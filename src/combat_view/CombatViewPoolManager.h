@@ -25,6 +25,8 @@ struct CombatPrefabCatalogSO;
 class EntityViewBase;
 class SpriteRegistrySO;
 class SpriteSheetAnimator;
+class TerrainTileView;
+struct BackgroundTileModel;
 enum class SpriteSheetPlayMode : int;
 
 class CombatViewPoolManager {
@@ -73,6 +75,26 @@ public:
     // Ends every active effect at once (battle teardown).
     void StopAllActiveVfx();
 
+    // The battle's ground: one tile per background tile, and the framing above and below the
+    // 800-pixel field (ground strips and twilight gradients) for screens taller than it.
+    TerrainTileView* SpawnTerrainTile(const BackgroundTileModel& tile, int32_t orderIndex);
+    void SpawnFullBleedBiomeFraming(const std::vector<BackgroundTileModel>& mapTiles, std::string_view levelId);
+    void ClearTerrainTiles();
+    int32_t TerrainTileCount() const { return static_cast<int32_t>(_spawnedTerrainTiles.size()); }
+    engine::GameObject* BleedOverlay(int32_t index) const;
+
+    struct EdgeTile {
+        std::string Key;
+        int32_t Index = -1;
+        float OuterEdge = 0.f;
+    };
+    // The ground tile that reaches a field edge, for the strip beyond it.
+    EdgeTile ResolveEdgeGroundTile(const std::vector<BackgroundTileModel>& mapTiles, std::string_view levelId,
+                                   bool isTopEdge) const;
+    std::string ResolvePrimaryGroundKey(const std::vector<BackgroundTileModel>& mapTiles, std::string_view levelId) const;
+    // Alpha of gradient row i of 8 (0 inside to 182 outside, eased).
+    static int32_t TwilightRowAlpha(int32_t row);
+
     int32_t IdleCount(ViewKind kind) const;
     int32_t ActiveSpriteEffectCount() const { return static_cast<int32_t>(_activeAnims.size()); }
     int32_t IdleSpriteEffectCount() const { return static_cast<int32_t>(_animPool.size()); }
@@ -118,6 +140,14 @@ private:
     std::unordered_map<int32_t, ViewStack> _hazardPools;
     // The stack each instance this pool made belongs to.
     std::unordered_map<const EntityViewBase*, StackKey> _madeFor;
+
+    TerrainTileView* SpawnBleedGroundStrip(const std::string& key, float x, float y, float width, float height,
+                                           int32_t orderIndex);
+    void SpawnTwilightBleedGradient(const char* name, float innerY, float outerY);
+    bool KnowsKey(std::string_view key) const;
+
+    std::vector<engine::Ref<TerrainTileView>> _spawnedTerrainTiles;
+    std::vector<engine::Ref<engine::GameObject>> _spawnedBleedOverlays;
 
     std::vector<engine::Ref<SpriteSheetAnimator>> _animPool;
     std::vector<ActiveAnimItem> _activeAnims;

@@ -116,6 +116,7 @@ TEST_F(ScreenScreenshotTest, EveryScreenInEnglish) {
     Shoot("01_ResourceLoader", 20, "resource_loader.png");
     Shoot("02_Home", 40, "home.png");
     Shoot("05_Shop", 30, "shop.png");
+    Shoot("06_Options", 30, "options.png");
 }
 
 TEST_F(ScreenScreenshotTest, HomeInChinese) {

@@ -7,6 +7,7 @@
 #include "combat_view/CombatViewTemplates.h"
 #include "combat_view/EntityViewBase.h"
 #include "core/ServiceLocator.h"
+#include "simulation/BackgroundTileModel.h"
 #include "data/CatalogBuilder.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/DestroyQueue.h"
@@ -162,6 +163,71 @@ TEST_F(CombatViewPoolManagerTest, OneShotSpriteEffectsFinishBackOntoTheirStackAn
     pool->StopAllActiveVfx();
     EXPECT_EQ(pool->ActiveSpriteEffectCount(), 0);
     EXPECT_EQ(pool->IdleSpriteEffectCount(), 2);
+}
+
+}  // namespace
+}  // namespace gv
+
+namespace gv {
+namespace {
+
+BackgroundTileModel Tile(std::string key, float x, float y, float wDp, float hDp, bool repeat) {
+    BackgroundTileModel t;
+    t.ResourceKey = std::move(key);
+    t.X = x;
+    t.Y = y;
+    t.WidthDp = wDp;
+    t.HeightDp = hDp;
+    t.RepeatTexture = repeat;
+    return t;
+}
+
+TEST_F(CombatViewPoolManagerTest, TheFieldIsFramedBeyondItsEdgesWithTheGroundThatReachesThem) {
+    // Only the first tile is wide, repeating and reaches the top: the strip takes its key but
+    // stands at the default height and order.
+    const std::vector<BackgroundTileModel> tiles = {Tile("h_grass", 0.5f, 0.5f, 320.f, 540.f, true),
+                                                    Tile("v_ground_lava", 0.5f, 0.98f, 320.f, 40.f, true),
+                                                    Tile("h_road", 0.5f, 0.98f, 100.f, 40.f, true)};
+    const auto top = pool->ResolveEdgeGroundTile(tiles, "h_3", true);
+    EXPECT_EQ(top.Key, "h_grass");
+    EXPECT_EQ(top.Index, 0);
+    EXPECT_FLOAT_EQ(top.OuterEdge, 805.f);
+    pool->SpawnFullBleedBiomeFraming(tiles, "h_3");
+    ASSERT_EQ(pool->TerrainTileCount(), 2);
+    engine::GameObject* topStrip = root->FindChild("TopBleedGroundTile");
+    engine::GameObject* bottomStrip = root->FindChild("BottomBleedGroundTile");
+    ASSERT_NE(topStrip, nullptr);
+    ASSERT_NE(bottomStrip, nullptr);
+    EXPECT_FLOAT_EQ(topStrip->GetTransform()->Position().y, 976.f);
+    EXPECT_FLOAT_EQ(bottomStrip->GetTransform()->Position().y, -176.f);
+    ASSERT_NE(pool->BleedOverlay(1), nullptr);
+    EXPECT_EQ(pool->BleedOverlay(0)->Name(), "TopBleedTwilightFrame");
+    EXPECT_EQ(pool->BleedOverlay(1)->Name(), "BottomBleedTwilightFrame");
+
+    // A later tile that reaches the top edge raises the strip above it and lends it its order.
+    const std::vector<BackgroundTileModel> layered = {Tile("h_grass", 0.5f, 0.5f, 320.f, 540.f, true),
+                                                      Tile("a_ground", 0.5f, 0.95f, 320.f, 120.f, true)};
+    const auto layeredTop = pool->ResolveEdgeGroundTile(layered, "a_1", true);
+    EXPECT_EQ(layeredTop.Key, "a_ground");
+    EXPECT_EQ(layeredTop.Index, 1);
+    EXPECT_FLOAT_EQ(layeredTop.OuterEdge, 850.f);
+
+    pool->ClearTerrainTiles();
+    engine::DestroyQueue::Flush();
+    EXPECT_EQ(pool->TerrainTileCount(), 0);
+    EXPECT_EQ(root->FindChild("TopBleedGroundTile"), nullptr);
+    EXPECT_EQ(root->FindChild("TopBleedTwilightFrame"), nullptr);
+}
+
+TEST_F(CombatViewPoolManagerTest, AMapWithoutTilesIsFramedWithItsLandsGround) {
+    const std::vector<BackgroundTileModel> none;
+    for (const auto& [level, key] : std::vector<std::pair<std::string, std::string>>{
+             {"v_5", "v_ground_dark"}, {"A_2", "a_ground"}, {"h_1", "h_grass"}, {"", "h_grass"}}) {
+        EXPECT_EQ(pool->ResolveEdgeGroundTile(none, level, true).Key, key) << level;
+        EXPECT_EQ(pool->ResolveEdgeGroundTile(none, level, false).Index, -1) << level;
+    }
+    const int32_t alphas[] = {0, 3, 11, 26, 46, 71, 102, 139, 182};
+    for (int32_t i = 0; i <= 8; ++i) EXPECT_EQ(CombatViewPoolManager::TwilightRowAlpha(i), alphas[i]) << i;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ bool IsTextKeyName(std::string_view name) {
         "Effect", "Sfx",   "Sound",   "Sprite", "Anim",  "Pref",    "Resource", "Icon",    "Texture",  "Image",
         "Merge",  "Audio", "Vfx",     "Cache",  "Material", "Shader", "Music",  "Clip",    "Frame",    "Level",
         "Map",    "Wave",  "Monster", "Skin",   "Product", "Scene",  "Template", "Path",   "Folder",   "Config",
-        "Entity", "Hash",  "Cloud",   "Json"};
+        "Entity", "Hash",  "Cloud",   "Json",    "Ground", "Building"};
     return std::none_of(std::begin(nonText), std::end(nonText), [&](std::string_view n) { return Contains(name, n); });
 }
 

@@ -10,6 +10,7 @@
 #include "ui/screens/HomeScreen.h"
 #include "ui/screens/ResourceLoaderScreen.h"
 #include "ui/screens/ScreenText.h"
+#include "ui/screens/OptionsScreen.h"
 #include "ui/screens/ShopScreen.h"
 #include "ui/screens/VideoIntroScreen.h"
 
@@ -119,6 +120,15 @@ TEST(ScreenRulesTest, ShopCatalogSizesNamesAndConfirmation) {
     EXPECT_EQ(ShopScreen::BuyButtonName("ends.", 0), "BtnBuy_ends.");
     EXPECT_EQ(ShopScreen::ConfirmMessage(80, "Zavure Vaze", "$4.99", "Standalone Vault"),
               "80 Zavure Vaze ($4.99)\n[Standalone Vault]");
+}
+
+TEST(ScreenRulesTest, VolumesShowAsWholePercentsRoundedHalfToEven) {
+    const std::pair<float, const char*> cases[] = {{0.f, "0%"}, {0.125f, "12%"}, {0.135f, "14%"}, {0.75f, "75%"},
+                                                   {1.f, "100%"}};
+    for (const auto& [volume, text] : cases) EXPECT_EQ(OptionsScreen::VolumePercentText(volume), text) << volume;
+    EXPECT_EQ(OptionsScreen::FallbackLanguageLabel(nullptr, LanguageType::System), "Auto");
+    EXPECT_EQ(OptionsScreen::FallbackLanguageLabel(nullptr, LanguageType::Chinese), "简体中文");
+    EXPECT_EQ(OptionsScreen::FallbackLanguageLabel(nullptr, LanguageType::English), "English");
 }
 
 }  // namespace

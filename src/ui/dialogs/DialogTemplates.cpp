@@ -17,6 +17,9 @@ const std::pair<DialogId, Builder> Builders[] = {
     {DialogId::NotEnoughOrbs, DialogTemplates::BuildNotEnoughOrbs},
     {DialogId::Credits, DialogTemplates::BuildCredits},
     {DialogId::LockedLevel, DialogTemplates::BuildLockedLevel},
+    {DialogId::LocationDetails, DialogTemplates::BuildLocationDetails},
+    {DialogId::ChallengeDetails, DialogTemplates::BuildChallengeDetails},
+    {DialogId::Summary, DialogTemplates::BuildSummary},
 };
 
 }  // namespace

@@ -27,6 +27,9 @@ public:
     static void BuildNotEnoughOrbs(engine::GameObject& root);
     static void BuildCredits(engine::GameObject& root);
     static void BuildLockedLevel(engine::GameObject& root);
+    static void BuildLocationDetails(engine::GameObject& root);
+    static void BuildChallengeDetails(engine::GameObject& root);
+    static void BuildSummary(engine::GameObject& root);
 };
 
 }  // namespace gv

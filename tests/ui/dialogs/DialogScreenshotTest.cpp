@@ -8,7 +8,9 @@
 #include <cctype>
 
 #include "DialogTestSupport.h"
+#include "core/ILeaderboardService.h"
 #include "core/ILocalizationService.h"
+#include "core/LevelEndRewardsInfo.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderTarget.h"
@@ -118,6 +120,29 @@ protected:
             {"not_enough_orbs", DialogId::NotEnoughOrbs, [] { return std::any(); }},
             {"credits", DialogId::Credits, [] { return std::any(); }},
             {"locked_level", DialogId::LockedLevel, [] { return std::any(LockedLevelPayload{"a_3", 25, nullptr}); }},
+            {"location_details", DialogId::LocationDetails,
+             [] { return std::any(LocationDetailsPayload{"a_2", GameMode::Normal}); }},
+            {"challenge_details", DialogId::ChallengeDetails, [] { return std::any(ChallengeDetailsPayload{"ch_i_1"}); },
+             [] {
+                 bool best = false;
+                 RankType previous = RankType::RNO;
+                 ServiceLocator::Get<ILeaderboardService>().SubmitScore("ch_i_1", 22, best, previous);
+             }},
+            {"summary", DialogId::Summary,
+             [] {
+                 LevelEndRewardsInfo info;
+                 info.levelId = "a_2";
+                 info.victory = true;
+                 info.expGained = 140;
+                 info.previousHeroLevel = 3;
+                 info.newHeroLevel = 4;
+                 info.firstClearOrbs = 20;
+                 info.droppedOrbs = 10;
+                 info.stats.monstersKilled = 57;
+                 info.stats.towersLost = 1;
+                 info.stats.orbsSpent = 5;
+                 return std::any(info);
+             }},
         };
     }
 
@@ -131,7 +156,7 @@ TEST_F(DialogScreenshotTest, EveryDialogInEnglish) {
 
 TEST_F(DialogScreenshotTest, TwoDialogsInRussianAndChinese) {
     for (const Shot& shot : Shots()) {
-        if (std::string(shot.name) != "ok_cancel" && std::string(shot.name) != "locked_level") continue;
+        if (std::string(shot.name) != "location_details" && std::string(shot.name) != "summary") continue;
         Capture(shot, LanguageType::Russian, "ru");
         Capture(shot, LanguageType::Chinese, "zh");
     }

@@ -1,0 +1,147 @@
+// A full battle frame with 300 creeps on the field, driven by the combat scene driver on the
+// offscreen GL context: the world tick, the mirror into pooled views, the effects and the magic
+// field, and the drawing. Counters: draw calls and batches of the last frame, and the heap
+// allocations of one mirror pass once the same entities live on (steady state).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "ai/CreepEntity.h"
+#include "combat_view/CombatPrefabCatalogSO.h"
+#include "combat_view/CombatSceneController.h"
+#include "combat_view/CombatViewMirror.h"
+#include "combat_view/CombatViewPoolManager.h"
+#include "combat_view/CombatViewTemplates.h"
+#include "core/MathUtils.h"
+#include "core/ServiceLocator.h"
+#include "data/SpriteRegistrySO.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/SceneRenderer.h"
+#include "levels/BattleSession.h"
+#include "services/AppBootstrap.h"
+#include "services/AudioManager.h"
+#include "services/ScreenRouter.h"
+#include "simulation/WorldModel.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counting every allocation of the program; sanitizer builds keep their own allocator.
+#if !defined(__SANITIZE_ADDRESS__)
+#define GLV_COUNT_ALLOCATIONS 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+constexpr int CreepCount = 300;
+
+void AddCreeps(gv::WorldModel& world, const gv::PassiveSkillCalculator* calc) {
+    for (int i = 0; i < CreepCount; ++i) {
+        auto creep = std::make_shared<gv::CreepEntity>(gv::MonsterArchetype::Simple, 0, calc);
+        creep->X = 0.1f + 0.8f * static_cast<float>(i % 20) / 19.f;
+        creep->Y = 0.35f + 0.55f * static_cast<float>(i / 20) / 14.f;
+        creep->WidthDp = 40.f;
+        creep->HeightDp = 40.f;
+        creep->Hp = creep->MaxHp = 1e9f;  // they stay for the whole run
+        world.InsertDirect(world.Creeps, creep);
+    }
+}
+
+void BM_CombatFrame300Creeps(benchmark::State& state) {
+    engine::ResetEngineForTests();
+    engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+    engine::Platform::SetPersistentDataPath("/tmp/glv_combat_frame_bench");
+    engine::Preferences::ResetForTests("/tmp/glv_combat_frame_bench");
+    engine::ApplicationOptions options;
+    options.offscreen = true;
+    options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+    engine::Application app(options);
+    if (!app.Init()) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    auto device = engine::GraphicsDevice::CreateForWindow(app.GetWindow()->Handle());
+    if (!device) {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    engine::SceneRenderer renderer(device.get());
+    app.SetFrameRenderer(&renderer);
+    engine::Templates::Register(gv::AppBootstrap::TemplateName, [](engine::GameObject& root) {
+        root.AddComponent<gv::AudioManager>();
+        root.AddComponent<gv::ScreenRouter>();
+        root.AddComponent<gv::AppBootstrap>();
+    });
+    gv::AppBootstrap::EnsureBootstrapped();
+
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->GetTransform()->SetPosition({240.f, 400.f, -10.f});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    gv::CombatViewTemplates::RegisterAll();
+    auto catalog = std::make_shared<const gv::CombatPrefabCatalogSO>(gv::CombatViewTemplates::MakeCatalog());
+    engine::GameObject* holder = engine::GameObject::Create("CombatSceneController");
+    holder->SetActive(false);
+    auto* driver = holder->AddComponent<gv::CombatSceneController>();
+    driver->combatCamera = camera;
+    driver->prefabCatalog = catalog;
+    holder->SetActive(true);
+    gv::MathUtils::SetRandomSeed(3);
+    app.StepFrames(2, 1.0 / 60.0);
+    gv::WorldModel& world = *driver->World();
+    AddCreeps(world, driver->Session()->Calculator.get());
+    app.StepFrames(30, 1.0 / 60.0);  // views made, effects warmed up
+
+    for (auto _ : state) app.StepFrames(1, 1.0 / 60.0);
+
+    const engine::RenderStats& stats = engine::RenderStats::LastFrame();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["batches"] = stats.batches;
+    state.counters["entities"] = static_cast<double>(driver->ViewMirror().Views().size());
+
+    // A mirror pass over the same world with its own pool: after the first pass (views made)
+    // nothing is allocated while the same entities live on.
+    gv::CombatViewPoolManager pool(catalog.get(), gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), holder, holder,
+                                   holder, holder);
+    gv::CombatViewMirror mirror;
+    mirror.Bind(&world, &pool, gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), driver->Session()->Calculator.get());
+    mirror.SynchronizeAllEntities(false);
+    mirror.SynchronizeAllEntities(true);
+    const long before = g_allocations.load();
+    constexpr int Passes = 100;
+    for (int i = 0; i < Passes; ++i) mirror.SynchronizeAllEntities(true);
+#if defined(GLV_COUNT_ALLOCATIONS)
+    state.counters["mirrorAllocsPerPass"] = static_cast<double>(g_allocations.load() - before) / Passes;
+#else
+    (void)before;
+#endif
+    mirror.ReleaseAll(false);
+
+    app.Shutdown();
+    engine::ResetEngineForTests();
+}
+BENCHMARK(BM_CombatFrame300Creeps)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace

@@ -20,6 +20,7 @@ const std::pair<DialogId, Builder> Builders[] = {
     {DialogId::LocationDetails, DialogTemplates::BuildLocationDetails},
     {DialogId::ChallengeDetails, DialogTemplates::BuildChallengeDetails},
     {DialogId::Summary, DialogTemplates::BuildSummary},
+    {DialogId::ChallengeSummary, DialogTemplates::BuildChallengeSummary},
 };
 
 }  // namespace

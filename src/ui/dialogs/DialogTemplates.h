@@ -30,6 +30,7 @@ public:
     static void BuildLocationDetails(engine::GameObject& root);
     static void BuildChallengeDetails(engine::GameObject& root);
     static void BuildSummary(engine::GameObject& root);
+    static void BuildChallengeSummary(engine::GameObject& root);
 };
 
 }  // namespace gv

@@ -128,6 +128,18 @@ protected:
                  RankType previous = RankType::RNO;
                  ServiceLocator::Get<ILeaderboardService>().SubmitScore("ch_i_1", 22, best, previous);
              }},
+            {"challenge_summary", DialogId::ChallengeSummary,
+             [] {
+                 LevelEndRewardsInfo info;
+                 info.levelId = "ch_i_1";
+                 info.stats.waveNum = 22;
+                 info.stats.monstersKilled = 80;
+                 info.stats.orbsSpent = 3;
+                 info.droppedOrbs = 6;
+                 info.newRank = RankType::R2_Adept;
+                 info.isNewHighScore = true;
+                 return std::any(info);
+             }},
             {"summary", DialogId::Summary,
              [] {
                  LevelEndRewardsInfo info;

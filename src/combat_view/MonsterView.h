@@ -151,6 +151,13 @@ private:
     bool _usingShaderEnemyShield = false;
     float _shieldImpactPulse = 0.f;
     BossAuraTier _eliteTierInForce = BossAuraTier::None;
+    // Resolved once per view, so the per-tick elite and shield calls stay free of look-ups.
+    std::shared_ptr<engine::Material> _runeRingMaterial;
+    std::shared_ptr<engine::Material> _hexShieldMaterial;
+    bool _runeRingMaterialResolved = false;
+    bool _hexShieldMaterialResolved = false;
+    BossAuraTier _crownSpriteTier = BossAuraTier::None;
+    const SpriteRegistrySO* _crownSpriteRegistry = nullptr;
 };
 
 }  // namespace gv

@@ -128,7 +128,11 @@ void MonsterView::SetEliteAura(BossAuraTier tier, const SpriteRegistrySO* regist
 void MonsterView::ConfigureEliteRuneRingShader(BossAuraTier tier) {
     auto* ring = auraRingRenderer.Get();
     if (!ring) return;
-    auto material = RuneCircleMaterial();
+    if (!_runeRingMaterialResolved) {
+        _runeRingMaterial = RuneCircleMaterial();
+        _runeRingMaterialResolved = true;
+    }
+    const auto& material = _runeRingMaterial;
     if (!material) {
         _usingShaderAuraRing = false;
         return;
@@ -165,12 +169,16 @@ void MonsterView::EnsureEliteCrownRenderer(BossAuraTier tier, const SpriteRegist
     auto* crown = _eliteCrownRenderer.Get();
     if (!crown) return;
     const bool a2 = tier == BossAuraTier::Aura2;
-    std::shared_ptr<engine::Sprite> sprite;
-    if (registry) {
-        sprite = SpriteImageCache::GetSprite(registry, a2 ? "elite_crown_a2" : "elite_crown_a1");
-        if (!sprite) sprite = SpriteImageCache::GetSprite(registry, a2 ? "crown_a2" : "crown_a1");
+    if (!crown->sprite || tier != _crownSpriteTier || registry != _crownSpriteRegistry) {
+        std::shared_ptr<engine::Sprite> sprite;
+        if (registry) {
+            sprite = SpriteImageCache::GetSprite(registry, a2 ? "elite_crown_a2" : "elite_crown_a1");
+            if (!sprite) sprite = SpriteImageCache::GetSprite(registry, a2 ? "crown_a2" : "crown_a1");
+        }
+        crown->sprite = sprite ? sprite : GetOrCreateProceduralCrownSprite(a2);
+        _crownSpriteTier = tier;
+        _crownSpriteRegistry = registry;
     }
-    crown->sprite = sprite ? sprite : GetOrCreateProceduralCrownSprite(a2);
     if (auto* body = MainRenderer(); body && body->sharedMaterial()) crown->SetSharedMaterial(body->sharedMaterial());
     crown->color = engine::Color::White();
     crown->flipX = false;
@@ -235,7 +243,11 @@ void MonsterView::SetShieldRatio(float shieldNormalized, bool hasShield) {
 void MonsterView::ConfigureEnemyShieldShader(bool active) {
     auto* bubble = shieldOverlayRenderer.Get();
     if (!active || !bubble) return;
-    auto material = HexShieldMaterial();
+    if (!_hexShieldMaterialResolved) {
+        _hexShieldMaterial = HexShieldMaterial();
+        _hexShieldMaterialResolved = true;
+    }
+    const auto& material = _hexShieldMaterial;
     if (!material) {
         _usingShaderEnemyShield = false;
         return;

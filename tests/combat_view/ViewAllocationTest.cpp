@@ -11,6 +11,11 @@
 #include "CombatViewTestSupport.h"
 #include "combat_view/BuildingObstacleView.h"
 #include "combat_view/ChallengeHazardView.h"
+#include "combat_view/HeroDureView.h"
+#include "combat_view/IceTowerView.h"
+#include "combat_view/LichView.h"
+#include "combat_view/MeteorView.h"
+#include "combat_view/MonsterView.h"
 #include "combat_view/PortalView.h"
 #include "combat_view/ProjectileView.h"
 #include "combat_view/TargetHouseView.h"
@@ -146,6 +151,79 @@ TEST_F(ViewAllocationTest, UpdatePathsAllocateNothingPerTick) {
             creep->SetStatusEffects(i % 20 < 10, i % 24 < 12, i % 3 == 0, i % 30 < 15, &registry);
             if (i % 7 == 0) creep->PulseRimLight(engine::Color(1, 1, 1, 1), 0.5f, 6);
             creep->StepAnimationTick();
+        },
+        240);
+    EXPECT_EQ(allocations, 0);
+}
+
+TEST_F(ViewAllocationTest, LivingViewsAllocateNothingPerTick) {
+    for (const char* suffix : {"_anim_mv_f", "_anim_mv_r", "_anim_mv_b"}) AddEntry(registry, std::string("heavy_h") + suffix, 6);
+    for (const char* suffix : {"_anim_hit_f", "_anim_hit_r", "_anim_hit_b"}) AddEntry(registry, std::string("heavy_h") + suffix, 12);
+    AddEntry(registry, "orc_h", 4);
+    AddEntry(registry, "whisp_fire", 6);
+    AddEntry(registry, "aura_2", 4);
+    AddEntry(registry, "burn", 3);
+    AddEntry(registry, "ice_frost_pulsation", 5);
+    AddEntry(registry, "familiar_t2_anim_idle", 6);
+    AddEntry(registry, "familiar_t2_anim_hit", 12);
+    AddEntry(registry, "ulti1_slow", 6);
+    AddEntry(registry, "dure_anim_idle", 6);
+    AddEntry(registry, "dure_anim_cast", 12);
+
+    auto* heavy = Make<MonsterView>(catalog.monsterDestroyerPrefab);
+    heavy->BindMonsterSet(&registry, "heavy_h", MonsterArchetype::Heavy);
+    auto* orc = Make<MonsterView>(catalog.monsterSimplePrefab);
+    orc->BindMonsterSet(&registry, "orc_h", MonsterArchetype::Simple);
+    auto* whisp = Make<MonsterView>(catalog.whispPrefab);
+    whisp->ConfigureWhisp(&registry, ElementType::Fire, false);
+    auto* lich = Make<LichView>(catalog.lichPrefab);
+    lich->ConfigureLich(&registry, LichTier::Medium, 200.f, 300.f, 0.f, 0.f);
+    auto* tower = Make<IceTowerView>(catalog.iceTowerPrefab);
+    tower->ConfigureIceTower(&registry, 300.f, 300.f, 56.f, 84.f);
+    auto* meteor = Make<MeteorView>(catalog.meteorPrefab);
+    meteor->ConfigureMeteor(&registry, 44.f, 44.f);
+    auto* hero = engine::GameObject::Create("HeroDureView")->AddComponent<HeroDureView>();
+    hero->Initialize(&registry, MagicSchool::Fire);
+
+    const long allocations = CountAllocations(
+        [&](int i) {
+            const float f = static_cast<float>(i);
+            const auto dir = static_cast<AnimDirectionType>((i / 7) % 4);
+            const bool attacking = i % 20 >= 10;
+            const float hp = 1.f - 0.01f * static_cast<float>(i % 90);
+            for (MonsterView* m : {heavy, orc}) {
+                m->SetWorldTransform(200.f, 500.f - f, 64.f, 64.f, 0.f, dir == AnimDirectionType::Left, false);
+                m->SetAnimationState(dir, attacking, false, i % 40 < 20 ? 1.f : 1.5f, attacking ? (i % 10) + 6 : -1);
+                m->SetHealthRatio(hp);
+                m->SetShieldRatio(i % 30 < 15 ? 0.5f - 0.01f * static_cast<float>(i % 15) : 0.f, i % 30 < 15);
+                m->SetEliteAura(i % 50 < 40 ? BossAuraTier::Aura2 : BossAuraTier::None, &registry);
+                m->SetStatusEffects(i % 20 < 10, i % 24 < 12, false, i % 30 < 15, &registry);
+                m->StepAnimationTick();
+            }
+            whisp->SetWorldTransform(100.f + f, 300.f, 36.f, 36.f, 0.f, false, false);
+            whisp->SetAnimationState(i % 10 < 5 ? AnimDirectionType::Left : AnimDirectionType::Right, false, false, 1.f, -1);
+            whisp->StepAnimationTick();
+
+            lich->SetWorldTransform(200.f, 300.f, 0.f, 0.f, 0.f, false, false);
+            lich->SetDirection(dir, false);
+            lich->SetAnimationFrame(i % 32 < 16 ? i % 16 : 0, i % 32 < 16);
+            lich->SetHealthRatio(hp);
+            lich->SetSpellPower(i % 60 < 30 ? 0.7f : 0.f);
+            if (i % 16 == 0) lich->TriggerCastFlourish();
+            lich->StepAnimationTick();
+
+            tower->SetWorldTransform(300.f, 300.f, 56.f, 84.f, 0.f, false, false);
+            tower->SetLifetimeRatio(hp);
+            if (i % 25 == 0) tower->TriggerFirePulse();
+            tower->StepAnimationTick();
+
+            meteor->SetMeteorPoseNormalized(0.5f, 1.f - 0.01f * static_cast<float>(i % 60), 0.5f, 0.4f,
+                                            1.f - static_cast<float>(i % 60) / 60.f, 44.f, 44.f, f);
+            meteor->StepAnimationTick();
+
+            hero->SetPulling(i % 40 < 25, {240.f + 3.f * static_cast<float>(i % 40 - 20), 120.f});
+            if (i % 40 == 25) hero->TriggerCastFlourish({240.f, 91.f}, 18);
+            hero->StepTick();
         },
         240);
     EXPECT_EQ(allocations, 0);

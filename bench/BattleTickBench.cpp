@@ -1,6 +1,10 @@
 // Cost of one battle tick on a stress field of 300 creeps of every walking kind,
 // with the nav grid, path planning, melee against the houses and obstacles.
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,9 +17,35 @@
 #include "core/MathUtils.h"
 #include "simulation/WorldModel.h"
 
+// Every allocation of the program is counted, so a benchmark can report how many of
+// them its timed ticks made.
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 
 using namespace gv;
+
+// Allocations per timed iteration, set as a counter of the benchmark.
+struct AllocationCounter {
+    long long before = g_allocations.load();
+    void Report(benchmark::State& state) const {
+        state.counters["allocs/tick"] =
+            static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    }
+};
 
 struct StressBattle {
     WorldModel world;
@@ -54,19 +84,25 @@ struct StressBattle {
     }
 };
 
-void BM_BattleTick300Creeps(benchmark::State& state) {
-    auto battle = std::make_unique<StressBattle>(300);
+// The steady tick by field size: its cost must grow no faster than the field.
+void BM_BattleTickCreeps(benchmark::State& state) {
+    const int creeps = static_cast<int>(state.range(0));
+    auto battle = std::make_unique<StressBattle>(creeps);
+    for (int i = 0; i < 600; ++i) battle->world.StepTick();  // past the opening, where every creep plans its first path
+    const AllocationCounter allocations;
     for (auto _ : state) {
         if (battle->world.SimulationTick > 3000) {
             state.PauseTiming();
-            battle = std::make_unique<StressBattle>(300);
+            battle = std::make_unique<StressBattle>(creeps);
+            for (int i = 0; i < 600; ++i) battle->world.StepTick();
             state.ResumeTiming();
         }
         battle->world.StepTick();
     }
+    allocations.Report(state);
     state.counters["creeps"] = static_cast<double>(battle->world.Creeps.size());
 }
-BENCHMARK(BM_BattleTick300Creeps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleTickCreeps)->Arg(50)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

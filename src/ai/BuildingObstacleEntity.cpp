@@ -14,6 +14,7 @@ BuildingObstacleEntity::BuildingObstacleEntity(const std::string& resourceKey, f
                                                bool isAnimatedLoop, int32_t initialAnimIndex,
                                                int32_t totalDamageStates)
     : MaxDamageStates(std::max(1, totalDamageStates)) {
+    SetKind(ModelKind::Obstacle);
     SetResourceKey(resourceKey);
     WidthDp = widthDp;
     HeightDp = heightDp;

@@ -13,6 +13,7 @@ namespace gv {
 
 CreepEntity::CreepEntity(MonsterArchetype archetype, int32_t biomeAct, const PassiveSkillCalculator* calculator)
     : Archetype(archetype), BiomeAct(std::clamp(biomeAct, 0, 2)), Calculator(calculator) {
+    SetKind(ModelKind::Creep);
     IsActive = true;
     IsVisible = true;
     CanBeDestroyed = true;

@@ -12,6 +12,11 @@
 namespace gv {
 
 class PassiveSkillCalculator;
+class CreepEntity;
+
+// The entity as a creep, or null: its kind answers without a type query on the hot paths.
+CreepEntity* AsCreep(BaseModel* model);
+const CreepEntity* AsCreep(const BaseModel* model);
 
 class CreepEntity : public BaseModel {
 public:
@@ -44,5 +49,12 @@ protected:
     // Buffs, then (while still alive) the base step.
     void RunCreepStep(WorldModel* world);
 };
+
+inline CreepEntity* AsCreep(BaseModel* model) {
+    return model && model->Kind() == ModelKind::Creep ? static_cast<CreepEntity*>(model) : nullptr;
+}
+inline const CreepEntity* AsCreep(const BaseModel* model) {
+    return model && model->Kind() == ModelKind::Creep ? static_cast<const CreepEntity*>(model) : nullptr;
+}
 
 }  // namespace gv

@@ -83,7 +83,7 @@ void EvadingPathMovableComponent::RestoreMove(BaseModel* owner, WorldModel* worl
     _evadeCounter = 0;
     if (world) {
         TargetHouse = PickRandomLivingTower(world);
-        if (auto* creep = dynamic_cast<CreepEntity*>(owner)) creep->CurrentTargetHouse = TargetHouse;
+        if (auto* creep = AsCreep(owner)) creep->CurrentTargetHouse = TargetHouse;
     }
     ForceRepath();
 }

@@ -13,7 +13,7 @@ namespace gv {
 
 void MageSpellAttackingComponent::OnUpdatePhysics(BaseModel* owner, WorldModel* world) {
     if (!world || !owner || !Enabled()) return;
-    auto* mage = dynamic_cast<CreepEntity*>(owner);
+    auto* mage = AsCreep(owner);
     if (!mage) return;
     _counter += 1;
     if (!_isCasting) {

@@ -53,11 +53,11 @@ void MeleeAttackingComponent::StartAttack(CreepEntity& creep, std::shared_ptr<Ba
 
 void MeleeAttackingComponent::OnUpdatePhysics(BaseModel* owner, WorldModel* world) {
     if (!world || !owner || !Enabled()) return;
-    auto* creep = dynamic_cast<CreepEntity*>(owner);
+    auto* creep = AsCreep(owner);
     if (!creep) return;
 
     if (_attackTarget) {
-        const bool staticObstacle = dynamic_cast<const BuildingObstacleEntity*>(_attackTarget.get()) != nullptr;
+        const bool staticObstacle = _attackTarget->Kind() == ModelKind::Obstacle;
         if (_attackTarget->IsDestroyed || !(_attackTarget->IsActive || staticObstacle)) {
             _attackTarget.reset();
             creep->IsAttacking = false;

@@ -1,5 +1,6 @@
 #pragma once
-// One square of the walkability grid, with the scratch state of the path search.
+// One square of the walkability grid. The path search keeps its scratch state in flat
+// arrays of its own, so the cells stay small and are only read while it runs.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,12 +20,6 @@ struct NavCell {
     bool IsFree = true;
     bool CanBeHolderDestroyed = false;
     std::shared_ptr<BaseModel> HolderObject;
-    int32_t G = 0;
-    int32_t H = 0;
-    int32_t ParentIndex = -1;
-    int32_t SearchStamp = 0;
-    bool Closed = false;
-    int32_t OpenSeq = 0;  // insertion order into the open list of the last search
 };
 
 // A path: the cells after the start up to the end cell. Shared with the path

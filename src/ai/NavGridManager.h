@@ -37,10 +37,6 @@ public:
     NavCell* GetCellAtPixel(float xPx, float yPx);
     NavCell* GetCellAtNorm(float xNorm, float yNorm);
     NavCell* GetRandomFreeCell(float minBandFraction, float maxBandFraction);
-    // Clears the path finder's search marks (when its stamp wraps).
-    void ResetSearchStamps() {
-        for (auto& c : _cells) c.SearchStamp = 0;
-    }
 
 private:
     std::vector<NavCell> _cells;

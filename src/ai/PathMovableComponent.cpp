@@ -45,14 +45,14 @@ void PathMovableComponent::GetRealSizeCenterNorm(const BaseModel* target, float&
 }
 
 bool PathMovableComponent::IsAttackingCreep(const BaseModel* owner) {
-    const auto* creep = dynamic_cast<const CreepEntity*>(owner);
+    const auto* creep = AsCreep(owner);
     return creep && creep->IsAttacking;
 }
 
 void PathMovableComponent::FollowPath(BaseModel& owner, WorldModel& world) {
     if (!TargetHouse || TargetHouse->IsDestroyed || !TargetHouse->IsActive || TargetHouse->Hp <= 0.f) {
         TargetHouse = PickRandomLivingTower(&world);
-        if (auto* creep = dynamic_cast<CreepEntity*>(&owner)) creep->CurrentTargetHouse = TargetHouse;
+        if (auto* creep = AsCreep(&owner)) creep->CurrentTargetHouse = TargetHouse;
         ForceRepath();
     }
     if (!TargetHouse || !Pathfinder) return;

@@ -48,7 +48,7 @@ void RandomMovableComponent::PickNewDestination() {
 
 void RandomMovableComponent::OnUpdatePhysics(BaseModel* owner, WorldModel* /*world*/) {
     if (!owner || !Enabled()) return;
-    if (const auto* creep = dynamic_cast<const CreepEntity*>(owner); creep && creep->IsAttacking) return;
+    if (const auto* creep = AsCreep(owner); creep && creep->IsAttacking) return;
     if (_grid && _pathfinder)
         WanderOnGrid(*owner);
     else

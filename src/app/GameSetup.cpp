@@ -34,8 +34,9 @@ public:
 }  // namespace
 
 void GameSetup::Install(const CommandLineOptions& options) {
-    // Headless runs stay on the silent backend.
-    if (!options.headless) engine::Audio::OpenDevice();
+    // Headless runs stay on the silent backend; the device is probed on a worker while
+    // the window's GL starts, and installed before the first scene (FinishAudio).
+    if (!options.headless) engine::Audio::BeginOpenDevice();
     // What outlives scenes starts clean; the boot makes the toast overlay.
     GlobalToastService::ResetStaticState();
     LoadingOverlayView::ResetStaticState();
@@ -47,6 +48,8 @@ void GameSetup::Install(const CommandLineOptions& options) {
     RegisterTemplates();
     RegisterScenes();
 }
+
+void GameSetup::FinishAudio() { engine::Audio::FinishOpenDevice(); }
 
 void GameSetup::RegisterScenes() {
     for (const char* name : SceneNames) {

@@ -11,6 +11,8 @@ public:
                                                  "04_Challenges", "05_Shop",          "06_Options", "07_Combat"};
 
     static void Install(const CommandLineOptions& options);
+    // Waits (briefly) for the sound device that Install began to open.
+    static void FinishAudio();
     static void RegisterScenes();
     static void RegisterTemplates();
 };

@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
         app.SetFrameRenderer(renderer.get());
     }
 
+    gv::GameSetup::FinishAudio();
+
     if (!options.level.empty()) {
         // The developer switch goes the router's way, as Fight on the map does.
         gv::AppBootstrap* boot = gv::AppBootstrap::EnsureBootstrapped();

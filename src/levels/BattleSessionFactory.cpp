@@ -16,6 +16,7 @@
 #include "core/IHelpTriggerService.h"
 #include "core/IProgressService.h"
 #include "data/LevelEntry.h"
+#include "data/MonsterAnimCalibrationSO.h"
 #include "levels/BattleSession.h"
 #include "levels/BattleSnapshotSerializer.h"
 #include "levels/ChallengeController.h"
@@ -57,6 +58,9 @@ std::unique_ptr<BattleSession> BattleSessionFactory::Create(
     const SpellDatabaseSO* spellDb, const BalanceConfigSO* balance, const SpriteRegistrySO* spriteRegistry,
     IProgressService* progress, ILeaderboardService* leaderboard, IHelpTriggerService* helpService,
     const BattleSnapshotData* resumeSnapshot) {
+    // Melee strikes read the monster animation calibration; resolve it now, so a battle
+    // run without the boot (tools, tests) never reads its file inside a tick.
+    MonsterAnimCalibrationSO::ResolveActive();
     auto session = std::make_unique<BattleSession>();
     session->World = std::make_unique<WorldModel>();
     session->TickRunner = std::make_unique<FixedTickRunner>(TickSeconds, MaxTicksPerFrame);

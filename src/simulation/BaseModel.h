@@ -18,6 +18,9 @@ namespace gv {
 
 class WorldModel;
 
+// What an entity is, for the hot paths that would otherwise ask the type system every tick.
+enum class ModelKind : uint8_t { Other, Creep, Obstacle };
+
 class BaseModel : public std::enable_shared_from_this<BaseModel> {
 public:
     BaseModel();
@@ -74,6 +77,7 @@ public:
     float RenderXNorm() const { return UsesCustomProjection ? XProjection : X; }
     float RenderYNorm() const { return UsesCustomProjection ? YProjection : Y; }
     bool DrawOnTop() const { return HasProperty(EntityPropertyFlags::DrawOnTop); }
+    ModelKind Kind() const { return _kind; }
 
     bool HasProperty(EntityPropertyFlags flag) const { return (Properties & flag) != EntityPropertyFlags::None; }
     void AddProperty(EntityPropertyFlags flag) { Properties |= flag; }
@@ -120,12 +124,14 @@ public:
     void CopyBaseFieldsTo(BaseModel& clone) const;
 
 protected:
+    void SetKind(ModelKind kind) { _kind = kind; }
     virtual void StepAnimation();
     // The shared base step: components, render position, animation.
     void RunBaseStep(WorldModel* world);
 
 private:
     std::string _resourceKey;
+    ModelKind _kind = ModelKind::Other;
 };
 
 // The owning pointer of an entity passed by raw pointer; null when there is none.

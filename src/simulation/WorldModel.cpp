@@ -1,6 +1,8 @@
 #include "simulation/WorldModel.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "data/LevelMapDataSO.h"
 
@@ -13,13 +15,15 @@ constexpr int32_t kHelpPollAfterTopic = 25;
 
 bool IsDrawable(const std::shared_ptr<BaseModel>& e) { return e && e->IsVisible && !e->IsDestroyed; }
 
-// An earlier entry draws after the moving one (so the moving one goes in front of it).
-bool ShouldDrawAfter(const BaseModel& earlier, const BaseModel& moving) {
-    const bool earlierTop = earlier.DrawOnTop();
-    const bool movingTop = moving.DrawOnTop();
-    if (earlierTop == movingTop) return earlier.Y < moving.Y;
-    return earlierTop && !movingTop;
+// Orders finite floats as unsigned numbers, largest first; both zeros are one key, as
+// they compare equal.
+uint32_t DescendingOrderKey(float y) {
+    if (y == 0.f) y = 0.f;
+    const auto bits = std::bit_cast<uint32_t>(y);
+    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return ~ascending;
 }
+
 }  // namespace
 
 WorldModel::WorldModel() {
@@ -33,6 +37,9 @@ WorldModel::WorldModel() {
     EnterPoints.reserve(16);
     PossiblePortals.reserve(16);
     DrawList.reserve(256);
+    _drawGather.reserve(256);
+    _drawKeys.reserve(256);
+    _drawKeysScratch.reserve(256);
     _executor = [this](PostAction* action, WorldModel* world) { ExecutePostAction(action, world); };
 }
 
@@ -167,21 +174,38 @@ void WorldModel::StepEntityList(EntityList& list) {
 }
 
 void WorldModel::RebuildDrawList() {
-    DrawList.clear();
+    _drawGather.clear();
     for (const EntityList* list : {&Buildings, &Creeps, &Summoners, &TargetHouses, &OtherObjects})
         for (const auto& e : *list)
-            if (IsDrawable(e)) DrawList.push_back(e);
+            if (IsDrawable(e)) _drawGather.push_back(e);
 
-    // Stable insertion sort: no-top before top, larger Y first, ties keep append order.
-    for (size_t i = 1; i < DrawList.size(); ++i) {
-        std::shared_ptr<BaseModel> moving = std::move(DrawList[i]);
-        size_t j = i;
-        while (j > 0 && ShouldDrawAfter(*DrawList[j - 1], *moving)) {
-            DrawList[j] = std::move(DrawList[j - 1]);
-            --j;
-        }
-        DrawList[j] = std::move(moving);
+    // No-top before top, larger Y first, ties keep append order: a stable radix sort of
+    // the Y keys, then a stable split by the top flag, so a crowded field costs linear time
+    // and nothing is allocated.
+    const size_t n = _drawGather.size();
+    _drawKeys.resize(n);
+    _drawKeysScratch.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const BaseModel& e = *_drawGather[i];
+        _drawKeys[i] = DrawKey{DescendingOrderKey(e.Y), static_cast<uint32_t>(i), e.DrawOnTop()};
     }
+    for (uint32_t shift = 0; shift < 32; shift += 8) {
+        std::array<uint32_t, 257> start{};
+        for (const DrawKey& k : _drawKeys) ++start[((k.Order >> shift) & 0xFFu) + 1];
+        for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const DrawKey& k : _drawKeys) _drawKeysScratch[start[(k.Order >> shift) & 0xFFu]++] = k;
+        _drawKeys.swap(_drawKeysScratch);
+    }
+    size_t placed = 0;
+    for (const DrawKey& k : _drawKeys)
+        if (!k.Top) _drawKeysScratch[placed++] = k;
+    for (const DrawKey& k : _drawKeys)
+        if (k.Top) _drawKeysScratch[placed++] = k;
+    _drawKeys.swap(_drawKeysScratch);
+
+    DrawList.clear();
+    for (const DrawKey& key : _drawKeys) DrawList.push_back(std::move(_drawGather[key.Index]));
+    _drawGather.clear();
     for (const auto& e : Shoots)
         if (IsDrawable(e)) DrawList.push_back(e);
 }

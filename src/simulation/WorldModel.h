@@ -110,6 +110,16 @@ private:
 
     int32_t _nextEntityId = 1;
     PostPhysicsQueue::Executor _executor;
+
+    // Scratch of the draw-list sort, kept across ticks so the rebuild allocates nothing.
+    struct DrawKey {
+        uint32_t Order = 0;  // larger Y first, as an unsigned key
+        uint32_t Index = 0;
+        bool Top = false;
+    };
+    std::vector<DrawKey> _drawKeys;
+    std::vector<DrawKey> _drawKeysScratch;
+    EntityList _drawGather;
 };
 
 }  // namespace gv

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "../support/BattleTestSupport.h"
 #include "simulation/WorldModel.h"
 
@@ -132,6 +135,29 @@ TEST_F(WorldModelTest, DrawOrder) {
     inactive->OnDestroyed(&w);
     w.RebuildDrawList();
     EXPECT_EQ(std::count(w.DrawList.begin(), w.DrawList.end(), inactive), 0);
+}
+
+// The plain rule, a stable sort by (top, larger Y first), on crowded fields with repeated
+// heights, both zeros and negative heights.
+TEST_F(WorldModelTest, DrawOrderOfACrowdedFieldIsTheStableOrderByTopThenHeight) {
+    std::mt19937 rng(7);
+    const float heights[] = {0.f, -0.f, 0.25f, 0.5f, -0.1f, 1.f, 0.75f};
+    for (int field = 0; field < 20; ++field) {
+        WorldModel w;
+        EntityList all;
+        for (int i = 0; i < 40 + field * 25; ++i) {
+            const float y = rng() % 3 == 0 ? heights[rng() % 7] : std::uniform_real_distribution<float>(-0.2f, 1.2f)(rng);
+            auto e = MakeProbe(0.5f, y);
+            if (rng() % 5 == 0) e->AddProperty(EntityPropertyFlags::DrawOnTop);
+            (i % 3 == 0 ? w.Buildings : w.Creeps).push_back(e);
+        }
+        for (const EntityList* list : {&w.Buildings, &w.Creeps}) all.insert(all.end(), list->begin(), list->end());
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+            return a->DrawOnTop() != b->DrawOnTop() ? !a->DrawOnTop() : a->Y > b->Y;
+        });
+        w.RebuildDrawList();
+        ASSERT_EQ(w.DrawList, all) << "field " << field;
+    }
 }
 
 TEST_F(WorldModelTest, EntityIdsOnlyMoveForward) {

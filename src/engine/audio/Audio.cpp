@@ -1,5 +1,8 @@
 #include "engine/audio/Audio.h"
 
+#include <future>
+#include <thread>
+
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -24,6 +27,33 @@ AudioBackend& Audio::Backend() {
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     Cache().clear();
     Slot() = std::move(backend);
+}
+
+namespace {
+std::future<std::unique_ptr<SdlMixerAudioBackend>>& PendingDevice() {
+    static std::future<std::unique_ptr<SdlMixerAudioBackend>> pending;
+    return pending;
+}
+}  // namespace
+
+void Audio::BeginOpenDevice() {
+    auto promise = std::make_shared<std::promise<std::unique_ptr<SdlMixerAudioBackend>>>();
+    PendingDevice() = promise->get_future();
+    // Detached: a probe that never answers must not hold up the game or its exit.
+    std::thread([promise] { promise->set_value(SdlMixerAudioBackend::Open()); }).detach();
+}
+
+bool Audio::FinishOpenDevice(std::chrono::milliseconds timeout) {
+    auto& pending = PendingDevice();
+    if (!pending.valid()) return false;
+    if (pending.wait_for(timeout) != std::future_status::ready) {
+        pending = {};
+        return false;
+    }
+    auto device = pending.get();
+    if (!device) return false;
+    SetBackend(std::move(device));
+    return true;
 }
 
 bool Audio::OpenDevice() {

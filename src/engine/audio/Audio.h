@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,11 @@ public:
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
     // Tries the SDL2_mixer device and keeps the silent backend when it fails.
     static bool OpenDevice();
+    // The same in two halves, so the device (slow to probe on a machine without a sound
+    // card) opens on a worker while the window and GL start: Begin starts the probe,
+    // Finish installs the device when it answered within the time-out, else stays silent.
+    static void BeginOpenDevice();
+    static bool FinishOpenDevice(std::chrono::milliseconds timeout = std::chrono::milliseconds(1500));
 
     // Cached by path; null (silent) when the file is missing or unreadable.
     static std::shared_ptr<AudioClip> LoadClip(const std::string& filePath);

@@ -130,3 +130,18 @@ TEST(SdlMixerAudioBackend, ChannelAndMusicVoicesPlayPauseAndStop) {
 }
 
 } // namespace
+
+// The device opens on a worker and is installed by the main thread; without a probe
+// there is nothing to install, and the silent backend stays.
+TEST(AudioDevice, OpensOnAWorkerAndIsInstalledWhenAsked) {
+    engine::Audio::ResetForTests();
+    EXPECT_FALSE(engine::Audio::FinishOpenDevice());
+    EXPECT_STREQ(engine::Audio::Backend().Name(), "silent");
+
+    engine::Audio::BeginOpenDevice();
+    const bool opened = engine::Audio::FinishOpenDevice();
+    if (!opened) GTEST_SKIP() << "no audio device";
+    EXPECT_STREQ(engine::Audio::Backend().Name(), "sdl2_mixer");
+    EXPECT_FALSE(engine::Audio::FinishOpenDevice()) << "one probe installs once";
+    engine::Audio::ResetForTests();
+}

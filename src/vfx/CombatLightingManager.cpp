@@ -8,9 +8,14 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Perlin.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/Volume.h"
+#include "services/AudioManager.h"
 
 namespace gv {
 namespace {
@@ -85,23 +90,137 @@ int CombatLightingManager::EncodeHandle(int slotIndex, uint32_t generation) {
     return static_cast<int>(((generation & MaxGeneration) << 8) | (static_cast<uint32_t>(slotIndex) & 0xFFu));
 }
 
+float DecayTrauma(float trauma, float decayRate, float dt) { return std::max(0.f, trauma - decayRate * dt); }
+
+engine::Vec2 ShakeOffsetFor(float noiseX, float noiseY, float maxOffset, float trauma) {
+    const float scale = maxOffset * trauma * trauma;
+    return {(2.f * noiseX - 1.f) * scale, (2.f * noiseY - 1.f) * scale};
+}
+
 void CombatLightingManager::Awake() {
     _isDestroyed = false;
     CombatLightingManager* registered = _active.Get();
     if (registered == nullptr || registered->_isDestroyed || registered == this) _active = this;
+    // The options page's switch reaches whichever manager runs the battle at that moment.
+    if (!AudioManager::ScreenShakeSink)
+        AudioManager::ScreenShakeSink = [](bool enabled) {
+            if (CombatLightingManager* active = Active()) active->SetScreenShakeEnabled(enabled);
+        };
+    SyncScreenShakePreference();
     EnsureGlobalLight(true);
     EnsurePointLightPool();
+    EnsurePostProcessing(targetCamera.Get(), postProcessProfile);
     ApplyMoodToGlobalLight();
 }
 
 void CombatLightingManager::OnDestroy() {
     _isDestroyed = true;
     if (_active.Get() == this) _active = nullptr;
+    RestoreCameraBeforeTeardown();
+    _runtimeVolumeProfile.reset();
 }
 
 void CombatLightingManager::Update() {
     if (!IsAlive()) return;
     if (!_useExternalSimulationStep && !_isPaused) StepSimulation(engine::Time::DeltaTime());
+    UpdateTraumaShake(engine::Time::UnscaledDeltaTime());
+}
+
+void CombatLightingManager::EnsurePostProcessing(engine::Camera* cam,
+                                                 std::shared_ptr<engine::VolumeProfile> serializedProfile) {
+    if (!IsAlive() || !SceneLoaded()) return;
+    if (cam != nullptr) targetCamera = cam;
+    else if (!targetCamera) targetCamera = engine::Camera::Main();
+    if (engine::Camera* camera = targetCamera.Get()) camera->renderPostProcessing = true;
+    if (serializedProfile) postProcessProfile = std::move(serializedProfile);
+
+    if (!globalVolume) globalVolume = GetGameObject()->GetComponentInChildren<engine::Volume>(true);
+    if (!globalVolume)
+        globalVolume = engine::GameObject::Create("GlintvaneGlobalVolume", GetGameObject())->AddComponent<engine::Volume>();
+    engine::Volume* volume = globalVolume.Get();
+    volume->isGlobal = true;
+    volume->priority = 10.f;
+    volume->weight = 1.f;
+
+    std::shared_ptr<engine::VolumeProfile> profile = postProcessProfile;
+    if (!profile) {
+        // Built once; later calls reuse it as it stands, even when the settings changed since.
+        if (!_runtimeVolumeProfile) {
+            auto built = std::make_shared<engine::VolumeProfile>();
+            built->name = "GlintvaneRuntimePostProcessProfile";
+            built->bloom = {true, bloomThreshold, bloomIntensity, bloomScatter, 65472.f, true, 6};
+            built->tonemapping = {true, engine::TonemappingMode::ACES};
+            built->vignette = {true, vignetteColor, vignetteIntensity, vignetteSmoothness, false};
+            _runtimeVolumeProfile = std::move(built);
+        }
+        profile = _runtimeVolumeProfile;
+    }
+    volume->sharedProfile = profile;
+}
+
+void CombatLightingManager::SyncScreenShakePreference() {
+    if (!IsAlive()) return;
+    SetScreenShakeEnabled(engine::Preferences::GetInt(ScreenShakePrefKey, screenShakeEnabled ? 1 : 0) != 0);
+}
+
+void CombatLightingManager::SetScreenShakeEnabled(bool enabled) {
+    screenShakeEnabled = enabled;
+    if (!enabled) ResetShake();
+}
+
+void CombatLightingManager::AddTrauma(float amount) {
+    if (!(amount > 0.f) || !screenShakeEnabled) return;
+    _trauma = std::clamp(_trauma + amount, 0.f, 1.f);
+}
+
+void CombatLightingManager::ResetShake() {
+    _trauma = 0.f;
+    _currentShakeOffset = {};
+    if (IsAlive()) RestoreCameraBeforeTeardown();
+}
+
+void CombatLightingManager::SetShakeCamera(engine::Camera* cam, engine::Vec3 baseCameraPosition) {
+    RestoreCameraBeforeTeardown();
+    targetCamera = cam;
+    _shakeBaseCameraPos = baseCameraPosition;
+    _hasShakeBaseCameraPos = cam != nullptr;
+}
+
+void CombatLightingManager::RestoreCameraBeforeTeardown() {
+    engine::Camera* camera = targetCamera.Get();
+    if (_appliedCameraShakeOffset && camera != nullptr && _hasShakeBaseCameraPos)
+        camera->GetTransform()->SetPosition(_shakeBaseCameraPos);
+    _appliedCameraShakeOffset = false;
+}
+
+void CombatLightingManager::UpdateTraumaShake(float dt) {
+    if (!IsAlive()) return;
+    if (_isPaused) {
+        // The trauma waits for the pause to end; the camera stands still meanwhile.
+        RestoreCameraBeforeTeardown();
+        _currentShakeOffset = {};
+        return;
+    }
+    if (!screenShakeEnabled || _trauma <= 0.0001f) {
+        RestoreCameraBeforeTeardown();
+        _currentShakeOffset = {};
+        _trauma = 0.f;
+        return;
+    }
+    _trauma = DecayTrauma(_trauma, traumaDecayRate, dt);
+    _shakeClock += shakeNoiseFrequency * dt;
+    _currentShakeOffset = ShakeOffsetFor(engine::PerlinNoise(_shakeClock, 1.37f), engine::PerlinNoise(7.91f, _shakeClock),
+                                         maxShakeOffsetPx, _trauma);
+    if (!targetCamera) targetCamera = engine::Camera::Main();
+    engine::Camera* camera = targetCamera.Get();
+    if (camera == nullptr) return;
+    if (!_hasShakeBaseCameraPos) {
+        _shakeBaseCameraPos = camera->GetTransform()->Position();
+        _hasShakeBaseCameraPos = true;
+    }
+    camera->GetTransform()->SetPosition(
+        {_shakeBaseCameraPos.x + _currentShakeOffset.x, _shakeBaseCameraPos.y + _currentShakeOffset.y, _shakeBaseCameraPos.z});
+    _appliedCameraShakeOffset = true;
 }
 
 bool CombatLightingManager::IsAlive() const {
@@ -115,7 +234,9 @@ void CombatLightingManager::SetExternalSimulationStepping(bool enabled) {
 }
 
 void CombatLightingManager::SetPaused(bool paused) {
-    if (IsAlive()) _isPaused = paused;
+    if (!IsAlive()) return;
+    _isPaused = paused;
+    if (paused) RestoreCameraBeforeTeardown();
 }
 
 void CombatLightingManager::EnsureGlobalLight(bool allowCreate) {

@@ -3,9 +3,11 @@
 // from the level id (cooler in elemental battles, redder while a fire rain burns) and lends out a
 // fixed pool of 14 point lights by integer handle. Transient lights flash and fade on their own;
 // anchor lights stay, optionally pulsing, until their owner releases them. Effects reach it through
-// Active() and never hold a light themselves.
+// Active() and never hold a light themselves. The same component owns the scene's post-processing
+// volume (bloom, ACES, vignette) and the trauma-driven camera shake.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -13,8 +15,11 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class Light2D;
+class Volume;
+class VolumeProfile;
 }  // namespace engine
 
 namespace gv {
@@ -46,11 +51,25 @@ public:
     static constexpr int MaxActivePointLights = 14;
     // Generations wrap inside 23 bits, so a handle (generation << 8 | slot) stays a positive int.
     static constexpr uint32_t MaxGeneration = 0x7FFFFFu;
+    static constexpr const char* ScreenShakePrefKey = "Glintvane_ScreenShake";
 
     engine::Ref<engine::Light2D> globalLight;
+    engine::Ref<engine::Volume> globalVolume;
+    std::shared_ptr<engine::VolumeProfile> postProcessProfile;
+    engine::Ref<engine::Camera> targetCamera;
+    float bloomThreshold = 1.05f;
+    float bloomIntensity = 0.42f;
+    float bloomScatter = 0.65f;
+    float vignetteIntensity = 0.18f;
+    float vignetteSmoothness = 0.45f;
+    engine::Color vignetteColor{22.f / 255.f, 18.f / 255.f, 36.f / 255.f, 1.f};
     engine::Color fireRainColor{1.f, 0.36f, 0.28f, 1.f};
     float fireRainIntensity = 1.15f;
     float fireRainBlendDurationSeconds = 0.35f;
+    bool screenShakeEnabled = true;
+    float maxShakeOffsetPx = 9.f;
+    float traumaDecayRate = 2.8f;
+    float shakeNoiseFrequency = 26.f;
 
     static CombatLightingManager* Active();
     static CombatLightingManager* EnsureInScene(engine::GameObject* parent);
@@ -83,6 +102,20 @@ public:
     void ReleaseAllLights();
     int GetActivePointLightCount() const;
     bool TryResolveHandle(int handle, int& slotIndex) const;
+    // Post-processing and camera shake.
+    void EnsurePostProcessing(engine::Camera* cam, std::shared_ptr<engine::VolumeProfile> serializedProfile);
+    void SyncScreenShakePreference();
+    void SetScreenShakeEnabled(bool enabled);
+    void AddTrauma(float amount);
+    void ResetShake();
+    void SetShakeCamera(engine::Camera* cam, engine::Vec3 baseCameraPosition);
+    engine::Vec2 CurrentShakeOffset() const { return _currentShakeOffset; }
+    float CurrentTrauma() const { return _trauma; }
+    bool ScreenShakeEnabled() const { return screenShakeEnabled; }
+    const std::shared_ptr<engine::VolumeProfile>& RuntimeVolumeProfile() const { return _runtimeVolumeProfile; }
+    // One frame of the shake on unscaled time; Update() calls it with the frame's unscaled delta.
+    void UpdateTraumaShake(float dt);
+
     // Read access for views and tests.
     const PointLightSlot& Slot(int index) const { return _pool[static_cast<size_t>(index)]; }
 
@@ -102,6 +135,7 @@ private:
                                     float outerRadius, float intensity, float innerRadiusRatio);
     uint32_t TakeGeneration();
     void ReleaseSlot(int index);
+    void RestoreCameraBeforeTeardown();
 
     static inline engine::Ref<CombatLightingManager> _active;
 
@@ -119,6 +153,17 @@ private:
     bool _isPaused = false;
     bool _isDestroyed = false;
     float _simTime = 0.f;
+    std::shared_ptr<engine::VolumeProfile> _runtimeVolumeProfile;
+    engine::Vec3 _shakeBaseCameraPos{};
+    bool _hasShakeBaseCameraPos = false;
+    float _trauma = 0.f;
+    float _shakeClock = 0.f;
+    engine::Vec2 _currentShakeOffset{};
+    bool _appliedCameraShakeOffset = false;
 };
+
+// Pure shake numbers, kept apart so tests can check them by table.
+float DecayTrauma(float trauma, float decayRate, float dt);
+engine::Vec2 ShakeOffsetFor(float noiseX, float noiseY, float maxOffset, float trauma);
 
 }  // namespace gv

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/EngineReset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -129,6 +131,37 @@ TEST_F(CombatLightingManagerTest, AnchorHandlesUpdateReleaseAndGoStale) {
     EXPECT_NE(again, handle);
     EXPECT_FALSE(manager->TryResolveHandle(-1, slot));
     EXPECT_FALSE(manager->TryResolveHandle((5 << 8) | 14, slot));
+}
+
+TEST_F(CombatLightingManagerTest, StaleHandlesNeverTouchASlotLentAgainOverManyCycles) {
+    // Every effect shares the pool: an owner that keeps an old handle must not move or drop a newer lend.
+    std::vector<int> stale;
+    for (int cycle = 0; cycle < 500; ++cycle) {
+        const int anchor = manager->AcquireAnchorLight({1, 1}, {1, 1, 1}, 40.f, 1.f, 0, 0);
+        const int flash = Flash(0.05f, 1.f);
+        ASSERT_GE(anchor, 0);
+        ASSERT_GE(flash, 0);
+        manager->ReleaseAnchorLight(anchor);
+        manager->StepSimulation(0.06f);  // the flash fades out and frees its slot
+        stale.push_back(anchor);
+        stale.push_back(flash);
+    }
+    const int live = manager->AcquireAnchorLight({200, 300}, {0, 1, 0}, 90.f, 0.7f, 0, 0);
+    int slot = -1;
+    ASSERT_TRUE(manager->TryResolveHandle(live, slot));
+    for (int old : stale) {
+        int ignored = -1;
+        EXPECT_FALSE(manager->TryResolveHandle(old, ignored));
+        manager->UpdateAnchorLight(old, {5, 5}, {1, 0, 0}, 10.f, 3.f);
+        manager->ReleaseAnchorLight(old);
+    }
+    const PointLightSlot& s = manager->Slot(slot);
+    EXPECT_TRUE(s.InUse);
+    EXPECT_TRUE(s.Light->Enabled());
+    EXPECT_FLOAT_EQ(s.Light->GetTransform()->Position().x, 200.f);
+    EXPECT_FLOAT_EQ(s.Light->pointLightOuterRadius, 90.f);
+    EXPECT_FLOAT_EQ(s.Light->intensity, 0.7f);
+    EXPECT_EQ(manager->GetActivePointLightCount(), 1);
 }
 
 TEST(CombatLightingHandleTest, HandlesStayPositiveAcrossTheGenerationWrap) {

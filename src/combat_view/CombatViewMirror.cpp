@@ -25,6 +25,13 @@
 #include "combat/SlowShootModel.h"
 #include "combat_view/BuildingObstacleView.h"
 #include "combat_view/ChallengeHazardView.h"
+#include "combat_view/IceTowerView.h"
+#include "combat_view/LichView.h"
+#include "combat_view/MeteorView.h"
+#include "combat_view/MonsterView.h"
+#include "ai/MonsterKinds.h"
+#include "input/MuzzleCalibration.h"
+#include "combat/PassiveSkillCalculator.h"
 #include "combat_view/CombatViewPoolManager.h"
 #include "combat_view/PortalView.h"
 #include "combat_view/ProjectileView.h"
@@ -45,6 +52,9 @@ constexpr float RefWidth = 480.f, RefHeight = 800.f, DpToPx = 1.5f;
 constexpr int32_t CrystalGrowFrames = 10;
 const engine::Color ThirdActRim(1.f, 0.56f, 0.22f, 1.f);
 constexpr float ThirdActRimStrength = 0.36f;
+constexpr int32_t DefaultIceTowerLifeTicks = 6000;
+constexpr float LichLifeTicks = 2700.f;
+constexpr float IceTowerMuzzleReachSq = 0.04f;
 
 template <class T>
 bool IsExactly(const BaseModel& model) {
@@ -173,7 +183,10 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
                 portal->ConfigurePortal(_sprites, static_cast<const PortalEntity&>(model).Biome == LevelBiomeType::Asia, wx,
                                         wy, w, h);
             break;
-        case ModelKind::IceTower: view = _pool->RentIceTower(); break;
+        case ModelKind::IceTower:
+            view = _pool->RentIceTower();
+            if (auto* tower = dynamic_cast<IceTowerView*>(view)) tower->ConfigureIceTower(_sprites, wx, wy, w, h);
+            break;
         case ModelKind::CrystalBorder:
             view = _pool->RentCrystalBarrier();
             if (auto* crystal = dynamic_cast<BuildingObstacleView*>(view))
@@ -186,19 +199,36 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
                                             wy, w, h, model.RotationDeg, model.FlipX, model.FlipY,
                                             model.AnimPlayMode == gv::AnimPlayMode::Loop, 3);
             break;
-        case ModelKind::Lich: view = _pool->RentLich(); break;
+        case ModelKind::Lich:
+            view = _pool->RentLich();
+            if (auto* lich = dynamic_cast<LichView*>(view))
+                lich->ConfigureLich(_sprites, static_cast<const LichEntity&>(model).Tier, wx, wy, w, h);
+            break;
         case ModelKind::Creep: {
             const auto& creep = static_cast<const CreepEntity&>(model);
             isWhispGroup = IsExactly<WhispGroupEntity>(model) || IsExactly<WhispsJoiningEntity>(model);
             view = _pool->RentMonster(creep.Archetype, isWhispGroup);
             if (view == nullptr) break;
+            if (auto* monster = dynamic_cast<MonsterView*>(view)) {
+                if (creep.Archetype == MonsterArchetype::Whisp) {
+                    monster->ConfigureWhisp(_sprites, model.ElementType, isWhispGroup);
+                } else {
+                    // Every third-act mage wears the volcano robe, whatever key it was given.
+                    const bool volcanoMage = IsExactly<MageMonsterEntity>(model) && creep.BiomeAct == 2;
+                    monster->BindMonsterSet(_sprites, volcanoMage ? std::string_view("mage_v") : creep.MonsterAnimKey,
+                                            creep.Archetype);
+                }
+            }
             view->SetWorldTransform(wx, wy, w, h, model.RotationDeg, model.FlipX, model.FlipY);
             if (creep.BiomeAct == 2 && creep.Archetype != MonsterArchetype::Whisp)
                 view->SetPersistentRimLight(ThirdActRim, ThirdActRimStrength);
             if (creep.BossTier != BossAuraTier::None) view->SetEliteAura(creep.BossTier, _sprites);
             break;
         }
-        case ModelKind::Meteor: view = _pool->RentMeteor(); break;
+        case ModelKind::Meteor:
+            view = _pool->RentMeteor();
+            if (auto* meteor = dynamic_cast<MeteorView*>(view)) meteor->ConfigureMeteor(_sprites, w, h);
+            break;
         case ModelKind::LavaBall:
         case ModelKind::IceBall:
         case ModelKind::DeathStatue:
@@ -231,6 +261,7 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
             view = _pool->RentProjectile();
             if (auto* shot = dynamic_cast<ProjectileView*>(view))
                 shot->ConfigureProjectile(_sprites, ResolveProjectileKind(model), w, h, 2, model.UsesCustomProjection);
+            if (view != nullptr && IsExactly<SlowShootModel>(model)) PulseIceTowerNear(model);
             break;
     }
     return view;
@@ -259,7 +290,35 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
                 building->SetDamageStage(m.DamageStateIndex, -1);
             break;
         case ModelKind::IceTower:
-        case ModelKind::Lich: view.SetWorldTransform(wx, wy, w, h, 0.f, false, false); break;
+            view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
+            if (auto* tower = dynamic_cast<IceTowerView*>(&view)) {
+                const int32_t lifetime =
+                    _calculator != nullptr ? std::max(_calculator->GetIceTowerLifetimeTicks(), 1) : DefaultIceTowerLifeTicks;
+                tower->SetLifetimeRatio(static_cast<float>(static_cast<const IceTowerEntity&>(m).RemainingLifeTicks) /
+                                        static_cast<float>(lifetime));
+            }
+            break;
+        case ModelKind::Lich: {
+            view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
+            auto* lichView = dynamic_cast<LichView*>(&view);
+            if (lichView == nullptr) break;
+            const auto& lich = static_cast<const LichEntity&>(m);
+            lichView->SetDirection(m.AnimDirection, false);
+            lichView->SetAnimationFrame(lich.IsAttackingAnim ? m.AnimIndex : 0, lich.IsAttackingAnim);
+            lichView->SetHealthRatio(static_cast<float>(lich.RemainingLifeTicks) / LichLifeTicks);
+            const float power = _calculator != nullptr ? std::clamp(_calculator->LichPowerChannelFactor, 0.f, 1.f) : 0.f;
+            lichView->SetSpellPower(lich.IsPowerBuffEnabled ? power : 0.f);
+            break;
+        }
+        case ModelKind::Meteor:
+            if (auto* meteor = dynamic_cast<MeteorView*>(&view)) {
+                const auto& fall = static_cast<const MeteorSpellModel&>(m);
+                meteor->SetMeteorPoseNormalized(m.X, m.Y, fall.TargetXNorm(), fall.TargetYNorm(), std::clamp(m.Z, 0.f, 1.f),
+                                                w, h, m.RotationDeg);
+            } else {
+                view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
+            }
+            break;
         case ModelKind::DeathStatue:
             view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
             if (auto* statue = dynamic_cast<ChallengeHazardView*>(&view)) statue->SetStatueAlpha(m.Alpha);
@@ -299,6 +358,8 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
         case ModelKind::Creep: {
             const auto& creep = static_cast<const CreepEntity&>(m);
             view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
+            if (auto* monster = dynamic_cast<MonsterView*>(&view))
+                monster->SetAnimationState(m.AnimDirection, creep.IsAttacking, false, m.SlowFactor, m.AnimIndex);
             view.SetHealthRatio(HpNormalized(m));
             const bool hasShield = m.ShieldHp > 0.f;
             view.SetShieldRatio(m.MaxShieldHp > 0.f ? m.ShieldHp / m.MaxShieldHp : 0.f, hasShield);
@@ -323,6 +384,29 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
             break;
     }
     if (stepAnimations) view.StepAnimationTick();
+}
+
+IceTowerEntity* CombatViewMirror::FindIceTowerForShot(const EntityList& buildings, float shotX, float shotY) {
+    IceTowerEntity* best = nullptr;
+    float bestDistSq = IceTowerMuzzleReachSq;
+    for (const auto& entity : buildings) {
+        if (entity == nullptr || !IsExactly<IceTowerEntity>(*entity) || !entity->IsActive || entity->IsDestroyed) continue;
+        const float dx = shotX - entity->X;
+        const float dy = shotY - (entity->Y + MuzzleCalibration::IceTowerApexOffsetNormY());
+        const float distSq = dx * dx + dy * dy;
+        if (distSq < bestDistSq) {
+            bestDistSq = distSq;
+            best = static_cast<IceTowerEntity*>(entity.get());
+        }
+    }
+    return best;
+}
+
+void CombatViewMirror::PulseIceTowerNear(const BaseModel& shot) {
+    // Towers stand among the buildings, so that is where the shot's tower is looked for.
+    const IceTowerEntity* tower = FindIceTowerForShot(_world->Buildings, shot.X, shot.Y);
+    if (tower == nullptr) return;
+    if (auto* view = dynamic_cast<IceTowerView*>(ViewFor(tower->Id))) view->TriggerFirePulse();
 }
 
 void CombatViewMirror::ReleaseAll(bool returnToPool) {

@@ -16,6 +16,7 @@
 namespace gv {
 
 class BaseModel;
+class IceTowerEntity;
 class EntityViewBase;
 class CombatViewPoolManager;
 class SpriteRegistrySO;
@@ -58,6 +59,9 @@ public:
     // The crystal barrier's growing-in box at an animation index: the size factor t and the
     // downward shift of its centre (for a view without a multi-frame sheet).
     static float CrystalGrowFactor(int32_t animIndex);
+    // The active ice tower whose crystal a new frost shot (normalised position) left from: the
+    // nearest one within reach of its muzzle, or none.
+    static IceTowerEntity* FindIceTowerForShot(const EntityList& buildings, float shotX, float shotY);
 
     void Bind(WorldModel* world, CombatViewPoolManager* pool, const SpriteRegistrySO* sprites,
               const PassiveSkillCalculator* calculator);
@@ -73,6 +77,7 @@ private:
     void SyncEntityList(EntityList& list, bool stepAnimations);
     EntityViewBase* CreateAndConfigureView(BaseModel& model, ModelKind kind, bool& isWhispGroup);
     void UpdateViewFromModel(EntityViewBase& view, const BaseModel& model, ModelKind kind, bool stepAnimations);
+    void PulseIceTowerNear(const BaseModel& shot);
 
     WorldModel* _world = nullptr;
     CombatViewPoolManager* _pool = nullptr;

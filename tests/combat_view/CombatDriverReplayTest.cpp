@@ -4,6 +4,10 @@
 
 #include "CombatDriverFixture.h"
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/IceTowerView.h"
+#include "combat_view/LichView.h"
+#include "combat_view/MeteorView.h"
+#include "combat_view/MonsterView.h"
 #include "simulation/WorldModel.h"
 
 namespace gv::test {
@@ -49,11 +53,34 @@ protected:
                     ++viewFaults;
             }
         if (views.size() != living) ++viewFaults;
-        for (const auto& [id, entry] : views) seenViews.push_back(entry.View);
+        for (const auto& [id, entry] : views) {
+            seenViews.push_back(entry.View);
+            // The living kinds must be shown by their own view class, not placed as a stand-in.
+            EntityViewBase* view = entry.View.Get();
+            using K = CombatViewMirror::ModelKind;
+            switch (entry.Kind) {
+                case K::Creep:
+                    ++creepViewTicks;
+                    if (dynamic_cast<MonsterView*>(view) == nullptr) ++viewFaults;
+                    break;
+                case K::Lich:
+                    ++lichViewTicks;
+                    if (dynamic_cast<LichView*>(view) == nullptr) ++viewFaults;
+                    break;
+                case K::IceTower:
+                    if (dynamic_cast<IceTowerView*>(view) == nullptr) ++viewFaults;
+                    break;
+                case K::Meteor:
+                    if (dynamic_cast<MeteorView*>(view) == nullptr) ++viewFaults;
+                    break;
+                default: break;
+            }
+        }
     }
 
     bool checkViews = false;
     int viewFaults = 0;
+    int creepViewTicks = 0, lichViewTicks = 0;
     std::vector<engine::Ref<EntityViewBase>> seenViews;
     CombatSceneController* lastDriver = nullptr;
 
@@ -85,6 +112,8 @@ TEST_F(CombatDriverReplayTest, TheMouseWinsTheFirstBattleAndTheSameInputReplaysI
     checkViews = false;
     EXPECT_EQ(viewFaults, 0);
     EXPECT_GT(seenViews.size(), 100u);
+    // Monsters walked the field with their own views for most of the battle.
+    EXPECT_GT(creepViewTicks, 1000);
     // The next battle takes the place of this one: no view of the finished battle stays shown
     // unless the new battle rented it again.
     lastDriver->StartBattleSession("h_2", GameMode::Normal, nullptr);

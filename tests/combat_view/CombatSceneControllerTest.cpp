@@ -3,6 +3,9 @@
 #include "../support/LogCapture.h"
 #include "CombatDriverFixture.h"
 #include "combat_view/EntityViewBase.h"
+#include "ai/IceTowerEntity.h"
+#include "combat_view/CombatViewMirror.h"
+#include "input/MuzzleCalibration.h"
 #include "combat/SpellCastManager.h"
 #include "core/EnumNames.h"
 #include "core/ISaveService.h"
@@ -267,6 +270,24 @@ TEST(CombatViewMirrorRules, ACrystalBarrierGrowsInFromTwoFifthsToFullSize) {
     EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(4), 0.675f);
     EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(9), 1.f);
     EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(-5), 0.35f);
+}
+
+// A frost shot is matched to the tower whose crystal it left: measured to the muzzle, only
+// active towers among the buildings, the nearest one within reach.
+TEST(CombatViewMirrorIceTower, AFrostShotFindsTheNearestActiveTowerByItsMuzzle) {
+    const float apex = MuzzleCalibration::IceTowerApexOffsetNormY();
+    auto near = std::make_shared<IceTowerEntity>(0.3f, 0.5f, nullptr);
+    auto far = std::make_shared<IceTowerEntity>(0.5f, 0.5f, nullptr);
+    auto idle = std::make_shared<IceTowerEntity>(0.3f, 0.52f, nullptr);
+    idle->IsActive = false;
+    EntityList buildings{far, idle, near};
+    EXPECT_EQ(CombatViewMirror::FindIceTowerForShot(buildings, 0.31f, 0.5f + apex), near.get());
+    EXPECT_EQ(CombatViewMirror::FindIceTowerForShot(buildings, 0.49f, 0.5f + apex), far.get());
+    // A quarter of the field away is out of reach.
+    EXPECT_EQ(CombatViewMirror::FindIceTowerForShot(buildings, 0.05f, 0.5f + apex), nullptr);
+    near->IsDestroyed = true;
+    far->IsDestroyed = true;
+    EXPECT_EQ(CombatViewMirror::FindIceTowerForShot(buildings, 0.31f, 0.5f + apex), nullptr);
 }
 
 }  // namespace

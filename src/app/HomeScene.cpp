@@ -14,6 +14,7 @@
 #include "ui/widgets/ToastBannerView.h"
 #include "ui/widgets/HelpArrowAnimator.h"
 #include "ui/widgets/TmvButton.h"
+#include "vfx/HomeCampAtmosphereVFX.h"
 
 namespace gv {
 namespace {
@@ -68,6 +69,7 @@ void BuildHomeScene(const engine::Scene&) {
     engine::RectTransform* vignette = Stretched(back, "LowerShade");
     vignette->SetAnchors({0.f, 0.f}, {1.f, 0.4f});
     Backdrop(vignette, "Shade", {0.03f, 0.04f, 0.09f, 0.9f}, {0.03f, 0.04f, 0.09f, 0.f});
+    Stretched(back, "CampStageLayer")->GetGameObject()->AddComponent<HomeCampAtmosphereVFX>();
 
     // Top bar: the orb pill on the left, the options button on the right.
     engine::RectTransform* pillRect = Box(root, "OrbPill", {0.f, 1.f}, {104.f, -38.f}, {184.f, 46.f});

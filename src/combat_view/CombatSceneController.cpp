@@ -225,6 +225,7 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
                                                         groundEffectsRoot.Get(), entitiesRoot.Get(), effectsRoot.Get());
     _mirror.Bind(world, _viewPool.get(), _sprites, _session->Calculator.get());
     EnsurePersistentCombatVisuals();
+    _mirror.SetLighting(_lightingManager.Get());
     InitializePersistentCombatVisuals(resumeSnapshot != nullptr);
     SpawnTerrainTiles(*world);
     _mirror.SynchronizeAllEntities(false);
@@ -269,6 +270,7 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
         }
     }
     _mirror.Bind(nullptr, nullptr, nullptr, nullptr);
+    _mirror.SetLighting(nullptr);
     _session.reset();
     _hasActiveChannelOrigin = false;
     _orbTouchActive = false;

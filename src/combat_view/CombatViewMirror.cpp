@@ -1,6 +1,8 @@
 #include "combat_view/CombatViewMirror.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "ai/BuildingObstacleEntity.h"
@@ -37,7 +39,9 @@
 #include "combat_view/ProjectileView.h"
 #include "combat_view/TargetHouseView.h"
 #include "data/SpriteRegistrySO.h"
+#include "vfx/CombatLightingManager.h"
 #include "vfx/SpriteSheetAnimator.h"
+#include "core/MathUtils.h"
 #include "combat_view/EntityViewBase.h"
 #include "engine/core/GameObject.h"
 #include "levels/ChDeathStatueEntity.h"
@@ -54,6 +58,10 @@ constexpr float ThirdActRimStrength = 0.36f;
 constexpr int32_t DefaultIceTowerLifeTicks = 6000;
 constexpr float LichLifeTicks = 2700.f;
 constexpr float IceTowerMuzzleReachSq = 0.04f;
+constexpr float MageStaffReachSq = 0.025f;
+constexpr float LichWandReachSq = 0.04f;
+constexpr int32_t MageMuzzleBlendTicks = 18;
+constexpr int32_t LichMuzzleBlendTicks = 8;
 
 template <class T>
 bool IsExactly(const BaseModel& model) {
@@ -61,6 +69,33 @@ bool IsExactly(const BaseModel& model) {
 }
 
 float HpNormalized(const BaseModel& m) { return m.MaxHp > 0.f ? m.Hp / m.MaxHp : 1.f; }
+
+// The view as the class its row expects, known once at rent time (no class test per tick).
+template <class T>
+T* As(EntityViewBase& view, bool typed) {
+    return typed ? static_cast<T*>(&view) : nullptr;
+}
+
+bool ViewMatchesKind(CombatViewMirror::ModelKind kind, EntityViewBase* view) {
+    using K = CombatViewMirror::ModelKind;
+    switch (kind) {
+        case K::TargetHouse: return dynamic_cast<TargetHouseView*>(view) != nullptr;
+        case K::Portal: return dynamic_cast<PortalView*>(view) != nullptr;
+        case K::IceTower: return dynamic_cast<IceTowerView*>(view) != nullptr;
+        case K::CrystalBorder:
+        case K::Building:
+        case K::StatueSpell: return dynamic_cast<BuildingObstacleView*>(view) != nullptr;
+        case K::Lich: return dynamic_cast<LichView*>(view) != nullptr;
+        case K::Creep: return dynamic_cast<MonsterView*>(view) != nullptr;
+        case K::Meteor: return dynamic_cast<MeteorView*>(view) != nullptr;
+        case K::LavaBall:
+        case K::IceBall:
+        case K::DeathStatue:
+        case K::SchoolSwitcher: return dynamic_cast<ChallengeHazardView*>(view) != nullptr;
+        case K::Projectile: return dynamic_cast<ProjectileView*>(view) != nullptr;
+    }
+    return false;
+}
 }  // namespace
 
 CombatViewMirror::CombatViewMirror() {
@@ -152,10 +187,11 @@ void CombatViewMirror::SyncEntityList(EntityList& list, bool stepAnimations) {
             EntityViewBase* view = CreateAndConfigureView(*model, kind, isWhispGroup);
             if (view == nullptr) continue;  // tried again next pass
             if (it == _entityViews.end()) it = _entityViews.emplace(model->Id, Entry{}).first;
-            it->second = Entry{view, kind, isWhispGroup, _pass};
+            it->second = Entry{view, kind, isWhispGroup, _pass, ViewMatchesKind(kind, view)};
         }
-        it->second.SeenPass = _pass;
-        if (EntityViewBase* view = it->second.View.Get()) UpdateViewFromModel(*view, *model, it->second.Kind, stepAnimations);
+        Entry& entry = it->second;
+        entry.SeenPass = _pass;
+        if (EntityViewBase* view = entry.View.Get()) UpdateViewFromModel(*view, *model, entry.Kind, entry.Typed, stepAnimations);
     }
 }
 
@@ -242,6 +278,12 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
                 serial = altar.SwitchSerial();
             }
             hazardView->ConfigureHazard(_sprites, hazard, wx, wy, w, h, school, serial);
+            if (kind == ModelKind::LavaBall) {
+                Light({wx, wy}, engine::Color(1.f, 0.45f, 0.14f, 1.f), 100.f, 1.1f, 0.24f);
+                MuzzleCalibration::RecordShot("VolcanoMouth", {wx, wy}, 60.f, engine::Color(1.f, 0.48f, 0.15f, 1.f));
+            } else if (kind == ModelKind::IceBall) {
+                MuzzleCalibration::RecordShot("IceStatueMouth", {wx, wy}, model.RotationDeg, engine::Color(0.f, 1.f, 1.f, 1.f));
+            }
             break;
         }
         case ModelKind::StatueSpell:
@@ -253,23 +295,25 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
             break;
         case ModelKind::Projectile:
             view = _pool->RentProjectile();
-            if (auto* shot = dynamic_cast<ProjectileView*>(view))
-                shot->ConfigureProjectile(_sprites, ResolveProjectileKind(model), w, h, 2, model.UsesCustomProjection);
-            if (view != nullptr && IsExactly<SlowShootModel>(model)) PulseIceTowerNear(model);
+            if (auto* shot = dynamic_cast<ProjectileView*>(view)) {
+                const ProjectileKind shotKind = ResolveProjectileKind(model);
+                shot->ConfigureProjectile(_sprites, shotKind, w, h, 2, model.UsesCustomProjection);
+                CalibrateNewProjectileView(model, *shot, shotKind, wx, wy);
+            }
             break;
     }
     return view;
 }
 
 void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel& m, ModelKind kind,
-                                           bool stepAnimations) {
+                                           bool typed, bool stepAnimations) {
     const float wx = m.X * RefWidth, wy = m.Y * RefHeight;
     const float w = m.WidthDp * DpToPx, h = m.HeightDp * DpToPx;
     switch (kind) {
         case ModelKind::TargetHouse:
             view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
             view.SetHealthRatio(HpNormalized(m));
-            if (auto* house = dynamic_cast<TargetHouseView*>(&view))
+            if (auto* house = As<TargetHouseView>(view, typed))
                 house->SetIceShieldActive(static_cast<const TargetHouseEntity&>(m).IsIceShielded());
             break;
         case ModelKind::Portal:
@@ -280,12 +324,12 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
             break;
         case ModelKind::Building:
             view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
-            if (auto* building = dynamic_cast<BuildingObstacleView*>(&view); building != nullptr && m.CanBeDestroyed)
+            if (auto* building = As<BuildingObstacleView>(view, typed); building != nullptr && m.CanBeDestroyed)
                 building->SetDamageStage(m.DamageStateIndex, -1);
             break;
         case ModelKind::IceTower:
             view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
-            if (auto* tower = dynamic_cast<IceTowerView*>(&view)) {
+            if (auto* tower = As<IceTowerView>(view, typed)) {
                 const int32_t lifetime =
                     _calculator != nullptr ? std::max(_calculator->GetIceTowerLifetimeTicks(), 1) : DefaultIceTowerLifeTicks;
                 tower->SetLifetimeRatio(static_cast<float>(static_cast<const IceTowerEntity&>(m).RemainingLifeTicks) /
@@ -294,7 +338,7 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
             break;
         case ModelKind::Lich: {
             view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
-            auto* lichView = dynamic_cast<LichView*>(&view);
+            auto* lichView = As<LichView>(view, typed);
             if (lichView == nullptr) break;
             const auto& lich = static_cast<const LichEntity&>(m);
             lichView->SetDirection(m.AnimDirection, false);
@@ -305,7 +349,7 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
             break;
         }
         case ModelKind::Meteor:
-            if (auto* meteor = dynamic_cast<MeteorView*>(&view)) {
+            if (auto* meteor = As<MeteorView>(view, typed)) {
                 const auto& fall = static_cast<const MeteorSpellModel&>(m);
                 meteor->SetMeteorPoseNormalized(m.X, m.Y, fall.TargetXNorm(), fall.TargetYNorm(), std::clamp(m.Z, 0.f, 1.f),
                                                 w, h, m.RotationDeg);
@@ -315,25 +359,25 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
             break;
         case ModelKind::DeathStatue:
             view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
-            if (auto* statue = dynamic_cast<ChallengeHazardView*>(&view)) statue->SetStatueAlpha(m.Alpha);
+            if (auto* statue = As<ChallengeHazardView>(view, typed)) statue->SetStatueAlpha(m.Alpha);
             break;
         case ModelKind::SchoolSwitcher: {
             view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
             const auto& altar = static_cast<const ChMagicSchoolSwitcherEntity&>(m);
-            auto* hazard = dynamic_cast<ChallengeHazardView*>(&view);
+            auto* hazard = As<ChallengeHazardView>(view, typed);
             if (hazard != nullptr &&
                 (hazard->AppliedSwitchSerial() != altar.SwitchSerial() || hazard->ActiveSchool() != altar.ForcedSchool()))
                 hazard->SetActiveSchool(altar.ForcedSchool(), _sprites, altar.SwitchSerial());
             break;
         }
         case ModelKind::LavaBall:
-            if (auto* ball = dynamic_cast<ChallengeHazardView*>(&view))
+            if (auto* ball = As<ChallengeHazardView>(view, typed))
                 ball->SetParabolicPoseNormalized(m.X, m.Y, m.Z, w, h, true);
             else
                 view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
             break;
         case ModelKind::CrystalBorder:
-            if (auto* crystal = dynamic_cast<BuildingObstacleView*>(&view))
+            if (auto* crystal = As<BuildingObstacleView>(view, typed))
                 crystal->UpdateCrystalBarrier(wx, wy, w, h, m.AnimIndex, HpNormalized(m));
             else
                 view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
@@ -341,7 +385,7 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
         case ModelKind::Creep: {
             const auto& creep = static_cast<const CreepEntity&>(m);
             view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
-            if (auto* monster = dynamic_cast<MonsterView*>(&view))
+            if (auto* monster = As<MonsterView>(view, typed))
                 monster->SetAnimationState(m.AnimDirection, creep.IsAttacking, false, m.SlowFactor, m.AnimIndex);
             view.SetHealthRatio(HpNormalized(m));
             const bool hasShield = m.ShieldHp > 0.f;
@@ -353,7 +397,7 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
         }
         case ModelKind::IceBall: view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, false, false); break;
         default:
-            if (auto* shot = dynamic_cast<ProjectileView*>(&view)) {
+            if (auto* shot = kind == ModelKind::Projectile ? As<ProjectileView>(view, typed) : nullptr) {
                 const auto* arc = IsExactly<ParabolicProjectile3D>(m) ? static_cast<const ParabolicProjectile3D&>(m).ParabolicMotion.get()
                                                                       : nullptr;
                 if (IsExactly<ParabolicProjectile3D>(m))
@@ -390,6 +434,102 @@ void CombatViewMirror::PulseIceTowerNear(const BaseModel& shot) {
     const IceTowerEntity* tower = FindIceTowerForShot(_world->Buildings, shot.X, shot.Y);
     if (tower == nullptr) return;
     if (auto* view = dynamic_cast<IceTowerView*>(ViewFor(tower->Id))) view->TriggerFirePulse();
+}
+
+MageMonsterEntity* CombatViewMirror::FindMageForShot(const EntityList& creeps, float shotX, float shotY) {
+    MageMonsterEntity* best = nullptr;
+    float bestDistSq = MageStaffReachSq;
+    for (const auto& entity : creeps) {
+        if (entity == nullptr || !IsExactly<MageMonsterEntity>(*entity) || !entity->IsActive || entity->IsDestroyed) continue;
+        const float dx = shotX - entity->X, dy = shotY - entity->Y;
+        const float distSq = dx * dx + dy * dy;
+        if (distSq < bestDistSq) {
+            bestDistSq = distSq;
+            best = static_cast<MageMonsterEntity*>(entity.get());
+        }
+    }
+    return best;
+}
+
+LichView* CombatViewMirror::FindLichViewForShot(float shotX, float shotY) const {
+    LichView* best = nullptr;
+    float bestDistSq = LichWandReachSq;
+    for (const auto& entity : _world->Summoners) {
+        if (entity == nullptr || !IsExactly<LichEntity>(*entity) || !entity->IsActive || entity->IsDestroyed) continue;
+        const float dx = shotX - entity->X, dy = shotY - entity->Y;
+        const float distSq = dx * dx + dy * dy;
+        if (distSq >= bestDistSq) continue;
+        if (auto* view = dynamic_cast<LichView*>(ViewFor(entity->Id))) {
+            bestDistSq = distSq;
+            best = view;
+        }
+    }
+    return best;
+}
+
+void CombatViewMirror::Light(engine::Vec2 worldPos, engine::Color color, float outerRadius, float intensity,
+                             float durationSec) const {
+    if (_lighting != nullptr) _lighting->AcquireLight(worldPos, color, outerRadius, intensity, durationSec, 0.25f);
+}
+
+void CombatViewMirror::CalibrateNewProjectileView(const BaseModel& model, EntityViewBase& view, ProjectileKind kind,
+                                                  float wx, float wy) {
+    auto* shot = dynamic_cast<ProjectileView*>(&view);
+    if (shot == nullptr || _world == nullptr) return;
+    const engine::Vec2 at(wx, wy);
+    const auto* arcShot = IsExactly<ParabolicProjectile3D>(model) ? static_cast<const ParabolicProjectile3D*>(&model) : nullptr;
+    const MageShootMovable3DComponent* arc = arcShot != nullptr ? arcShot->ParabolicMotion.get() : nullptr;
+    switch (kind) {
+        case ProjectileKind::MageShoot: {
+            engine::Vec2 offset;
+            if (const MageMonsterEntity* mage = FindMageForShot(_world->Creeps, model.X, model.Y)) {
+                if (auto* mageView = dynamic_cast<MonsterView*>(ViewFor(mage->Id)))
+                    offset = mageView->GetStaffTipWorldPos() - at;
+                else
+                    offset = MuzzleCalibration::GetMageStaffTipOffsetWorld(mage->WidthDp * DpToPx, mage->HeightDp * DpToPx,
+                                                                           mage->FlipX);
+            }
+            shot->SetLaunchMuzzleOffset(offset, MageMuzzleBlendTicks);
+            const engine::Vec2 origin = at + offset;
+            Light(origin, engine::Color(0.82f, 0.36f, 1.f, 1.f), 95.f, 1.15f, 0.2f);
+            std::optional<engine::Vec2> target;
+            float angle = model.RotationDeg;
+            if (arc != nullptr) {
+                target = engine::Vec2(arc->TargetX * RefWidth, arc->TargetY * RefHeight);
+                angle = MathUtils::CalculateAngle(origin.x, origin.y, target->x, target->y);
+            }
+            MuzzleCalibration::RecordShot("MageCast", origin, angle, engine::Color(1.f, 0.f, 1.f, 1.f), target);
+            break;
+        }
+        case ProjectileKind::ChallengeIce: {
+            Light(at, engine::Color(0.22f, 0.9f, 1.f, 1.f), 110.f, 1.3f, 0.24f);
+            std::optional<engine::Vec2> target;
+            float angle = std::fabs(model.RotationDeg) < 1e-5f ? 270.f : model.RotationDeg;
+            if (arc != nullptr) {
+                target = engine::Vec2(arc->TargetX * RefWidth, arc->TargetY * RefHeight);
+                angle = MathUtils::CalculateAngle(wx, wy, target->x, target->y);
+            }
+            MuzzleCalibration::RecordShot("IceStatueMouth", at, angle, engine::Color(0.f, 1.f, 1.f, 1.f), target);
+            break;
+        }
+        case ProjectileKind::LichShoot: {
+            engine::Vec2 origin = at;
+            if (LichView* lich = FindLichViewForShot(model.X, model.Y)) {
+                origin = lich->GetWandTipWorldPos();
+                shot->SetLaunchMuzzleOffset(origin - at, LichMuzzleBlendTicks);
+                lich->TriggerCastFlourish();
+            }
+            Light(origin, engine::Color(0.55f, 0.92f, 1.f, 1.f), 90.f, 1.15f, 0.18f);
+            MuzzleCalibration::RecordShot("FamiliarShot", origin, model.RotationDeg, engine::Color(0.58f, 0.94f, 1.f, 1.f));
+            break;
+        }
+        case ProjectileKind::SlowShoot:
+            Light(at, IceTowerView::CryoGlowColor, 100.f, 1.25f, 0.2f);
+            MuzzleCalibration::RecordShot("FrostObelisk", at, model.RotationDeg, engine::Color(0.f, 1.f, 1.f, 1.f));
+            PulseIceTowerNear(model);
+            break;
+        default: break;
+    }
 }
 
 void CombatViewMirror::ReleaseAll(bool returnToPool) {

@@ -18,9 +18,13 @@ namespace gv {
 class BaseModel;
 class IceTowerEntity;
 class EntityViewBase;
+class LichView;
 class CombatViewPoolManager;
 class SpriteRegistrySO;
 class PassiveSkillCalculator;
+class CombatLightingManager;
+class MageMonsterEntity;
+class LichEntity;
 
 class CombatViewMirror {
 public:
@@ -47,6 +51,7 @@ public:
         ModelKind Kind = ModelKind::Projectile;
         bool IsWhispGroup = false;
         uint32_t SeenPass = 0;
+        bool Typed = false;  // the view has the class its kind's row expects
     };
 
     CombatViewMirror();
@@ -59,9 +64,14 @@ public:
     // The active ice tower whose crystal a new frost shot (normalised position) left from: the
     // nearest one within reach of its muzzle, or none.
     static IceTowerEntity* FindIceTowerForShot(const EntityList& buildings, float shotX, float shotY);
+    // The active mage whose staff a new mage shot (normalised ground point) left: the nearest one
+    // within reach, or none.
+    static MageMonsterEntity* FindMageForShot(const EntityList& creeps, float shotX, float shotY);
 
     void Bind(WorldModel* world, CombatViewPoolManager* pool, const SpriteRegistrySO* sprites,
               const PassiveSkillCalculator* calculator);
+    // The short lights of launches and of lava balls leaving their volcano; none: no lights.
+    void SetLighting(CombatLightingManager* lighting) { _lighting = lighting; }
     // One pass over TargetHouses, Buildings, Creeps, Summoners, Shoots and OtherObjects.
     void SynchronizeAllEntities(bool stepAnimations);
     // Every view back to the pool (battle teardown) or only forgotten (the scene is going away).
@@ -73,13 +83,19 @@ public:
 private:
     void SyncEntityList(EntityList& list, bool stepAnimations);
     EntityViewBase* CreateAndConfigureView(BaseModel& model, ModelKind kind, bool& isWhispGroup);
-    void UpdateViewFromModel(EntityViewBase& view, const BaseModel& model, ModelKind kind, bool stepAnimations);
+    void UpdateViewFromModel(EntityViewBase& view, const BaseModel& model, ModelKind kind, bool typed,
+                             bool stepAnimations);
     void PulseIceTowerNear(const BaseModel& shot);
+    // Where a new shot is shown to leave from (a mage's staff, a lich's wand) and the flash of its launch.
+    void CalibrateNewProjectileView(const BaseModel& model, EntityViewBase& view, ProjectileKind kind, float wx, float wy);
+    LichView* FindLichViewForShot(float shotX, float shotY) const;
+    void Light(engine::Vec2 worldPos, engine::Color color, float outerRadius, float intensity, float durationSec) const;
 
     WorldModel* _world = nullptr;
     CombatViewPoolManager* _pool = nullptr;
     const SpriteRegistrySO* _sprites = nullptr;
     const PassiveSkillCalculator* _calculator = nullptr;
+    CombatLightingManager* _lighting = nullptr;
     std::unordered_map<int32_t, Entry> _entityViews;
     std::vector<int32_t> _staleEntityIds;
     uint32_t _pass = 0;

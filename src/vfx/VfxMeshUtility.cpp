@@ -103,7 +103,9 @@ Color32 VfxMeshUtility::ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), T
 
 void VfxMeshUtility::ConfigureSorting(engine::Renderer* renderer, std::string_view sortingLayerName, int sortingOrder) {
     if (renderer == nullptr) return;
-    if (!sortingLayerName.empty()) renderer->SetSortingLayerName(sortingLayerName);
+    // Views re-sort every tick; the layer they are on rarely changes.
+    if (!sortingLayerName.empty() && renderer->sortingLayerName() != sortingLayerName)
+        renderer->SetSortingLayerName(sortingLayerName);
     renderer->sortingOrder = sortingOrder;
 }
 

@@ -4,6 +4,13 @@
 #include "CombatDriverFixture.h"
 #include "combat_view/EntityViewBase.h"
 #include "ai/IceTowerEntity.h"
+#include "ai/LichEntity.h"
+#include "ai/MonsterKinds.h"
+#include "ai/ParabolicProjectile3D.h"
+#include "combat/LichShootModel.h"
+#include "combat_view/LichView.h"
+#include "combat_view/MonsterView.h"
+#include "combat_view/ProjectileView.h"
 #include "combat_view/CombatViewMirror.h"
 #include "input/MuzzleCalibration.h"
 #include "combat/SpellCastManager.h"
@@ -263,6 +270,74 @@ TEST_F(CombatViewMirrorTest, EachLivingEntityHasOneViewAndAHiddenOrRenumberedEnt
     EXPECT_EQ(building.Id, id);
     EXPECT_NE(driver->ViewMirror().ViewFor(id), nullptr);
     ExpectOneActiveViewPerEntity(*driver);
+}
+
+// A new shot is shown leaving the wand or staff that cast it and gliding onto its simulated
+// path; with no caster near, it starts where it is. Each launch leaves its debug record.
+TEST_F(CombatViewMirrorTest, ANewShotLeavesTheWandOrStaffOfItsCaster) {
+    MuzzleCalibration::DebugDraw = true;
+    MuzzleCalibration::ClearDebugRecords();
+    CombatSceneController* driver = MakeDriver();
+    Step(2);
+    WorldModel& world = *driver->World();
+    const PassiveSkillCalculator* calc = driver->Session()->Calculator.get();
+    auto target = std::make_shared<CreepEntity>(MonsterArchetype::Simple, 0, calc);
+    target->X = 0.5f;
+    target->Y = 0.95f;
+    target->Hp = target->MaxHp = 1e9f;
+    world.InsertDirect(world.Creeps, target);
+    auto lich = std::make_shared<LichEntity>(LichTier::Normal, 0.5f, 0.5f, calc);
+    world.InsertDirect(world.Summoners, lich);
+    auto mage = std::make_shared<MageMonsterEntity>(0, calc, nullptr, nullptr);
+    mage->X = 0.3f;
+    mage->Y = 0.8f;
+    mage->Hp = mage->MaxHp = 1e9f;
+    world.InsertDirect(world.Creeps, mage);
+    Step(1);
+    auto* lichView = dynamic_cast<LichView*>(driver->ViewMirror().ViewFor(lich->Id));
+    auto* mageView = dynamic_cast<MonsterView*>(driver->ViewMirror().ViewFor(mage->Id));
+    ASSERT_NE(lichView, nullptr);
+    ASSERT_NE(mageView, nullptr);
+
+    auto lichShot = std::make_shared<LichShootModel>(target, lich->X, lich->Y, lich, 1.f);
+    auto strayShot = std::make_shared<LichShootModel>(target, 0.1f, 0.2f, lich, 1.f);
+    auto mageShot = std::make_shared<ParabolicProjectile3D>(mage->X, mage->Y, 0.3f, 0.4f, false, nullptr, false);
+    for (const auto& shot : {std::shared_ptr<BaseModel>(lichShot), std::shared_ptr<BaseModel>(strayShot),
+                             std::shared_ptr<BaseModel>(mageShot)})
+        world.InsertDirect(world.Shoots, shot);
+    // The views are made in the pass right after the tick that moved the shots.
+    Step(1);
+    auto offsetOf = [&](const BaseModel& m) {
+        auto* view = dynamic_cast<ProjectileView*>(driver->ViewMirror().ViewFor(m.Id));
+        EXPECT_NE(view, nullptr) << m.ResourceKey();
+        return view != nullptr ? view->LaunchVisualOffset() : engine::Vec2(-999.f, -999.f);
+    };
+    const engine::Vec2 lichShotAt(lichShot->X * 480.f, lichShot->Y * 800.f);
+    const engine::Vec2 wand = lichView->GetWandTipWorldPos();
+    const engine::Vec2 lichOffset = offsetOf(*lichShot);
+    EXPECT_NEAR(lichOffset.x, wand.x - lichShotAt.x, 1e-3f);
+    EXPECT_NEAR(lichOffset.y, wand.y - lichShotAt.y, 1e-3f);
+    EXPECT_GT(lichOffset.Length(), 1.f);
+    EXPECT_EQ(offsetOf(*strayShot), engine::Vec2());
+    const engine::Vec2 mageShotAt(mageShot->X * 480.f, mageShot->Y * 800.f);
+    const engine::Vec2 staff = mageView->GetStaffTipWorldPos();
+    const engine::Vec2 mageOffset = offsetOf(*mageShot);
+    EXPECT_NEAR(mageOffset.x, staff.x - mageShotAt.x, 1e-3f);
+    EXPECT_NEAR(mageOffset.y, staff.y - mageShotAt.y, 1e-3f);
+
+    int familiar = 0, mageCasts = 0;
+    for (const auto& r : MuzzleCalibration::ActiveDebugRecords()) {
+        if (r.Label == "FamiliarShot") ++familiar;
+        if (r.Label != "MageCast") continue;
+        ++mageCasts;
+        EXPECT_NEAR(r.OriginWorld.x, staff.x, 1e-3f);
+        ASSERT_TRUE(r.HasTarget);
+        EXPECT_EQ(r.TargetWorld, engine::Vec2(0.3f * 480.f, 0.4f * 800.f));
+    }
+    EXPECT_EQ(familiar, 2);
+    EXPECT_EQ(mageCasts, 1);
+    MuzzleCalibration::DebugDraw = false;
+    MuzzleCalibration::ClearDebugRecords();
 }
 
 // A frost shot is matched to the tower whose crystal it left: measured to the muzzle, only

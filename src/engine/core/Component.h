@@ -32,9 +32,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // A component whose class keeps one of these three as it is marks itself on the first call,
+    // and the frame loop stops visiting it for that phase.
+    virtual void Update() { _quietPhases |= QuietUpdate; }
+    virtual void LateUpdate() { _quietPhases |= QuietLateUpdate; }
+    virtual void FixedUpdate() { _quietPhases |= QuietFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -43,6 +45,8 @@ public:
     virtual void OnRectTransformDimensionsChange() {}
 
 private:
+    enum : unsigned char { QuietUpdate = 1, QuietLateUpdate = 2, QuietFixedUpdate = 4 };
+
     friend class GameObject;
     friend class Lifecycle;
     friend class DestroyQueue;
@@ -52,6 +56,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+    unsigned char _quietPhases = 0;  // phases whose hook this component's class does not override
 };
 
 }  // namespace engine

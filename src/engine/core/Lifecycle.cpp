@@ -32,13 +32,14 @@ std::string TypeName(const Component* c) {
 }  // namespace
 
 // Roots are checked in full; below an active object only the object's own switches matter.
-void Lifecycle::CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly) {
+void Lifecycle::CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly, unsigned char skipQuiet) {
     if (!go->_activeSelf || go->_holdActivation) return;
     for (const auto& owned : go->_components) {
         Component* c = owned.get();
+        if ((c->_quietPhases & skipQuiet) != 0) continue;
         if (enabledOnly ? c->Enabled() : c->HasAwoken()) out.push_back(c);
     }
-    for (const auto& child : go->_children) CollectFrom(child.get(), out, enabledOnly);
+    for (const auto& child : go->_children) CollectFrom(child.get(), out, enabledOnly, skipQuiet);
 }
 
 Lifecycle::HookScope::HookScope() { ++g_hookDepth; }
@@ -120,10 +121,10 @@ void Lifecycle::DeliverDestroy(Component* c) {
     Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
 }
 
-void Lifecycle::CollectActive(std::vector<Component*>& out, bool enabledOnly) {
+void Lifecycle::CollectActive(std::vector<Component*>& out, bool enabledOnly, unsigned char skipQuiet) {
     for (const auto& scene : SceneManager::LoadedRecords()) {
         if (scene->holdActivation) continue;
-        for (const auto& root : scene->roots) CollectFrom(root.get(), out, enabledOnly);
+        for (const auto& root : scene->roots) CollectFrom(root.get(), out, enabledOnly, skipQuiet);
     }
 }
 
@@ -137,7 +138,11 @@ void Lifecycle::RunPhase(Phase phase) {
         }
     } flag;
     g_phaseList.clear();
-    CollectActive(g_phaseList, true);
+    // A component not yet started is never quiet for Update: its Start runs in that phase.
+    const unsigned char quiet = phase == Phase::Update       ? Component::QuietUpdate
+                                : phase == Phase::LateUpdate ? Component::QuietLateUpdate
+                                                             : Component::QuietFixedUpdate;
+    CollectActive(g_phaseList, true, quiet);
     // Objects are only deleted at the end of the frame, so the list stays valid; the
     // active/enabled state is re-read because earlier components may have changed it.
     for (size_t i = 0; i < g_phaseList.size(); ++i) {

@@ -54,8 +54,9 @@ private:
         ~HookScope();
     };
     static void ReportException(const Component* component, const char* hook, const char* what);
-    static void CollectActive(std::vector<Component*>& out, bool enabledOnly);
-    static void CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly);
+    // skipQuiet: components marked quiet for any of these phases are left out.
+    static void CollectActive(std::vector<Component*>& out, bool enabledOnly, unsigned char skipQuiet = 0);
+    static void CollectFrom(GameObject* go, std::vector<Component*>& out, bool enabledOnly, unsigned char skipQuiet);
     enum class Phase { Update, LateUpdate, FixedUpdate };
     static void RunPhase(Phase phase);
 };

@@ -1,4 +1,4 @@
-#include "MapScreensTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "core/IProgressService.h"
 #include "core/IScreenRouter.h"
 #include "core/ISaveService.h"
@@ -18,7 +18,7 @@ protected:
         MapScreensTest::SetUp();
         for (DialogId id : {DialogId::Summary, DialogId::ChallengeSummary, DialogId::HelpTopicsList, DialogId::Pause})
             engine::Templates::Register(scenekit::DialogTemplateName(id), [](engine::GameObject& root) {
-                root.AddComponent<test::MapRecordingDialog>();
+                root.AddComponent<test::RecordingDialog>();
             });
     }
     CombatScreen* Screen() const { return engine::FindObjectOfType<CombatScreen>(); }
@@ -67,21 +67,21 @@ TEST_F(CombatScreenTest, BackAndMenuKeysFollowThePauseMatrix) {
     EXPECT_FALSE(CardShown());
     EXPECT_TRUE(Menu());  // nothing with a dialog open
     EXPECT_EQ(Stack()->StackDepth(), 1);
-    Tap("BtnPausePlay");  // nor the pause button
+    Click("BtnPausePlay");  // nor the pause button
     EXPECT_FALSE(Screen()->UserPause());
     EXPECT_TRUE(Back());
     EXPECT_FALSE(Stack()->HasOpenDialogs());
     EXPECT_FALSE(Screen()->IsPaused());
 
     // With the player's pause on, a dialog hides the card and closing it brings it back.
-    Tap("BtnPausePlay");
+    Click("BtnPausePlay");
     EXPECT_TRUE(CardShown());
     OpenDialog(DialogId::HelpTopic);
     EXPECT_FALSE(CardShown());
     EXPECT_TRUE(Back());
     EXPECT_TRUE(CardShown());
     EXPECT_TRUE(Screen()->IsPaused());
-    Tap("BtnPauseResume");
+    Click("BtnPauseResume");
     EXPECT_FALSE(Screen()->IsPaused());
 
     // The result dialog cannot be closed with the back key; the key is still consumed.
@@ -99,7 +99,7 @@ TEST_F(CombatScreenTest, APauseDialogGivesWayToTheCardAndHelpKeepsTheBattlePause
     EXPECT_TRUE(Screen()->UserPause());
     EXPECT_TRUE(CardShown());
 
-    Tap("BtnPauseHelp");
+    Click("BtnPauseHelp");
     EXPECT_FALSE(CardShown());
     EXPECT_EQ(Stack()->TopDialogId(), DialogId::HelpTopicsList);
     EXPECT_FALSE(Screen()->UserPause());
@@ -120,11 +120,11 @@ TEST_F(CombatScreenTest, SpeedToggleFlipsBetweenOneAndTwo) {
     GameEventBus::Subscribe(MakeHandler(&sink, &Sink::On));
     TmvButton* speed = Screen()->btnBattleSpeed.Get();
     EXPECT_EQ(speed->Label()->text, "1\u00D7");
-    Tap("BtnBattleSpeed");
+    Click("BtnBattleSpeed");
     EXPECT_EQ(GameConfig::BattleSpeedMultiplier(), 2);
     EXPECT_EQ(speed->Label()->text, "2\u00D7");
     Back();  // works while paused too
-    Tap("BtnBattleSpeed");
+    Click("BtnBattleSpeed");
     EXPECT_EQ(GameConfig::BattleSpeedMultiplier(), 1);
     EXPECT_EQ(published, (std::vector<int>{2, 1}));
     GameEventBus::Unsubscribe(MakeHandler(&sink, &Sink::On));
@@ -188,7 +188,7 @@ TEST_F(CombatScreenTest, HomeLeavesWithoutAResultAndTheHooksLeaveWithTheScreen) 
     int exits = 0;
     Screen()->OnExitBattleRequested.Subscribe([&] { ++exits; });
     Back();
-    Tap("BtnPauseHome");
+    Click("BtnPauseHome");
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(boot->MidBattleSnapshotProvider);
     EXPECT_FALSE(ServiceLocator::Get<ISaveService>().HasActiveBattleSnapshot());

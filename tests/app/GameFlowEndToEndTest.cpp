@@ -13,7 +13,6 @@
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
 #include "core/ISaveService.h"
-#include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/WorldMapDatabaseSO.h"
 #include "engine/audio/Audio.h"
@@ -73,7 +72,6 @@ protected:
         ServiceLocator::Clear();
         GameEventBus::Clear();
         GameConfig::ResetForTests();
-        RealSizeManager::Clear();
         UiVisualGuard::ResetStaticState();
         UiSpriteResolver::ResetForTests();
     }

@@ -1,4 +1,5 @@
 #include "ScreenTestSupport.h"
+#include "core/IHelpTriggerService.h"
 #include "core/IProgressService.h"
 #include "core/IScreenRouter.h"
 #include "core/ISaveService.h"
@@ -7,7 +8,14 @@
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
 #include "ui/screens/CombatScreen.h"
+#include "ui/widgets/CombatSchoolMedallionBar.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/WavesDisplayView.h"
+#include "combat/SpellCastManager.h"
+#include "combat_view/CombatSceneController.h"
+#include "levels/BattleSession.h"
+#include "levels/SpawnWaveSource.h"
+#include "simulation/WorldModel.h"
 
 namespace gv {
 namespace {
@@ -198,6 +206,84 @@ TEST_F(CombatScreenTest, HomeLeavesWithoutAResultAndTheHooksLeaveWithTheScreen) 
     EXPECT_EQ(Router()->CurrentScreen(), ScreenId::Home);
 }
 
+TEST_F(CombatScreenTest, TheMedallionsFollowEverySchoolChangeOfTheBattle) {
+    AppBootstrap::EnsureBootstrapped();
+    ServiceLocator::Get<IProgressService>().Profile().SetSpellLevel(2, 1, 1);  // ice learned
+    Open("07_Combat");
+    auto* driver = engine::FindObjectOfType<CombatSceneController>();
+    ASSERT_NE(driver->Session(), nullptr);
+    SpellCastManager& spells = *driver->Session()->Spells;
+    CombatSchoolMedallionBar* bar = Screen()->SchoolMedallionBar();
+    ASSERT_NE(bar, nullptr);
+    engine::GameObject* playfield = Screen()->playfieldHudRoot->GetGameObject();
+    EXPECT_EQ(playfield->GetChild(0), bar->GetGameObject()) << "made as the playfield's first child";
+    EXPECT_EQ(bar->GetGameObject()->Name(), "SchoolMedallionBar");
+    ASSERT_TRUE(bar->IsBuilt());
+    auto available = [&](int slot) { return bar->Slot(slot).Button->interactable(); };
+    EXPECT_EQ(bar->ActiveSchool(), MagicSchool::Fire);
+    EXPECT_TRUE(available(1));
+    EXPECT_FALSE(available(2));
+
+    // A switch inside the battle (a swipe) shows on the bar.
+    ASSERT_TRUE(spells.TrySetSchool(MagicSchool::Ice, driver->World()));
+    EXPECT_EQ(bar->ActiveSchool(), MagicSchool::Ice);
+    // A school learned while the battle runs raises no event: the frame's check finds it.
+    ServiceLocator::Get<IProgressService>().Profile().SetSpellLevel(3, 1, 1);
+    Frame();
+    EXPECT_TRUE(available(2));
+
+    // A tap asks for the school; while paused taps do nothing.
+    Back();
+    Click("Medallion_Fire");
+    EXPECT_EQ(spells.ActiveSchool(), MagicSchool::Ice);
+    Back();
+    Click("Medallion_Fire");
+    EXPECT_EQ(spells.ActiveSchool(), MagicSchool::Fire);
+    EXPECT_EQ(bar->ActiveSchool(), MagicSchool::Fire);
+
+    // On a 9:16 screen the field leaves 25 px (26.7 reference px) below it: the bar hangs just under it.
+    auto* rt = engine::RectTransform::Of(bar->GetGameObject());
+    EXPECT_EQ(rt->anchorMin(), CombatSchoolMedallionBar::BarAnchor);
+    EXPECT_EQ(rt->sizeDelta(), CombatSchoolMedallionBar::BarSize);
+    EXPECT_NEAR(rt->anchoredPosition().y, -(800.f / 0.9375f * 25.f / 800.f - 18.f), 0.05f);
+    EXPECT_FLOAT_EQ(rt->LocalScale().x, 1.f);
+}
+
+TEST_F(CombatScreenTest, EveryWaveOfTheBattleShowsTheBannerWhichFreezesWithThePause) {
+    AppBootstrap::EnsureBootstrapped();
+    auto& help = ServiceLocator::Get<IHelpTriggerService>();  // a player who read every help page
+    for (int topic = 1; topic <= 64; ++topic) help.MarkTopicShown(topic);
+    Open("07_Combat");
+    auto* driver = engine::FindObjectOfType<CombatSceneController>();
+    ASSERT_NE(driver->Session(), nullptr);
+    WavesDisplayView* banner = Screen()->WavesDisplay();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(driver->wavesDisplay.Get(), banner);
+    EXPECT_FALSE(banner->autoStepInUpdate) << "the battle tick steps it";
+    const SpawnWaveSource& waves = *driver->Session()->Waves;
+    for (int i = 0; i < 1200 && waves.CurrentWaveIndex() < 1; ++i) Frame();
+    ASSERT_EQ(waves.CurrentWaveIndex(), 1);
+    EXPECT_TRUE(banner->IsShowing());
+    EXPECT_EQ(banner->waveLabelText->text, "Wave 1 / " + std::to_string(waves.TotalWaves()));
+
+    Back();
+    EXPECT_TRUE(banner->IsPaused());
+    const int frozenAt = banner->ElapsedTicks();
+    Frame(30);
+    EXPECT_EQ(banner->ElapsedTicks(), frozenAt);
+    Back();  // its frame runs a tick again
+    Frame(30);
+    EXPECT_EQ(banner->ElapsedTicks(), frozenAt + 31);
+    Frame(WavesDisplayView::HoldTicks + WavesDisplayView::FadeTicks);
+    EXPECT_FALSE(banner->IsShowing());
+
+    // The next wave of the battle brings it back from the start.
+    driver->World()->Events.NotifyWaveChanged(2, waves.TotalWaves());
+    EXPECT_TRUE(banner->IsShowing());
+    EXPECT_EQ(banner->ElapsedTicks(), 0);
+    EXPECT_EQ(banner->waveLabelText->text, "Wave 2 / " + std::to_string(waves.TotalWaves()));
+}
+
 TEST(CombatScreenRulesTest, HudFrameFallsBackToTheSafeAreaWhenTheFieldIsTooNarrow) {
     // Field fills the screen: the frame is the field, the top pulled 72 % toward the safe top.
     auto f = CombatScreen::ComputeHudFrame(480, 800, {0, 0, 480, 800}, {0, 0}, {480, 700});
@@ -223,6 +309,10 @@ TEST(CombatScreenRulesTest, MedallionBarPlacementByTheRoomBelowTheField) {
         EXPECT_FLOAT_EQ(p.position.y, c.y) << c.gap;
         EXPECT_FLOAT_EQ(p.scale, c.scale) << c.gap;
     }
+    // The room below the frame in reference pixels: a 9:16 screen is 853 reference pixels high.
+    EXPECT_NEAR(CombatScreen::MedallionGap(450, 800, 25.f / 800.f, 0.f), 26.667f, 1e-3);
+    EXPECT_NEAR(CombatScreen::MedallionGap(480, 800, 0.1f, 0.04f), 48.f, 1e-3);
+    EXPECT_FLOAT_EQ(CombatScreen::MedallionGap(480, 800, 0.02f, 0.04f), 0.f) << "a frame below the safe bottom";
     EXPECT_EQ(CombatScreen::NextBattleSpeed(1), 2);
     EXPECT_EQ(CombatScreen::NextBattleSpeed(2), 1);
 }

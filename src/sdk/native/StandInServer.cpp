@@ -142,7 +142,7 @@ StandInServer::Order StandInServer::CreateOrder(const std::string& userId, const
     Order order;
     order.orderNo = "ORD" + std::to_string(orders.size() + ++_orderCounter) + "_" +
                     engine::NewGuid(engine::GuidFormat::N).substr(0, 8);
-    order.transactionKey = "txn_" + engine::NewGuid(engine::GuidFormat::N);
+    order.transactionKey = std::string("txn_") + engine::NewGuid(engine::GuidFormat::N);
     order.productId = productId;
     order.clientPurchaseId = clientPurchaseId;
     order.userId = userId;
@@ -234,7 +234,7 @@ StandInServer::RedeemOutcome StandInServer::Redeem(const std::string& userId, co
             return outcome;
         }
     outcome.ok = true;
-    outcome.transactionKey = "rdm_" + engine::NewGuid(engine::GuidFormat::N);
+    outcome.transactionKey = std::string("rdm_") + engine::NewGuid(engine::GuidFormat::N);
     outcome.rewardJson = Document{{"rewards", Document{{"1", found->orbs}}}}.dump();
     redeems.push_back(Document{{"userId", userId}, {"code", code}, {"transactionKey", outcome.transactionKey},
                                {"at", nowUtcMs}});

@@ -31,6 +31,7 @@
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/ScreenSprites.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/UiImageOutline.h"
 
 namespace gv {
 namespace {
@@ -64,6 +65,20 @@ void PlaceLabel(engine::Text* label, engine::Vec2 anchor, engine::Vec2 position,
     label->alignment = alignment;
     label->fontSize = 18;
     label->color = color;
+}
+
+// Plaque looks get a rim; authored art draws its own, so a rim left from before is switched off.
+void SetOutline(engine::Image* image, bool on, engine::Color color = {}, engine::Vec2 distance = {}) {
+    if (image == nullptr) return;
+    auto* outline = image->GetComponent<UiImageOutline>();
+    if (!on) {
+        if (outline != nullptr) outline->SetEnabled(false);
+        return;
+    }
+    if (outline == nullptr) outline = image->GetGameObject()->AddComponent<UiImageOutline>();
+    outline->SetEnabled(true);
+    outline->effectColor = color;
+    outline->effectDistance = distance;
 }
 
 float Sprite2DRatio(const engine::Sprite& sprite) { return sprite.rect().width / std::max(sprite.rect().height, 1.f); }
@@ -319,8 +334,10 @@ void OptionsScreen::PlaceChip(TmvButton* button, engine::Vec2 position, engine::
     if (!UiVisualGuard::HasBorder(normal.get())) {
         auto plaque = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();
         button->SetButtonSprites(plaque, plaque, engine::Color(0.14f, 0.2f, 0.34f, 0.96f));
+        SetOutline(button->BackgroundImage(), true, UiVisualGuard::PaletteWarmGold.WithAlpha(0.72f), {1.5f, -1.5f});
     } else {
         button->SetButtonSprites(normal, pressed ? pressed : normal, engine::Color::White());
+        SetOutline(button->BackgroundImage(), false);
     }
     if (engine::Image* bg = button->BackgroundImage()) bg->type = engine::Image::Type::Sliced;
     button->SetLabelColorStyle(TmvButton::LabelColorStyle::Gold);
@@ -353,9 +370,11 @@ void OptionsScreen::PlaceExitButton(engine::Vec2 position, engine::Vec2 size) {
     if (!UiVisualGuard::HasBorder(normal.get())) {
         auto plaque = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();
         exit->SetButtonSprites(plaque, plaque, engine::Color(0.54f, 0.14f, 0.17f, 0.96f));
+        SetOutline(exit->BackgroundImage(), true, engine::Color(0.96f, 0.45f, 0.40f, 0.85f), {1.5f, -1.5f});
     } else {
         auto pressed = UiVisualGuard::TryResolveSprite(_sprites, {"home_btn_exit_press", "home_btn_exit"});
         exit->SetButtonSprites(normal, pressed ? pressed : normal, engine::Color::White());
+        SetOutline(exit->BackgroundImage(), false);
     }
     if (engine::Image* bg = exit->BackgroundImage()) bg->type = engine::Image::Type::Sliced;
     exit->SetLabelColorStyle(TmvButton::LabelColorStyle::Gold);
@@ -377,9 +396,11 @@ void OptionsScreen::ApplySliderArt(engine::Slider* slider, engine::Color fill) {
             UiVisualGuard::EnforceSlicedPanel(track, art);
             track->pixelsPerUnitMultiplier = std::max(track->pixelsPerUnitMultiplier, art->rect().height / 20.f);
             track->color = engine::Color::White();
+            SetOutline(track, false);
         } else {
             UiVisualGuard::EnforceSlicedPanel(track, UiVisualGuard::GetOrCreateRoundedPlaqueSprite());
             track->color = engine::Color(0.06f, 0.09f, 0.17f, 0.96f);
+            SetOutline(track, true, UiVisualGuard::PaletteWarmGold.WithAlpha(0.65f), {1.5f, -1.5f});
         }
     }
     if (engine::Image* fillImage = slider->fillRect.Get() != nullptr
@@ -505,6 +526,7 @@ void OptionsScreen::ApplySwitchLook(TmvButton* button, bool on) {
     if (pill) {
         button->SetButtonSprites(pill, pill, on ? engine::Color(0.76f, 0.88f, 0.82f, 1.f) : engine::Color::White());
         if (engine::Image* bg = button->BackgroundImage()) UiVisualGuard::EnforceSlicedPanel(bg, pill);
+        SetOutline(button->BackgroundImage(), false);
         button->SetLabelColorStyle(on ? TmvButton::LabelColorStyle::White : TmvButton::LabelColorStyle::Gold);
     } else if (_codexPanel.Get() != nullptr) {
         auto plaque = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();

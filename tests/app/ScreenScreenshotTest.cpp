@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/IHelpTriggerService.h"
 #include "core/ILocalizationService.h"
 #include "core/IProgressService.h"
 #include "core/ServiceLocator.h"
@@ -151,6 +152,9 @@ TEST_F(ScreenScreenshotTest, WorldMapInBothModesAndTheChallenges) {
 }
 
 TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
+    // A player past the guide's cards, so that none covers the HUD.
+    AppBootstrap::EnsureBootstrapped();
+    for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
     Shoot("07_Combat", 90, "combat_hud.png");
     ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
     AppBootstrap::Instance()->BackKeyInterceptor();

@@ -45,9 +45,11 @@
 #include "engine/ui/EventSystem.h"
 #include "input/InputCoordinateMapper.h"
 #include "input/MagicFieldInputController.h"
+#include "input/MuzzleCalibration.h"
 #include "input/RuneGestureRecognizer.h"
 #include "levels/BattleSession.h"
 #include "levels/BattleSessionFactory.h"
+#include "ai/NavGridManager.h"
 #include "levels/SpawnWaveSource.h"
 #include "services/AppBootstrap.h"
 #include "services/HelpManager.h"
@@ -98,6 +100,7 @@ void CombatSceneController::EnsureLayerRoots() {
     engine::GameObject* own = GetGameObject();
     for (auto* root : {&backgroundRoot, &groundEffectsRoot, &entitiesRoot, &effectsRoot, &worldOverlayRoot})
         if (!*root) *root = own;
+    _debugOverlays.Bind(worldOverlayRoot.Get());
 }
 
 void CombatSceneController::ResolveSceneFallbacks() {
@@ -253,6 +256,7 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
     UnwireInputAndInkEvents();
     UnwireExternalHooks();
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    MuzzleCalibration::ClearDebugRecords();
     CombatLightingManager* lighting = _lightingManager.Get();
     if (isDestroying) {
         if (lighting != nullptr) {
@@ -262,6 +266,8 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
         _mirror.ReleaseAll(false);  // the views go with the scene
     } else {
         _field.ResetForTeardown();
+        _debugOverlays.HideMuzzleDebugLines();
+        _debugOverlays.HideShapeLines();
         if (lighting != nullptr) {
             lighting->ReleaseAllLights();
             lighting->SetFireRainOverrideWeight(0.f, true);
@@ -318,11 +324,23 @@ void CombatSceneController::RunFrame() {
         _hasPendingBattleEnd = false;
         FinishBattle(_pendingVictory, _pendingStats);
     }
+    UpdateDebugOverlays();
     if (_pendingStart) {
         PendingStart next = std::move(*_pendingStart);
         _pendingStart.reset();
         StartBattleSession(next.levelId, next.mode, next.snapshot ? &*next.snapshot : nullptr);
     }
+}
+
+void CombatSceneController::UpdateDebugOverlays() {
+    if (MuzzleCalibration::DebugDraw)
+        _debugOverlays.UpdateMuzzleDebugLines(engine::Time::UnscaledTime());
+    else if (_debugOverlays.HasMuzzleDebugLines())
+        _debugOverlays.HideMuzzleDebugLines();
+    if (CombatDebugOverlays::AnyShapeSwitchOn())
+        _debugOverlays.UpdateShapeLines(World(), _session ? _session->NavGrid.get() : nullptr);
+    else
+        _debugOverlays.HideShapeLines();
 }
 
 void CombatSceneController::OnFixedSimulationTick() {

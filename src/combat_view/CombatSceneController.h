@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "combat_view/CombatDebugOverlays.h"
 #include "combat_view/CombatMagicFieldVisuals.h"
 #include "combat_view/CombatViewMirror.h"
 #include "simulation/MulticastEvent.h"
@@ -90,6 +91,8 @@ public:
     CombatMagicFieldVisuals& MagicField() { return _field; }
     HeroDureView* HeroDure() const { return _field.heroDureView.Get(); }
     CombatLightingManager* LightingManager() const { return _lightingManager.Get(); }
+    // The developer overlays (shot rays, hit boxes, nav cells, paths), all off unless switched on.
+    CombatDebugOverlays& DebugOverlays() { return _debugOverlays; }
     engine::GameObject* LetterboxClearCamera() const;
 
     // Builds and starts a battle, tearing down the running one first. Called from inside a
@@ -136,6 +139,7 @@ private:
     std::shared_ptr<WaveConfigEntry> ResolveWaveConfig(const std::string& levelId) const;
     void LoadGestureTemplates(RuneGestureRecognizer& recognizer) const;
     void RunFrame();
+    void UpdateDebugOverlays();
     void OnFixedSimulationTick();
     void TeardownBattle(bool isDestroying);
 
@@ -188,6 +192,7 @@ private:
     std::unique_ptr<CombatViewPoolManager> _viewPool;
     CombatViewMirror _mirror;
     CombatMagicFieldVisuals _field;
+    CombatDebugOverlays _debugOverlays;
     engine::Ref<CombatLightingManager> _lightingManager;
     int32_t _channelLightTickCounter = 0;
     // How to take back each subscription of the running battle.

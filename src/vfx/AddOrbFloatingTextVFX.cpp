@@ -55,7 +55,7 @@ void AddOrbFloatingTextVFX::ConfigureRenderers() {
             }
             text = child->AddComponent<engine::TextMesh>();
             text->text = "+1";
-            text->fontSize = LabelFontSize;
+            text->fontSize = VfxMeshUtility::WorldTextGlyphPixels(LabelFontSize);
             text->bold = true;
             text->anchor = engine::TextAnchor::MiddleRight;
             text->alignment = engine::TextAlignH::Right;

@@ -25,7 +25,9 @@ public:
     static constexpr float DriftYPerTick = 1.6f;
     static constexpr float AlphaStepPerTick = 1.f / 60.f;
     static constexpr float LabelSpacing = 8.f;
-    static constexpr int LabelFontSize = 36;
+    // The label made at run time: its font size (see VfxMeshUtility::WorldTextGlyphPixels) and a
+    // thin dark outline of about a fifth of a stroke, two pixels at this size.
+    static constexpr int LabelFontSize = 360;
     static constexpr int LabelOutlinePx = 2;
 
     // Settings (template values).

@@ -38,33 +38,16 @@ void Siphon::FixedUpdate() {
 }
 
 void Siphon::OnDestroy() {
-    if (engine::MeshRenderer* r = _renderer.Get()) {
-        r->mesh = nullptr;
-        if (_runtimeMaterial && r->sharedMaterial() == _runtimeMaterial) r->SetSharedMaterial(nullptr);
-    }
-    _mesh.reset();
-    _runtimeMaterial.reset();
+    VfxMeshUtility::TearDownMeshRig(_rig);
 }
 
 void Siphon::EnsureSetup() {
-    if (_mesh) return;
-    engine::GameObject* go = GetGameObject();
-    auto* renderer = go->GetComponent<engine::MeshRenderer>();
-    _renderer = renderer ? renderer : go->AddComponent<engine::MeshRenderer>();
-    _mesh = std::make_shared<engine::Mesh>();
-    _mesh->name = "ManaRestoreSiphonMesh";
-    _mesh->Vertices().assign(static_cast<size_t>(ParticleCount) * 4, engine::Vec3{});
-    _mesh->Colors().assign(static_cast<size_t>(ParticleCount) * 4, engine::Color::Clear());
-    _mesh->SetUVs(VfxMeshUtility::BuildQuadUVs(ParticleCount));
-    _mesh->SetTriangles(VfxMeshUtility::BuildQuadTriangles(ParticleCount));
-    _renderer->mesh = _mesh;
-    if (additiveMaterial) {
-        _renderer->SetSharedMaterial(additiveMaterial);
-    } else {
-        _runtimeMaterial = VfxMeshUtility::CreateAdditiveMaterial(VfxMeshUtility::GetFallbackSparkTexture());
-        _renderer->SetSharedMaterial(_runtimeMaterial);
-    }
-    VfxMeshUtility::ConfigureSorting(_renderer.Get(), sortingLayerName, sortingOrder);
+    // The renderer stays as the object has it; the collapsed quads draw nothing until a launch.
+    VfxMeshUtility::SetUpQuadMeshRig(*GetGameObject(),
+                                     {"ManaRestoreSiphonMesh", ParticleCount, additiveMaterial,
+                                      VfxMeshUtility::GetFallbackSparkTexture(), sortingLayerName, sortingOrder,
+                                      false},
+                                     _rig);
 }
 
 void Siphon::Launch(Vec2 originWorld, int manaAmount, std::shared_ptr<engine::Texture> schoolParticleTexture,
@@ -79,7 +62,7 @@ void Siphon::Launch(Vec2 originWorld, int manaAmount, std::shared_ptr<engine::Te
     _targetIsRightPylon = originWorld.x > 240.f;
     _isActive = true;
     VfxMeshUtility::ApplyTextureToPropertyBlock(
-        _renderer.Get(), _block, schoolParticleTexture ? schoolParticleTexture : VfxMeshUtility::GetFallbackSparkTexture());
+        _rig.Renderer.Get(), _block, schoolParticleTexture ? schoolParticleTexture : VfxMeshUtility::GetFallbackSparkTexture());
     for (int i = 0; i < ParticleCount; ++i) {
         const size_t k = Idx(i);
         const float r1 = engine::Random::Value();
@@ -98,7 +81,7 @@ void Siphon::Launch(Vec2 originWorld, int manaAmount, std::shared_ptr<engine::Te
             _velY[k] = SpeedPerTick * d.y / len;
         }
     }
-    _renderer->SetEnabled(true);
+    _rig.Renderer->SetEnabled(true);
     RebuildMesh();
 }
 
@@ -120,7 +103,7 @@ bool Siphon::StepTick() {
         return true;
     }
     _isActive = false;
-    _renderer->SetEnabled(false);
+    _rig.Renderer->SetEnabled(false);
     TriggerPylonArrivalPulse();
     Arrived done = std::move(_onArrive);
     _onArrive = nullptr;
@@ -130,8 +113,8 @@ bool Siphon::StepTick() {
 }
 
 void Siphon::RebuildMesh() {
-    auto& positions = _mesh->Vertices();
-    auto& colors = _mesh->Colors();
+    auto& positions = _rig.Mesh->Vertices();
+    auto& colors = _rig.Mesh->Colors();
     const Color32 white{255, 255, 255, 255};
     for (int i = 0; i < ParticleCount; ++i) {
         const size_t k = Idx(i);

@@ -11,6 +11,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "vfx/VfxMeshUtility.h"
 
 namespace engine {
 class Material;
@@ -56,8 +57,8 @@ public:
     engine::Vec2 MotePosition(int i) const { return {_posX[Idx(i)], _posY[Idx(i)]}; }
     float MoteArcSide(int i) const { return _arcSide[Idx(i)]; }
     float MoteArcAmplitude(int i) const { return _arcAmp[Idx(i)]; }
-    engine::MeshRenderer* Renderer() const { return _renderer.Get(); }
-    const engine::Mesh* Mesh() const { return _mesh.get(); }
+    engine::MeshRenderer* Renderer() const { return _rig.Renderer.Get(); }
+    const engine::Mesh* Mesh() const { return _rig.Mesh.get(); }
 
     void Awake() override;
     void FixedUpdate() override;
@@ -69,9 +70,7 @@ private:
     void RebuildMesh();
     void TriggerPylonArrivalPulse();
 
-    engine::Ref<engine::MeshRenderer> _renderer;
-    std::shared_ptr<engine::Mesh> _mesh;
-    std::shared_ptr<engine::Material> _runtimeMaterial;
+    VfxMeshRig _rig;
     engine::MaterialPropertyBlock _block;
     std::array<float, ParticleCount> _posX{}, _posY{}, _velX{}, _velY{}, _initialDistance{}, _arcSide{}, _arcAmp{};
     float _targetX = 0.f, _targetY = 0.f;

@@ -26,7 +26,11 @@ using engine::Vec2;
 using Popup = ThermalResonancePopupVFX;
 using PopupRef = engine::Ref<ThermalResonancePopupVFX>;
 
-constexpr Color kLabelColor{1.f, 0.88f, 0.3f, 1.f};  // the warm top of the label's fire-to-ice look
+// The label runs from fire at its top to ice at its bottom, glyph by glyph.
+constexpr Color kGradientTopLeft{1.f, 0.88f, 0.3f, 1.f};
+constexpr Color kGradientTopRight{1.f, 0.52f, 0.12f, 1.f};
+constexpr Color kGradientBottomLeft{0.28f, 0.94f, 1.f, 1.f};
+constexpr Color kGradientBottomRight{0.76f, 0.98f, 1.f, 1.f};
 constexpr Color kOutlineColor{0.08f, 0.04f, 0.14f, 0.98f};
 constexpr Color kShadowColor{0.04f, 0.02f, 0.08f, 0.92f};
 constexpr const char* kTimes = "\xC3\x97";  // the multiplication sign
@@ -130,21 +134,25 @@ Popup* Popup::Spawn(Vec2 worldPos, float multiplier, engine::GameObject* parent)
 
 void Popup::StepAllActive(float dt) {
     if (!(dt > 0.f)) return;
-    // Walk a copy, newest first: completion callbacks may stop, restart or rent popups while the
-    // walk runs. The copy reuses its capacity, so a warm pool allocates nothing.
+    // Walk a copy, newest first: a completion callback may stop, restart or rent popups while the
+    // walk runs. A popup (re)started during the walk waits for the next step, as one appended to
+    // the live list would; a popup stopped during it is skipped. A nested walk (a callback that
+    // steps the pool) uses its own list; the outer one reuses its capacity and allocates nothing.
     static int depth = 0;
-    std::vector<PopupRef> nested;
-    std::vector<PopupRef>& walk = depth == 0 ? _stepScratch : nested;
-    walk.assign(_activeInstances.begin(), _activeInstances.end());
+    std::vector<WalkEntry> nested;
+    std::vector<WalkEntry>& walk = depth == 0 ? _stepScratch : nested;
+    walk.clear();
+    for (const PopupRef& ref : _activeInstances)
+        walk.push_back({ref, ref ? ref->_playSerial : 0u});
     ++depth;
     bool sawDestroyed = false;
     for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
-        Popup* popup = it->Get();
+        Popup* popup = it->Instance.Get();
         if (popup == nullptr) {
             sawDestroyed = true;
             continue;
         }
-        popup->StepDelta(dt);
+        if (popup->_playSerial == it->PlaySerial) popup->StepDelta(dt);
     }
     --depth;
     walk.clear();
@@ -191,21 +199,21 @@ void Popup::OnDestroy() {
     EraseRef(_pooledInactive, this);
     EraseRef(_pooledActive, this);
     EraseRef(_activeInstances, this);
-    if (engine::MeshRenderer* r = _steamRenderer.Get()) {
-        r->mesh = nullptr;
-        r->SetSharedMaterial(nullptr);
-    }
-    _steamMesh.reset();
-    _runtimeSteamMat.reset();
+    VfxMeshUtility::TearDownMeshRig(_steam);
 }
 
 void Popup::EnsureInitialized() {
     if (_initialized) return;
     _initialized = true;
     engine::GameObject* go = GetGameObject();
-    const int glyphPx = std::max(1, static_cast<int>(RoundHalfEven(static_cast<float>(fontSize) * FontSizeToGlyphPixels)));
+    const int glyphPx = VfxMeshUtility::WorldTextGlyphPixels(fontSize);
     engine::TextMesh* label = MakeText(go, "ComicLabel", {0.f, 0.f}, 0.f, glyphPx);
-    label->color = kLabelColor;
+    label->color = Color::White();
+    label->enableVertexGradient = true;
+    label->gradientTopLeft = kGradientTopLeft;
+    label->gradientTopRight = kGradientTopRight;
+    label->gradientBottomLeft = kGradientBottomLeft;
+    label->gradientBottomRight = kGradientBottomRight;
     VfxMeshUtility::ConfigureSorting(label, sortingLayerName, sortingOrder + 2);
     _label = label;
     for (size_t i = 0; i < ComicOutlineOffsets.size(); ++i) {
@@ -225,20 +233,10 @@ void Popup::EnsureInitialized() {
     engine::GameObject* steam = go->FindChild("SteamRingBurst");
     if (steam == nullptr) steam = engine::GameObject::Create("SteamRingBurst", go);
     steam->GetTransform()->SetLocalPosition({0.f, 0.f, 0.f});
-    auto* renderer = steam->GetComponent<engine::MeshRenderer>();
-    if (renderer == nullptr) renderer = steam->AddComponent<engine::MeshRenderer>();
-    _steamMesh = std::make_shared<engine::Mesh>();
-    _steamMesh->name = "ThermalResonanceSteamMesh";
-    _steamMesh->Vertices().assign(static_cast<size_t>(SteamParticleCount) * 4, engine::Vec3{});
-    _steamMesh->Colors().assign(static_cast<size_t>(SteamParticleCount) * 4, Color::Clear());
-    _steamMesh->SetUVs(VfxMeshUtility::BuildQuadUVs(SteamParticleCount));
-    _steamMesh->SetTriangles(VfxMeshUtility::BuildQuadTriangles(SteamParticleCount));
-    renderer->mesh = _steamMesh;
-    _runtimeSteamMat = VfxMeshUtility::CreateAdditiveMaterial(VfxMeshUtility::GetFallbackSoftCircleTexture());
-    renderer->SetSharedMaterial(_runtimeSteamMat);
-    VfxMeshUtility::ConfigureSorting(renderer, sortingLayerName, sortingOrder);
-    renderer->SetEnabled(false);
-    _steamRenderer = renderer;
+    VfxMeshUtility::SetUpQuadMeshRig(*steam,
+                                     {"ThermalResonanceSteamMesh", SteamParticleCount, nullptr,
+                                      VfxMeshUtility::GetFallbackSoftCircleTexture(), sortingLayerName, sortingOrder},
+                                     _steam);
     SetLabelsEnabled(false);
 }
 
@@ -250,12 +248,18 @@ void Popup::SetLabelsEnabled(bool enabled) {
 
 void Popup::Play(Vec2 worldPos, float multiplier, Completed onComplete) {
     EnsureInitialized();
+    ++_playSerial;
     _age = 0.f;
     _isActive = true;
     _onComplete = std::move(onComplete);
     GetTransform()->SetPosition({worldPos.x, worldPos.y, 0.f});
     GetGameObject()->SetActive(true);
     if (!Contains(_activeInstances, this)) _activeInstances.emplace_back(this);
+    if (_isPooled && !Contains(_pooledActive, this)) {
+        // Replayed directly (a completion callback playing it again): playing, so not idle.
+        EraseRef(_pooledInactive, this);
+        _pooledActive.emplace_back(this);
+    }
 
     if (engine::TextMesh* label = _label.Get()) {
         FormatMultiplier(multiplier, label->text);
@@ -273,13 +277,13 @@ void Popup::Play(Vec2 worldPos, float multiplier, Completed onComplete) {
         _steamSize[k] = engine::Random::Range(14.f, 26.f);
         _steamWarm[k] = i % 2 == 0;
     }
-    if (engine::MeshRenderer* r = _steamRenderer.Get()) r->SetEnabled(true);
+    if (engine::MeshRenderer* r = _steam.Renderer.Get()) r->SetEnabled(true);
 
     ArcaneRuneDecalVFX::Spawn(ArcaneRuneDecalVFX::RunePreset::ThermalResonance, worldPos, 48.f, 0.55f, 1,
                               GetGameObject()->Parent());
     if (CombatLightingManager* lights = CombatLightingManager::Active()) {
         lights->AcquireLight(worldPos, {1.f, 0.78f, 0.65f, 1.f}, 140.f, 1.65f, 0.28f, 0.25f);
-        // Camera shake: a trauma of 0.18 goes to the lighting manager once the camera shake exists.
+        lights->AddTrauma(0.18f);
     }
     UpdateAnimation(0.f);
 }
@@ -305,7 +309,7 @@ void Popup::UpdateAnimation(float t) {
         engine::Transform* lt = label->GetTransform();
         lt->SetLocalPosition({0.f, DriftFraction(t) * driftUpPx, 0.f});
         lt->SetLocalScale({k, k, 1.f});
-        label->color = kLabelColor.WithAlpha(o);
+        label->color = Color::White().WithAlpha(o);
     }
     for (size_t i = 0; i < _outlineLabels.size(); ++i) {
         engine::TextMesh* text = _outlineLabels[i].Get();
@@ -313,10 +317,10 @@ void Popup::UpdateAnimation(float t) {
         const bool shadow = i == 4;
         text->color = (shadow ? kShadowColor : kOutlineColor).WithAlpha(o * (shadow ? 0.9f : 0.98f));
     }
-    if (!_steamMesh) return;
+    if (!_steam.IsBuilt()) return;
     const SteamLook look = SteamAt(t);
-    auto& positions = _steamMesh->Vertices();
-    auto& colors = _steamMesh->Colors();
+    auto& positions = _steam.Mesh->Vertices();
+    auto& colors = _steam.Mesh->Colors();
     for (int i = 0; i < SteamParticleCount; ++i) {
         const size_t idx = static_cast<size_t>(i);
         Color base = _steamWarm[idx] ? Color{1.f, 0.62f, 0.2f, 1.f} : Color{0.32f, 0.94f, 1.f, 1.f};
@@ -333,7 +337,7 @@ void Popup::StopImmediate() {
     _isActive = false;
     EraseRef(_activeInstances, this);
     SetLabelsEnabled(false);
-    if (engine::MeshRenderer* r = _steamRenderer.Get()) r->SetEnabled(false);
+    if (engine::MeshRenderer* r = _steam.Renderer.Get()) r->SetEnabled(false);
     if (_isPooled) {
         EraseRef(_pooledActive, this);
         if (!Contains(_pooledInactive, this)) _pooledInactive.emplace_back(this);

@@ -5,6 +5,7 @@
 // outward behind it; a rune circle and a warm light go with it. Popups come from a class-wide pool
 // of at most 12 that holds weak references only, so a scene change leaves no dangling entries.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "vfx/VfxMeshUtility.h"
 
 namespace engine {
 class GameObject;
@@ -41,8 +43,6 @@ public:
     static constexpr std::array<engine::Vec2, 5> ComicOutlineOffsets = {
         engine::Vec2{-2.6f, -2.6f}, engine::Vec2{2.6f, -2.6f}, engine::Vec2{-2.6f, 2.6f}, engine::Vec2{2.6f, 2.6f},
         engine::Vec2{3.8f, -4.4f}};
-    // World texts draw glyphs at a tenth of the label's font size in pixels.
-    static constexpr float FontSizeToGlyphPixels = 0.1f;
 
     // Settings.
     float totalDurationSeconds = 0.85f;
@@ -78,8 +78,8 @@ public:
     float Age() const { return _age; }
     engine::TextMesh* Label() const { return _label.Get(); }
     engine::TextMesh* OutlineLabel(int i) const { return _outlineLabels[static_cast<size_t>(i)].Get(); }
-    engine::MeshRenderer* SteamRenderer() const { return _steamRenderer.Get(); }
-    const engine::Mesh* SteamMesh() const { return _steamMesh.get(); }
+    engine::MeshRenderer* SteamRenderer() const { return _steam.Renderer.Get(); }
+    const engine::Mesh* SteamMesh() const { return _steam.Mesh.get(); }
 
     void Awake() override;
     void Update() override;
@@ -95,14 +95,16 @@ private:
     static inline std::vector<engine::Ref<ThermalResonancePopupVFX>> _pooledInactive;
     static inline std::vector<engine::Ref<ThermalResonancePopupVFX>> _pooledActive;
     static inline std::vector<engine::Ref<ThermalResonancePopupVFX>> _activeInstances;
-    static inline std::vector<engine::Ref<ThermalResonancePopupVFX>> _stepScratch;
+    struct WalkEntry {
+        engine::Ref<ThermalResonancePopupVFX> Instance;
+        uint32_t PlaySerial = 0;
+    };
+    static inline std::vector<WalkEntry> _stepScratch;
     static inline bool _useExternalSimulationStep = false;
 
     engine::Ref<engine::TextMesh> _label;
     std::array<engine::Ref<engine::TextMesh>, 5> _outlineLabels;
-    engine::Ref<engine::MeshRenderer> _steamRenderer;
-    std::shared_ptr<engine::Mesh> _steamMesh;
-    std::shared_ptr<engine::Material> _runtimeSteamMat;
+    VfxMeshRig _steam;
     std::array<engine::Vec2, SteamParticleCount> _steamDir{};
     std::array<float, SteamParticleCount> _steamSpeed{};
     std::array<float, SteamParticleCount> _steamSize{};
@@ -111,6 +113,7 @@ private:
     bool _isActive = false;
     bool _isPooled = false;
     bool _initialized = false;
+    uint32_t _playSerial = 0;
     Completed _onComplete;
 };
 

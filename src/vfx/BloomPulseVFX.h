@@ -55,6 +55,7 @@ public:
     bool IsActive() const { return _isActive; }
     float LogicalSize() const { return _logicalSize; }
     float Alpha() const { return _alpha; }
+    int MagicType() const { return _magicType; }
 
     void Awake() override;
     void FixedUpdate() override;

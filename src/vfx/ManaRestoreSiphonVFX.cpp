@@ -50,7 +50,7 @@ void Siphon::EnsureSetup() {
                                      _rig);
 }
 
-void Siphon::Launch(Vec2 originWorld, int manaAmount, std::shared_ptr<engine::Texture> schoolParticleTexture,
+void Siphon::Launch(Vec2 originWorld, float manaAmount, std::shared_ptr<engine::Texture> schoolParticleTexture,
                     Arrived onArrive) {
     EnsureSetup();
     GetTransform()->SetPosition({0.f, 0.f, 0.f});

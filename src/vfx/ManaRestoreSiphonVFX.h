@@ -26,7 +26,7 @@ class MagicFieldParticleBar;
 
 class ManaRestoreSiphonVFX : public engine::Component {
 public:
-    using Arrived = std::function<void(int manaAmount)>;
+    using Arrived = std::function<void(float manaAmount)>;
 
     static constexpr int ParticleCount = 10;
     static constexpr float SpeedPerTick = 20.f;
@@ -47,7 +47,7 @@ public:
     static float FlightProgress(float distance, float initialDistance);
     static float HalfSizeAt(float progress) { return 0.5f * ParticleSize * (1.1f - 0.32f * progress); }
 
-    void Launch(engine::Vec2 originWorld, int manaAmount, std::shared_ptr<engine::Texture> schoolParticleTexture = nullptr,
+    void Launch(engine::Vec2 originWorld, float manaAmount, std::shared_ptr<engine::Texture> schoolParticleTexture = nullptr,
                 Arrived onArrive = nullptr);
     bool StepTick();
     void SetAutoStep(bool enabled) { autoStepInFixedStep = enabled; }
@@ -74,7 +74,7 @@ private:
     engine::MaterialPropertyBlock _block;
     std::array<float, ParticleCount> _posX{}, _posY{}, _velX{}, _velY{}, _initialDistance{}, _arcSide{}, _arcAmp{};
     float _targetX = 0.f, _targetY = 0.f;
-    int _manaAmount = 0;
+    float _manaAmount = 0.f;
     Arrived _onArrive;
     bool _isActive = false;
     bool _targetIsRightPylon = false;

@@ -84,8 +84,12 @@ TEST_F(OrbPopupTest, RisesFadesAndEndsOnTheSixtyFirstStep) {
         EXPECT_FLOAT_EQ(label->color.a, a);
         EXPECT_FLOAT_EQ(label->color.g, 0.88f);
         EXPECT_NEAR(fx->GetTransform()->Position().y, 300.f + 1.6f * static_cast<float>(fx->ElapsedTicks()), 1e-3f);
-        if (fx->ElapsedTicks() == 8) EXPECT_FLOAT_EQ(fx->GetTransform()->LocalScale().x, 1.24f);
-        if (fx->ElapsedTicks() >= 14) EXPECT_FLOAT_EQ(fx->GetTransform()->LocalScale().x, 1.f);
+        if (fx->ElapsedTicks() == 8) {
+            EXPECT_FLOAT_EQ(fx->GetTransform()->LocalScale().x, 1.24f);
+        }
+        if (fx->ElapsedTicks() >= 14) {
+            EXPECT_FLOAT_EQ(fx->GetTransform()->LocalScale().x, 1.f);
+        }
     }
     // The alpha steps down by 1/60 in single precision: it first reaches 0 on the 61st step.
     EXPECT_EQ(steps, 61);

@@ -89,7 +89,9 @@ TEST_F(BloomTest, ShrinksAndFadesInTheSchoolColour) {
     fx->Play({100.f, 200.f}, 3, 1.f);
     EXPECT_FLOAT_EQ(fx->GetTransform()->Position().x, 100.f);
     for (int step = 0; step <= 20; ++step) {
-        if (step > 0) ASSERT_TRUE(fx->StepTick());
+        if (step > 0) {
+            ASSERT_TRUE(fx->StepTick());
+        }
         const float k = std::pow(0.96f, static_cast<float>(step));
         const engine::Color hdr = VfxMeshUtility::GetSchoolHdrColor(3, 1.15f, 1.f);
         EXPECT_NEAR(renderer->color.a, k, 1e-4f) << step;

@@ -100,7 +100,9 @@ TEST_F(DeadLandFanTest, LifetimesAndIntensityRamps) {
             // Never faster than one step a tick, never above 2.
             EXPECT_LE(std::abs(now - last), 1.f / 75.f + 1e-6f);
             // After one tick of hold the last 150 ticks fade out.
-            if (alive && fan->RemainingTicks() < 149) EXPECT_TRUE(now < last || now == 0.f) << steps;
+            if (alive && fan->RemainingTicks() < 149) {
+                EXPECT_TRUE(now < last || now == 0.f) << steps;
+            }
         }
         EXPECT_EQ(steps, r.steps) << r.lifetime;
         EXPECT_EQ(reachedTwo, r.rampTicks) << r.lifetime;

@@ -53,9 +53,9 @@ TEST_F(SiphonTest, MotesFlyHomeAndReportTheManaOnce) {
     };
     for (const Row& r : {Row{{96.f, 400.f}, {96.f, 100.f}}, Row{{400.f, 650.f}, {384.f, 100.f}},
                          Row{{240.f, 260.f}, {96.f, 100.f}}}) {
-        int got = 0;
+        float got = 0.f;
         int calls = 0;
-        fx->Launch(r.origin, 7, nullptr, [&](int mana) {
+        fx->Launch(r.origin, 7.5f, nullptr, [&](float mana) {
             got = mana;
             ++calls;
         });
@@ -74,7 +74,7 @@ TEST_F(SiphonTest, MotesFlyHomeAndReportTheManaOnce) {
         while (fx->StepTick()) ++steps;
         EXPECT_EQ(steps, expected);
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(got, 7);
+        EXPECT_FLOAT_EQ(got, 7.5f);
         EXPECT_FALSE(fx->Renderer()->Enabled());
         for (int i = 0; i < Siphon::ParticleCount; ++i)
             EXPECT_LE((fx->MotePosition(i) - fx->Target()).Length(), 20.f);

@@ -208,7 +208,7 @@ TEST_F(SceneRenderTest, WorldTextVertexGradientTintsEachGlyphByCorner) {
     text->gradientTopLeft = text->gradientTopRight = {1, 0, 0, 1};
     text->gradientBottomLeft = text->gradientBottomRight = {0, 0, 1, 1};
     Render();
-    // Lit pixels of the upper half lean red, of the lower half blue.
+    // Red at the glyph's top blends into blue at its bottom: the upper half leans red, the lower blue.
     long redTop = 0, blueTop = 0, redBottom = 0, blueBottom = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
@@ -217,8 +217,10 @@ TEST_F(SceneRenderTest, WorldTextVertexGradientTintsEachGlyphByCorner) {
             (y >= 32 ? redTop : redBottom) += p.r;
             (y >= 32 ? blueTop : blueBottom) += p.b;
         }
-    EXPECT_GT(redTop, 2 * blueTop);
-    EXPECT_GT(blueBottom, 2 * redBottom);
+    EXPECT_GT(redTop, 3 * blueTop / 2);
+    EXPECT_GT(blueBottom, 3 * redBottom / 2);
+    EXPECT_GT(At(32, 46).r, At(32, 46).b + 60);
+    EXPECT_GT(At(32, 18).b, At(32, 18).r + 60);
     // The tint still multiplies: a black tint leaves nothing lit.
     text->color = {0, 0, 0, 1};
     Render();

@@ -337,6 +337,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     _mirror.SynchronizeAllEntities(true);
     const IManaController* mana = world->ManaController;
     _field.StepBarAndString(mana != nullptr, mana ? mana->AvailableMana() : 0.f, mana ? mana->MaxMana() : 0.f);
+    _field.StepHero();
     UpdateChannelAmbientLight();
     _field.StepWells();
     if (_viewPool) _viewPool->StepAllActiveVfxTicks();
@@ -465,6 +466,7 @@ void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData
     _field.CancelPull();
     _field.ForgetChannel();
     _hasActiveChannelOrigin = false;
+    if (victory) _field.VictoryCheer();
     ClearSnapshotProviderIfOurs();
     if (ISaveService* save = ServiceLocator::TryGet<ISaveService>()) save->DeleteBattleSnapshot();
     const WorldModel* world = World();
@@ -588,7 +590,7 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
     ThermalResonancePopupVFX::SetExternalSimulationStepping(true);
     const IOrbController* orbs = world ? world->OrbController : nullptr;
     // The school comes from the state: a restored battle raised its switch before anyone listened.
-    _field.Initialize(ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
+    _field.Initialize(_sprites, ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
                       orbs ? orbs->RightOrbCount() : 0);
     // A resumed battle raised its dead-land event while restoring, before anyone listened: the
     // running dead land is shown from the state instead.
@@ -629,6 +631,7 @@ void CombatSceneController::HandleTargetHouseDamaged(const EntityRef& house) {
 void CombatSceneController::HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm) {
     const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
     const engine::Color color = VfxMeshUtility::GetMagicSchoolColor(static_cast<int32_t>(school), 1.f);
+    _field.CastFlourish(pos, slot == SpellSlotType::Spell1 ? 16 : 24);
     if (slot == SpellSlotType::Ultimate1 || slot == SpellSlotType::Ultimate2 || slot == SpellSlotType::Ultimate3)
         AcquireTransientLight(pos, color, 130.f, 1.05f, 0.28f);
     else if (slot == SpellSlotType::Spell1)
@@ -636,8 +639,9 @@ void CombatSceneController::HandleSpellCast(MagicSchool school, SpellSlotType sl
 }
 
 void CombatSceneController::HandleOrbLaunched(float xNorm, float yNorm) {
-    AcquireTransientLight({xNorm * ReferenceWidth, yNorm * ReferenceHeight}, engine::Color(0.38f, 0.88f, 1.f, 1.f), 105.f,
-                          0.9f, 0.22f);
+    const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
+    _field.CastFlourish(pos, 22);
+    AcquireTransientLight(pos, engine::Color(0.38f, 0.88f, 1.f, 1.f), 105.f, 0.9f, 0.22f);
 }
 
 void CombatSceneController::HandleManaSiphonRequested(float fromXNorm, float fromYNorm, float manaAmount) {

@@ -60,6 +60,7 @@
 #include "services/AppBootstrap.h"
 #include "services/HelpManager.h"
 #include "services/ScreenRouter.h"
+#include "ui/widgets/WavesDisplayView.h"
 
 namespace gv {
 
@@ -240,7 +241,11 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
     WireWorldEvents();
     WireInputAndInkEvents();
     WireExternalHooks();
+    WavesDisplayView* banner = wavesDisplay.Get();
+    if (banner != nullptr) banner->SetAutoStep(false);  // it freezes and runs with the battle tick
     PublishSchoolChangedEvent();
+    if (banner != nullptr && _session->Waves && _session->Waves->CurrentWaveIndex() > 0)
+        banner->ShowWave(_session->Waves->CurrentWaveIndex(), _session->Waves->TotalWaves());  // a resumed battle
     _isInitialized = true;
     DiagLogger::Log(kTag, "Started battle '" + _levelEntry.levelId + "' (Mode=" + EnumName(mode) +
                               ", Resumed=" + (resumeSnapshot != nullptr ? "True" : "False") +
@@ -344,6 +349,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     ArcaneRuneDecalVFX::StepAllActive(TickSeconds);
     ThermalResonancePopupVFX::StepAllActive(TickSeconds);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
+    if (WavesDisplayView* banner = wavesDisplay.Get()) banner->StepTick();
 }
 
 void CombatSceneController::ApplyPauseState(bool paused) {
@@ -517,6 +523,9 @@ void CombatSceneController::WireWorldEvents() {
     }, u);
     Wire(ev.OnVfxRequested, [this](std::string_view key, float x, float y, float scale, float p, const VfxPayload& payload) {
         HandleVfxRequested(key, x, y, scale, p, payload);
+    }, u);
+    Wire(ev.OnWaveChanged, [this](int32_t current, int32_t total) {
+        if (WavesDisplayView* banner = wavesDisplay.Get()) banner->ShowWave(current, total);
     }, u);
     Wire(ev.OnDeadLandStateChanged, [this](bool active, int32_t ticks) { HandleDeadLandStateChanged(active, ticks); }, u);
     Wire(ev.OnHelpTopicTriggered, [this](int32_t id) { HandleHelpTopicTriggered(id); }, u);

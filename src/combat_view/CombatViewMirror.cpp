@@ -279,6 +279,7 @@ EntityViewBase* CombatViewMirror::CreateAndConfigureView(BaseModel& model, Model
             }
             hazardView->ConfigureHazard(_sprites, hazard, wx, wy, w, h, school, serial);
             if (kind == ModelKind::LavaBall) {
+                _pool->SpawnBloom({wx, wy}, 1, 0.95f);
                 Light({wx, wy}, engine::Color(1.f, 0.45f, 0.14f, 1.f), 100.f, 1.1f, 0.24f);
                 MuzzleCalibration::RecordShot("VolcanoMouth", {wx, wy}, 60.f, engine::Color(1.f, 0.48f, 0.15f, 1.f));
             } else if (kind == ModelKind::IceBall) {
@@ -491,6 +492,7 @@ void CombatViewMirror::CalibrateNewProjectileView(const BaseModel& model, Entity
             }
             shot->SetLaunchMuzzleOffset(offset, MageMuzzleBlendTicks);
             const engine::Vec2 origin = at + offset;
+            _pool->SpawnBloom(origin, 3, 0.9f);
             Light(origin, engine::Color(0.82f, 0.36f, 1.f, 1.f), 95.f, 1.15f, 0.2f);
             std::optional<engine::Vec2> target;
             float angle = model.RotationDeg;
@@ -502,6 +504,7 @@ void CombatViewMirror::CalibrateNewProjectileView(const BaseModel& model, Entity
             break;
         }
         case ProjectileKind::ChallengeIce: {
+            _pool->SpawnBloom(at, 2, 1.f);
             Light(at, engine::Color(0.22f, 0.9f, 1.f, 1.f), 110.f, 1.3f, 0.24f);
             std::optional<engine::Vec2> target;
             float angle = std::fabs(model.RotationDeg) < 1e-5f ? 270.f : model.RotationDeg;
@@ -519,11 +522,13 @@ void CombatViewMirror::CalibrateNewProjectileView(const BaseModel& model, Entity
                 shot->SetLaunchMuzzleOffset(origin - at, LichMuzzleBlendTicks);
                 lich->TriggerCastFlourish();
             }
+            _pool->SpawnBloom(origin, 3, 0.85f);
             Light(origin, engine::Color(0.55f, 0.92f, 1.f, 1.f), 90.f, 1.15f, 0.18f);
             MuzzleCalibration::RecordShot("FamiliarShot", origin, model.RotationDeg, engine::Color(0.58f, 0.94f, 1.f, 1.f));
             break;
         }
         case ProjectileKind::SlowShoot:
+            _pool->SpawnBloom(at, 2, 0.9f);
             Light(at, IceTowerView::CryoGlowColor, 100.f, 1.25f, 0.2f);
             MuzzleCalibration::RecordShot("FrostObelisk", at, model.RotationDeg, engine::Color(0.f, 1.f, 1.f, 1.f));
             PulseIceTowerNear(model);

@@ -13,6 +13,13 @@
 #include "engine/core/Templates.h"
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
+#include "sdk/VelkorSdkLayer.h"
+#include "sdk/VelkorSdkService.h"
+#include "sdk/bridge/MainThreadDispatcher.h"
+#include "sdk/bridge/VelkorNativeRuntime.h"
+#include "sdk/bridge/VelkorSdkBridge.h"
+#include "sdk/native/StandInFrameClock.h"
+#include "sdk/native/VelkorNativeStandIn.h"
 #include "services/ScreenRouter.h"
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
@@ -45,8 +52,29 @@ void GameSetup::Install(const CommandLineOptions& options) {
     AppBootstrap::Ui.HideAllToasts = [] { GlobalToast::HideAll(); };
     AppBootstrap::Ui.ResetHomeSessionState = [] { HomeScreen::ResetSessionState(); };
     HomeScreen::ResetSessionState();
+    InstallPlatformSdk(options);
     RegisterTemplates();
     RegisterScenes();
+}
+
+// The game boots the platform SDK through the desktop stand-in of the native side:
+// threaded on its own clock with a window, stepped by the frames when headless.
+void GameSetup::InstallPlatformSdk(const CommandLineOptions& options) {
+    VelkorSdkBridge::ShutdownNativeObjects();
+    VelkorNativeStandIn::Options standIn;
+    standIn.mode = options.headless ? StandInScheduler::Mode::Inline : StandInScheduler::Mode::Threaded;
+    VelkorNativeStandIn::Install(standIn);
+    if (options.headless) StandInFrameClock::EnsureExists();
+    VelkorSdkLayer::Install();
+    VelkorSdkService::ShowToast = [](const std::string& text, const std::string& mergeKey, float holdSeconds) {
+        GlobalToast::Show(text, mergeKey, holdSeconds);
+    };
+    AppBootstrap::ResetSdkStaticState = [] {
+        VelkorSdkBridge::ResetForTests();
+        MainThreadDispatcher::ResetForTests();
+        VelkorNativeRuntime::ResetForTests();
+        VelkorSdkService::ShowToast = nullptr;
+    };
 }
 
 void GameSetup::FinishAudio() { engine::Audio::FinishOpenDevice(); }

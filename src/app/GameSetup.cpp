@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "sdk/SdkToastSink.h"
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
 #include "sdk/VelkorSdkLayer.h"
@@ -24,6 +25,7 @@
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
 #include "ui/dialogs/DialogTemplates.h"
+#include "ui/dialogs/GiftCodeDialogView.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/HomeScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
@@ -52,6 +54,14 @@ void GameSetup::Install(const CommandLineOptions& options) {
     AppBootstrap::Ui.HideAllToasts = [] { GlobalToast::HideAll(); };
     AppBootstrap::Ui.ResetHomeSessionState = [] { HomeScreen::ResetSessionState(); };
     HomeScreen::ResetSessionState();
+    // The gift-code dialog and the SDK layer's notices, which sit below the UI.
+    GiftCodeDialogView::ResetStaticState();
+    HomeScreen::OpenGiftCodeDialog = [](engine::GameObject* parent) { GiftCodeDialogView::Open(parent); };
+    AppBootstrap::Ui.DestroyGiftCodeDialog = [] {
+        if (GiftCodeDialogView* live = GiftCodeDialogView::CurrentInstance()) engine::Destroy(live->GetGameObject());
+    };
+    SdkToastSink::Install(
+        [](const std::string& message, const std::string& mergeKey) { GlobalToast::Show(message, mergeKey, 2.2f); });
     InstallPlatformSdk(options);
     RegisterTemplates();
     RegisterScenes();
@@ -66,14 +76,10 @@ void GameSetup::InstallPlatformSdk(const CommandLineOptions& options) {
     VelkorNativeStandIn::Install(standIn);
     if (options.headless) StandInFrameClock::EnsureExists();
     VelkorSdkLayer::Install();
-    VelkorSdkService::ShowToast = [](const std::string& text, const std::string& mergeKey, float holdSeconds) {
-        GlobalToast::Show(text, mergeKey, holdSeconds);
-    };
     AppBootstrap::ResetSdkStaticState = [] {
         VelkorSdkBridge::ResetForTests();
         MainThreadDispatcher::ResetForTests();
         VelkorNativeRuntime::ResetForTests();
-        VelkorSdkService::ShowToast = nullptr;
     };
 }
 

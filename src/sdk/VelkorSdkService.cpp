@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "sdk/SdkText.h"
+#include "sdk/SdkToastSink.h"
 #include "sdk/StrictJsonValue.h"
 #include "sdk/VelkorSdkConstants.h"
 #include "sdk/VelkorSdkEventNames.h"
@@ -456,7 +457,7 @@ void VelkorSdkService::RequestLogout(std::function<void()> onRestoreUi) {
     }
     if (VelkorSdkBridge::IsSignedIn()) {
         _isLoggingOut = false;
-        if (ShowToast) ShowToast(VelkorSdkToastMapper::LogoutFailed, "logout_failed", 2.2f);
+        SdkToastSink::Show(VelkorSdkToastMapper::LogoutFailed, "logout_failed");
         if (onRestoreUi) onRestoreUi();
         return;
     }

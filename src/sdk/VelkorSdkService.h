@@ -35,10 +35,6 @@ public:
     // Shown, without a retry button, when the server refuses the boot for good.
     static constexpr const char* BootRefusedNotice = "Online services are unavailable. Please try again later.";
 
-    // Where the SDK layer's notices go (the global toasts); unset: nowhere.
-    using ToastSink = std::function<void(const std::string& text, const std::string& mergeKey, float holdSeconds)>;
-    static inline ToastSink ShowToast;
-
     void ConfigureDependencies(SaveService* saveService, VelkorSdkLocalLedger* ledger, IVelkorSdkSnapshotCodec* snapshotCodec,
                                IVelkorSdkStoreCollaborator* storeService, IVelkorSdkRedeemCollaborator* redeemController);
     IVelkorSdkSnapshotCodec* SnapshotCodec() const { return _snapshotCodec; }

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
+#include "sdk/SdkToastSink.h"
 #include "sdk/VelkorSdkService.h"
 #include "sdk/VelkorSdkServiceCollaborators.h"
 #include "services/SaveService.h"
@@ -59,12 +60,10 @@ protected:
         save = std::make_unique<SaveService>(dataFolder.string());
         service = engine::GameObject::Create("Boot")->AddComponent<VelkorSdkService>();
         service->ConfigureDependencies(save.get(), nullptr, &codec, &store, &redeem);
-        VelkorSdkService::ShowToast = [this](const std::string& text, const std::string& key, float hold) {
-            toasts.push_back(text + "|" + key + "|" + std::to_string(hold).substr(0, 3));
-        };
+        SdkToastSink::Install([this](const std::string& text, const std::string& key) { toasts.push_back(text + "|" + key); });
     }
     void TearDown() override {
-        VelkorSdkService::ShowToast = nullptr;
+        SdkToastSink::Install(nullptr);
         app.reset();
         engine::Platform::ResetForTests();
         StandInTest::TearDown();

@@ -309,7 +309,9 @@ TEST_P(SdkLogoutTest, EachNativeAnswerEndsItsOwnWay) {
     EXPECT_EQ(save->Profile().orbs == 77, !GetParam().wiped);
     EXPECT_EQ(restored, GetParam().toast ? 1 : 0);
     EXPECT_EQ(toasts.size(), GetParam().toast ? 1u : 0u);
-    if (GetParam().toast) EXPECT_EQ(toasts[0], "Sign out failed. Please retry.|logout_failed");
+    if (GetParam().toast) {
+        EXPECT_EQ(toasts[0], "Sign out failed. Please retry.|logout_failed");
+    }
     EXPECT_EQ(service->SessionGeneration(), GetParam().generationAfter);
     EXPECT_FALSE(service->IsLoggingOut());
     if (GetParam().generationAfter > 1) {

@@ -5,6 +5,7 @@
 #include "core/EnumNames.h"
 #include "engine/core/Templates.h"
 #include "ui/ModalStackManager.h"
+#include "ui/dialogs/GiftCodeDialogTemplate.h"
 
 namespace gv {
 namespace {
@@ -21,6 +22,9 @@ const std::pair<DialogId, Builder> Builders[] = {
     {DialogId::ChallengeDetails, DialogTemplates::BuildChallengeDetails},
     {DialogId::Summary, DialogTemplates::BuildSummary},
     {DialogId::ChallengeSummary, DialogTemplates::BuildChallengeSummary},
+    {DialogId::HelpTopic, DialogTemplates::BuildHelpTopic},
+    {DialogId::HelpTopicsList, DialogTemplates::BuildHelpTopicsList},
+    {DialogId::Skills, DialogTemplates::BuildSkills},
 };
 
 }  // namespace
@@ -33,6 +37,8 @@ std::string DialogTemplates::TemplateName(DialogId id) {
 
 void DialogTemplates::RegisterAll() {
     for (const auto& [dialogId, builder] : Builders) engine::Templates::Register(TemplateName(dialogId), builder);
+    engine::Templates::Register(HelpTopicRowTemplate, BuildHelpTopicRow);
+    GiftCodeDialogTemplate::Register();  // opened by its own static opener, not by the stack
 }
 
 void DialogTemplates::BindAll(ModalStackManager& stack) {

@@ -8,8 +8,11 @@
 
 namespace gv {
 
+class GlintvaneSnapshotCodec;
 class VelkorSdkLocalLedger;
+class VelkorSdkRedeemController;
 class VelkorSdkService;
+class VelkorSdkStoreService;
 
 class VelkorSdkLayer final : public AppSdkLayer {
 public:
@@ -25,9 +28,14 @@ public:
 
     VelkorSdkService* Service() const { return _service; }
     VelkorSdkLocalLedger* Ledger() const { return _ledger.get(); }
+    VelkorSdkStoreService* Store() const { return _store.get(); }
+    VelkorSdkRedeemController* Redeem() const { return _redeem.get(); }
 
 private:
     std::unique_ptr<VelkorSdkLocalLedger> _ledger;
+    std::unique_ptr<GlintvaneSnapshotCodec> _codec;
+    std::unique_ptr<VelkorSdkStoreService> _store;
+    std::unique_ptr<VelkorSdkRedeemController> _redeem;
     VelkorSdkService* _service = nullptr;
 };
 

@@ -7,6 +7,13 @@ namespace engine {
 namespace {
 const int kMainTex = Shader::PropertyToID("_MainTex");
 
+// Room for n, growing geometrically: an exact reserve would reallocate again on every
+// frame that draws a little more than the last.
+template <typename T>
+void Reserve(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+}
+
 bool BlocksCompatible(const MaterialPropertyBlock* a, const MaterialPropertyBlock* b) {
     if (a == b) return true;
     const bool aEmpty = a == nullptr || a->IsEmpty();
@@ -78,8 +85,8 @@ void DrawList::Build() {
     _batches.clear();
     _sortedVertices.clear();
     _sortedIndices.clear();
-    _sortedVertices.reserve(_vertices.size());
-    _sortedIndices.reserve(_indices.size());
+    Reserve(_sortedVertices, _vertices.size());
+    Reserve(_sortedIndices, _indices.size());
     for (uint32_t index : _order) {
         const DrawCommand& cmd = _commands[index];
         Material* material = cmd.state.material ? cmd.state.material : Material::DefaultSprite().get();

@@ -1,13 +1,15 @@
-// "05_Shop": the vault backdrop, the catalog sheet the shop fills, the back button,
-// the message banner and the dialog stack.
+// "05_Shop": the vault backdrop, the hero's stats bar, the catalog sheet the shop fills,
+// the back button, the message banner and the dialog stack.
 #include "app/ScreenSceneKit.h"
 #include "app/ScreenScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/ModalStackManager.h"
+#include "ui/dialogs/SkillsDialogTemplate.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/ShopScreen.h"
+#include "ui/widgets/StatsDisplayView.h"
 #include "ui/widgets/TmvButton.h"
 #include "ui/widgets/ToastBannerView.h"
 
@@ -36,8 +38,10 @@ void BuildShopScene(const engine::Scene&) {
     back->colorStyle = TmvButton::LabelColorStyle::Gold;
 
     auto* screen = rootObject->AddComponent<ShopScreen>();
+    screen->statsDisplay = SkillsDialogTemplate::BuildStatsDisplay(root);
     screen->btnBack = back;
-    screen->toastBanner = AddToastBanner(root, -64.f);
+    // Between the stats bar and the sheet, so a message covers neither.
+    screen->toastBanner = AddToastBanner(root, -130.f);
     screen->modalStack = AddModalStack(canvas);
     rootObject->SetActive(true);
 }

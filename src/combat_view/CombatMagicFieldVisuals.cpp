@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat_view/CombatPrefabCatalogSO.h"
+#include "combat_view/HeroDureView.h"
 #include "core/MathUtils.h"
 #include "core/Numeric.h"
 #include "engine/core/GameObject.h"
@@ -65,6 +66,12 @@ void CombatMagicFieldVisuals::EnsurePersistent(const CombatPrefabCatalogSO* cata
         if (!motionInkTrail)
             motionInkTrail = InstantiateWith<MotionInkTrailVFX>(catalog->vfxMotionInkTrailPrefab, worldOverlayRoot);
     }
+    if (!heroDureView && effectsRoot != nullptr) {
+        engine::GameObject* holder = effectsRoot->FindChild("HeroDureView");
+        if (holder == nullptr) holder = engine::GameObject::Create("HeroDureView", effectsRoot);
+        HeroDureView* hero = holder->GetComponent<HeroDureView>();
+        heroDureView = hero != nullptr ? hero : holder->AddComponent<HeroDureView>();
+    }
     if (!glintvaneStringVfx) {
         if (MagicFieldParticleBar* bar = magicFieldBar.Get()) {
             glintvaneStringVfx = bar->SlingStringVfx() != nullptr
@@ -86,8 +93,8 @@ void CombatMagicFieldVisuals::EnsurePersistent(const CombatPrefabCatalogSO* cata
     _usesExternalSlingStringVfx = true;
 }
 
-void CombatMagicFieldVisuals::Initialize(int32_t school, int32_t maxMana, int32_t initialMana, bool skipIntro,
-                                         int32_t leftOrbs, int32_t rightOrbs) {
+void CombatMagicFieldVisuals::Initialize(const SpriteRegistrySO* sprites, int32_t school, int32_t maxMana,
+                                         int32_t initialMana, bool skipIntro, int32_t leftOrbs, int32_t rightOrbs) {
     if (MagicFieldParticleBar* bar = magicFieldBar.Get()) {
         bar->SetAutoStep(false);
         bar->Initialize(maxMana, initialMana, std::clamp(school, 1, 3), skipIntro);
@@ -107,6 +114,7 @@ void CombatMagicFieldVisuals::Initialize(int32_t school, int32_t maxMana, int32_
             SuppressLegacyFlatBeam(true);
         }
     }
+    if (HeroDureView* hero = heroDureView.Get()) hero->Initialize(sprites, static_cast<MagicSchool>(school));
     if (OrbGravityWellVFX* well = leftOrbWell.Get()) {
         well->SetAutoStep(false);
         well->Initialize(false, leftOrbs);
@@ -133,6 +141,10 @@ void CombatMagicFieldVisuals::StepBarAndString(bool hasMana, float availableMana
     if (hasMana) str->SetMana(FloorMana(availableMana), RoundMana(maxMana));
     str->StepTick();
     SuppressLegacyFlatBeam(true);
+}
+
+void CombatMagicFieldVisuals::StepHero() {
+    if (HeroDureView* hero = heroDureView.Get()) hero->StepTick();
 }
 
 void CombatMagicFieldVisuals::StepWells() {
@@ -162,6 +174,7 @@ void CombatMagicFieldVisuals::SuppressLegacyFlatBeam(bool stringVisible) {
 void CombatMagicFieldVisuals::ResetForTeardown() {
     if (MotionInkTrailVFX* ink = motionInkTrail.Get()) ink->Clear();
     CancelPull();
+    if (HeroDureView* hero = heroDureView.Get()) hero->ResetToIdle();
     _hasActiveChannelOrigin = false;
     _orbTouchActive = false;
 }
@@ -175,36 +188,43 @@ void CombatMagicFieldVisuals::CancelPull() {
 void CombatMagicFieldVisuals::SlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone) {
     _orbTouchActive = inOrbZone;
     if (inOrbZone) return;
-    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->BeginPull(MuzzleCalibration::ClampSlingPocketWorld(startRefPx));
+    const engine::Vec2 pocket = MuzzleCalibration::ClampSlingPocketWorld(startRefPx);
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->BeginPull(pocket);
+    if (HeroDureView* hero = heroDureView.Get()) hero->SetPulling(true, pocket);
 }
 
 void CombatMagicFieldVisuals::SlingDragUpdated(engine::Vec2 current, engine::Vec2 start, bool inOrbZone,
                                                bool isChanneling, float beamY) {
     if (inOrbZone) return;
     GlintvaneStringVFX* str = glintvaneStringVfx.Get();
-    if (str == nullptr) return;
+    engine::Vec2 origin;
     if (isChanneling) {
-        const engine::Vec2 origin =
-            _hasActiveChannelOrigin ? _activeChannelOriginWorld : MuzzleCalibration::ClampSlingPocketWorld(current);
-        str->UpdatePull(origin, AimOf(_lastChannelAngleDeg));
-        return;
+        origin = _hasActiveChannelOrigin ? _activeChannelOriginWorld : MuzzleCalibration::ClampSlingPocketWorld(current);
+        if (str != nullptr) str->UpdatePull(origin, AimOf(_lastChannelAngleDeg));
+    } else {
+        const DragPose pose = ResolveDragPose(current, start, beamY);
+        origin = pose.Origin;
+        if (str != nullptr && pose.AimPreview)
+            str->UpdateAimPreview(pose.Origin, pose.Aim, pose.Tension);
+        else if (str != nullptr)
+            str->UpdatePull(pose.Origin, engine::Vec2());
     }
-    const DragPose pose = ResolveDragPose(current, start, beamY);
-    if (pose.AimPreview)
-        str->UpdateAimPreview(pose.Origin, pose.Aim, pose.Tension);
-    else
-        str->UpdatePull(pose.Origin, engine::Vec2());
+    if (HeroDureView* hero = heroDureView.Get()) hero->SetPulling(true, origin);
 }
 
-void CombatMagicFieldVisuals::SlingDragEnded(bool didFire, engine::Vec2, float angleDeg) {
+void CombatMagicFieldVisuals::SlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg) {
     const bool wasOrb = _orbTouchActive;
     _orbTouchActive = false;
-    GlintvaneStringVFX* str = glintvaneStringVfx.Get();
-    if (str == nullptr) return;
-    if (didFire && !wasOrb)
-        str->ReleasePull(AimOf(angleDeg));
-    else
-        str->CancelPull();
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) {
+        if (didFire && !wasOrb)
+            str->ReleasePull(AimOf(angleDeg));
+        else
+            str->CancelPull();
+    }
+    if (HeroDureView* hero = heroDureView.Get()) {
+        hero->SetPulling(false, launchOriginRefPx);
+        if (didFire) hero->TriggerCastFlourish(launchOriginRefPx, SlingReleaseFlourishTicks);
+    }
 }
 
 // ---- channel ----------------------------------------------------------------------------------
@@ -223,15 +243,18 @@ void CombatMagicFieldVisuals::ChannelStarted(float xNorm, float yNorm, bool hasA
 
 void CombatMagicFieldVisuals::ChannelUpdated(float xNorm, float yNorm, bool hasAngle, float angleDeg) {
     if (hasAngle) _lastChannelAngleDeg = angleDeg;
-    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get())
-        str->UpdatePull(ResolveActiveChannelPocketWorld(xNorm, yNorm), AimOf(_lastChannelAngleDeg));
+    const engine::Vec2 pocket = ResolveActiveChannelPocketWorld(xNorm, yNorm);
+    if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->UpdatePull(pocket, AimOf(_lastChannelAngleDeg));
+    if (HeroDureView* hero = heroDureView.Get()) hero->SetPulling(true, pocket);
 }
 
 void CombatMagicFieldVisuals::InputSecondSpellChannel(float angleDeg) { _lastChannelAngleDeg = angleDeg; }
 
 void CombatMagicFieldVisuals::ChannelEnded(bool fingerStillOnSling) {
     _hasActiveChannelOrigin = false;
-    if (!fingerStillOnSling) CancelPull();
+    if (fingerStillOnSling) return;
+    CancelPull();
+    if (HeroDureView* hero = heroDureView.Get()) hero->SetPulling(false, _activeChannelOriginWorld);
 }
 
 engine::Vec2 CombatMagicFieldVisuals::PocketOrRest() const {
@@ -292,6 +315,7 @@ void CombatMagicFieldVisuals::SchoolSwitched(int32_t newSchool) {
     if (MagicFieldParticleBar* bar = magicFieldBar.Get()) bar->SetSchool(newSchool);
     if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->SetSchool(newSchool);
     if (MotionInkTrailVFX* ink = motionInkTrail.Get()) ink->SetSchoolTint(newSchool);
+    if (HeroDureView* hero = heroDureView.Get()) hero->SetSchool(static_cast<MagicSchool>(newSchool), false);
 }
 
 void CombatMagicFieldVisuals::PylonPulse(bool isRightSide) {
@@ -299,6 +323,18 @@ void CombatMagicFieldVisuals::PylonPulse(bool isRightSide) {
         bar->TriggerPylonPulse(isRightSide);
     else if (GlintvaneStringVFX* str = glintvaneStringVfx.Get())
         str->TriggerPylonPulse(isRightSide);
+}
+
+}  // namespace gv
+
+namespace gv {
+
+void CombatMagicFieldVisuals::CastFlourish(engine::Vec2 castWorldPos, int32_t durationTicks) {
+    if (HeroDureView* hero = heroDureView.Get()) hero->TriggerCastFlourish(castWorldPos, durationTicks);
+}
+
+void CombatMagicFieldVisuals::VictoryCheer() {
+    if (HeroDureView* hero = heroDureView.Get()) hero->TriggerVictoryCheer();
 }
 
 }  // namespace gv

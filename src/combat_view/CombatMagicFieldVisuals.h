@@ -1,12 +1,13 @@
 #pragma once
 // The magic field at the bottom of a battle as the combat driver shows it: the mana bar with its
-// pylons, the energy string the player pulls like a sling, the two orb wells and the ink of a
-// rune being drawn. They outlive battles (each battle start initialises them again, teardown
+// pylons, the energy string the player pulls like a sling, the hero standing at it, the two orb
+// wells and the ink of a rune being drawn. They outlive battles (each battle start initialises them again, teardown
 // resets them) and are stepped by the battle tick, never by themselves. The driver turns the
 // battle input, the rune recogniser and the channel events into the calls made here.
 #include <cstdint>
 
 #include "engine/core/MathTypes.h"
+#include "core/Enums.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ class MagicFieldParticleBar;
 class OrbGravityWellVFX;
 class MotionInkTrailVFX;
 class GlintvaneStringVFX;
+class HeroDureView;
+class SpriteRegistrySO;
 
 class CombatMagicFieldVisuals {
 public:
@@ -29,6 +32,7 @@ public:
     static constexpr float AimAboveStartPx = 8.f;
     static constexpr float FullTensionPx = 110.f;
     static constexpr float InkStepSeconds = 1.f / 60.f;
+    static constexpr int32_t SlingReleaseFlourishTicks = 18;
 
     // Where the string goes while the sling is dragged: an aim preview from the beam line once
     // the pointer is more than 8 px above its start (a flick being aimed), else the pocket
@@ -48,6 +52,7 @@ public:
     engine::Ref<OrbGravityWellVFX> rightOrbWell;
     engine::Ref<MotionInkTrailVFX> motionInkTrail;
     engine::Ref<GlintvaneStringVFX> glintvaneStringVfx;
+    engine::Ref<HeroDureView> heroDureView;
 
     bool UsesExternalSlingString() const { return _usesExternalSlingStringVfx; }
     bool OrbTouchActive() const { return _orbTouchActive; }
@@ -58,10 +63,11 @@ public:
 
     void EnsurePersistent(const CombatPrefabCatalogSO* catalog, engine::GameObject* effectsRoot,
                           engine::GameObject* worldOverlayRoot);
-    void Initialize(int32_t school, int32_t maxMana, int32_t initialMana, bool skipIntro, int32_t leftOrbs,
-                    int32_t rightOrbs);
-    // One battle tick of the bar and the string, then of the wells (the driver orders them).
+    void Initialize(const SpriteRegistrySO* sprites, int32_t school, int32_t maxMana, int32_t initialMana,
+                    bool skipIntro, int32_t leftOrbs, int32_t rightOrbs);
+    // One battle tick of the bar and the string, of the hero, then of the wells (the driver orders them).
     void StepBarAndString(bool hasMana, float availableMana, float maxMana);
+    void StepHero();
     void StepWells();
     // Whole 1/60 s steps of the ink from the frame's scaled time.
     void AdvanceInk(float scaledDeltaSeconds);
@@ -95,6 +101,9 @@ public:
     void OrbsChanged(int32_t leftCount, int32_t rightCount);
     void SchoolSwitched(int32_t newSchool);
     void PylonPulse(bool isRightSide);
+    // The hero's cast pose toward a cast or an orb throw, and her cheer at a won battle.
+    void CastFlourish(engine::Vec2 castWorldPos, int32_t durationTicks);
+    void VictoryCheer();
 
 private:
     bool _usesExternalSlingStringVfx = false;

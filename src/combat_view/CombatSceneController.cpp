@@ -325,6 +325,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     _mirror.SynchronizeAllEntities(true);
     const IManaController* mana = world->ManaController;
     _field.StepBarAndString(mana != nullptr, mana ? mana->AvailableMana() : 0.f, mana ? mana->MaxMana() : 0.f);
+    _field.StepHero();
     UpdateChannelAmbientLight();
     _field.StepWells();
     if (_viewPool) _viewPool->StepAllActiveVfxTicks();
@@ -451,6 +452,7 @@ void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData
     _field.CancelPull();
     _field.ForgetChannel();
     _hasActiveChannelOrigin = false;
+    if (victory) _field.VictoryCheer();
     ClearSnapshotProviderIfOurs();
     if (ISaveService* save = ServiceLocator::TryGet<ISaveService>()) save->DeleteBattleSnapshot();
     const WorldModel* world = World();
@@ -568,7 +570,7 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
     }
     const IOrbController* orbs = world ? world->OrbController : nullptr;
     // The school comes from the state: a restored battle raised its switch before anyone listened.
-    _field.Initialize(ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
+    _field.Initialize(_sprites, ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
                       orbs ? orbs->RightOrbCount() : 0);
 }
 
@@ -604,6 +606,7 @@ void CombatSceneController::HandleTargetHouseDamaged(const EntityRef& house) {
 void CombatSceneController::HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm) {
     const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
     const engine::Color color = VfxMeshUtility::GetMagicSchoolColor(static_cast<int32_t>(school), 1.f);
+    _field.CastFlourish(pos, slot == SpellSlotType::Spell1 ? 16 : 24);
     if (slot == SpellSlotType::Ultimate1 || slot == SpellSlotType::Ultimate2 || slot == SpellSlotType::Ultimate3)
         AcquireTransientLight(pos, color, 130.f, 1.05f, 0.28f);
     else if (slot == SpellSlotType::Spell1)
@@ -611,8 +614,9 @@ void CombatSceneController::HandleSpellCast(MagicSchool school, SpellSlotType sl
 }
 
 void CombatSceneController::HandleOrbLaunched(float xNorm, float yNorm) {
-    AcquireTransientLight({xNorm * ReferenceWidth, yNorm * ReferenceHeight}, engine::Color(0.38f, 0.88f, 1.f, 1.f), 105.f,
-                          0.9f, 0.22f);
+    const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
+    _field.CastFlourish(pos, 22);
+    AcquireTransientLight(pos, engine::Color(0.38f, 0.88f, 1.f, 1.f), 105.f, 0.9f, 0.22f);
 }
 
 void CombatSceneController::HandleManaSiphonRequested(float fromXNorm) {

@@ -36,6 +36,7 @@ class MagicFieldInputController;
 class RuneGestureRecognizer;
 class CombatViewPoolManager;
 class CombatLightingManager;
+class HeroDureView;
 struct CombatPrefabCatalogSO;
 class InputCoordinateMapper;
 class ISaveService;
@@ -84,6 +85,7 @@ public:
     // The mana bar, energy string, orb wells and ink trail (set them in the scene or leave them
     // to be made from the catalog).
     CombatMagicFieldVisuals& MagicField() { return _field; }
+    HeroDureView* HeroDure() const { return _field.heroDureView.Get(); }
     CombatLightingManager* LightingManager() const { return _lightingManager.Get(); }
     engine::GameObject* LetterboxClearCamera() const;
 

@@ -49,7 +49,6 @@ namespace gv {
 
 namespace {
 constexpr float RefWidth = 480.f, RefHeight = 800.f, DpToPx = 1.5f;
-constexpr int32_t CrystalGrowFrames = 10;
 const engine::Color ThirdActRim(1.f, 0.56f, 0.22f, 1.f);
 constexpr float ThirdActRimStrength = 0.36f;
 constexpr int32_t DefaultIceTowerLifeTicks = 6000;
@@ -108,11 +107,6 @@ std::string_view CombatViewMirror::ResolveBuildingKey(std::string_view resourceK
     if (resourceKey == "ch_f_rock_4" && fireTrial && sprites != nullptr && sprites->GetEntry("ch_f_volcano_hazard"))
         return "ch_f_volcano_hazard";
     return resourceKey;
-}
-
-float CombatViewMirror::CrystalGrowFactor(int32_t animIndex) {
-    const float grown = std::clamp(static_cast<float>(animIndex + 1) / static_cast<float>(CrystalGrowFrames), 0.f, 1.f);
-    return 0.35f + 0.65f * grown;
 }
 
 void CombatViewMirror::Bind(WorldModel* world, CombatViewPoolManager* pool, const SpriteRegistrySO* sprites,
@@ -338,23 +332,12 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
             else
                 view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
             break;
-        case ModelKind::CrystalBorder: {
-            const float hp = HpNormalized(m);
-            if (SpriteSheetAnimator* sheet = view.SheetAnimator(); sheet != nullptr && sheet->FrameCount() >= 2) {
+        case ModelKind::CrystalBorder:
+            if (auto* crystal = dynamic_cast<BuildingObstacleView*>(&view))
+                crystal->UpdateCrystalBarrier(wx, wy, w, h, m.AnimIndex, HpNormalized(m));
+            else
                 view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
-                view.SetDamageCrack(hp < 0.f ? 1.f : 1.f - std::min(hp, 1.f));
-                sheet->SetFrame(m.AnimIndex);
-                break;
-            }
-            if (m.AnimIndex < CrystalGrowFrames) {
-                const float t = CrystalGrowFactor(m.AnimIndex);
-                view.SetWorldTransform(wx, wy + h * (1.f - t) * -0.28f, w * t, h * t, 0.f, false, false);
-            } else {
-                view.SetWorldTransform(wx, wy, w, h, 0.f, false, false);
-            }
-            view.SetDamageCrack(hp < 0.f ? 1.f : 1.f - std::min(hp, 1.f));
             break;
-        }
         case ModelKind::Creep: {
             const auto& creep = static_cast<const CreepEntity&>(m);
             view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);

@@ -56,9 +56,6 @@ public:
     // A map building's sprite key: the fire trials' fourth rock is their volcano when the catalog has it.
     static std::string_view ResolveBuildingKey(std::string_view resourceKey, std::string_view levelId,
                                                const SpriteRegistrySO* sprites);
-    // The crystal barrier's growing-in box at an animation index: the size factor t and the
-    // downward shift of its centre (for a view without a multi-frame sheet).
-    static float CrystalGrowFactor(int32_t animIndex);
     // The active ice tower whose crystal a new frost shot (normalised position) left from: the
     // nearest one within reach of its muzzle, or none.
     static IceTowerEntity* FindIceTowerForShot(const EntityList& buildings, float shotX, float shotY);

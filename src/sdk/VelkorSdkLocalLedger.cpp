@@ -332,11 +332,16 @@ bool VelkorSdkLocalLedger::TrySaveStoreCache(std::string_view appId, std::string
 void VelkorSdkLocalLedger::WipeAllAccountStateAndFlush() {
     _processedTransactions.clear();
     _processedRedeems.clear();
-    _redeemReceipts.clear();
+    // A receipt the server confirmed but that was not granted yet is the player's
+    // only claim on that reward: it stays, and its account's next sign-in replays it.
+    std::erase_if(_redeemReceipts, [](const RedeemReceiptRecord& receipt) {
+        return receipt.Status != RedeemReceiptRecord::StatusPending;
+    });
     _walletTimestampUtcMs = 0;
     _txLedgerDirty = false;
     DeleteWithSideFiles(TxLedgerFileName);
     DeleteWithSideFiles(RedeemReceiptsFileName);
+    if (!_redeemReceipts.empty()) SaveRedeemReceipts();
     // A ledger file that would not go away would bring the old account's keys back
     // after a restart; write the empty ledger over it at the next chance instead.
     if (_fs->Exists(_txLedgerPath)) _txLedgerDirty = true;

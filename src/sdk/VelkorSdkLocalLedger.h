@@ -83,8 +83,9 @@ public:
     bool TrySaveStoreCache(std::string_view appId, std::string_view envBaseUrl, int32_t revision,
                            std::string_view businessJson, int64_t savedAtUtcMs);
 
-    // Sign-out: forgets the account's keys, receipts, stamp and cached catalogs, on
-    // disk too. Pending purchases stay; each names the user who tapped buy.
+    // Sign-out: forgets the account's keys, settled receipts, stamp and cached
+    // catalogs, on disk too. Pending purchases and receipts not granted yet stay;
+    // each names the user it belongs to.
     void WipeAllAccountStateAndFlush();
 
     // Rewrites the ledger file when a failed rollback left it behind memory.

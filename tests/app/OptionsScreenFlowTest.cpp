@@ -11,6 +11,7 @@
 #include "ui/GlobalToastService.h"
 #include "ui/screens/OptionsScreen.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/UiImageOutline.h"
 
 namespace gv::test {
 namespace {
@@ -77,6 +78,35 @@ TEST_F(OptionsScreenFlowTest, EveryOptionChangesItsSettingIsAnnouncedAndSurvives
     Open("06_Options");
     EXPECT_FALSE(ServiceLocator::Get<IAudioService>().IsMusicEnabled());
     EXPECT_FLOAT_EQ(Options()->sfxVolumeSlider->value(), 0.4f);
+}
+
+TEST_F(OptionsScreenFlowTest, PlaqueLooksCarryTheirRimAndAuthoredArtNone) {
+    Open("06_Options");
+    const auto plaque = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();
+    const engine::Color gold = UiVisualGuard::PaletteWarmGold.WithAlpha(0.72f);
+    const struct {
+        const char* button;
+        engine::Color rim;
+    } cases[] = {{"MusicButton", gold},         {"SfxButton", gold},  {"VibrationButton", gold},
+                 {"ScreenShakeButton", gold},   {"LanguageButton", gold},
+                 {OptionsScreen::LogoutButtonNodeName, gold}, {"ExitButton", {0.96f, 0.45f, 0.40f, 0.85f}}};
+    for (const auto& c : cases) {
+        engine::Image* bg = Find(c.button)->GetComponent<TmvButton>()->BackgroundImage();
+        ASSERT_NE(bg, nullptr) << c.button;
+        auto* rim = bg->GetComponent<UiImageOutline>();
+        const bool onPlaque = bg->sprite == plaque;
+        EXPECT_EQ(rim != nullptr && rim->Enabled(), onPlaque) << c.button;
+        if (onPlaque && rim != nullptr) {
+            EXPECT_EQ(rim->effectColor, c.rim) << c.button;
+            EXPECT_FLOAT_EQ(rim->effectDistance.x, 1.5f);
+            EXPECT_FLOAT_EQ(rim->effectDistance.y, -1.5f);
+        }
+    }
+    for (engine::Slider* slider : {Options()->bgmVolumeSlider.Get(), Options()->sfxVolumeSlider.Get()}) {
+        engine::Image* track = slider->GetGameObject()->FindChild("TrackBg")->GetComponent<engine::Image>();
+        auto* rim = track->GetComponent<UiImageOutline>();
+        EXPECT_EQ(rim != nullptr && rim->Enabled(), track->sprite == plaque);
+    }
 }
 
 TEST_F(OptionsScreenFlowTest, BackGoesHomeOnceAndLeavesTheControlsDead) {

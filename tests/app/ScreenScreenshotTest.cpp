@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "OptionsBareScene.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "core/GameConfig.h"
@@ -117,6 +118,12 @@ TEST_F(ScreenScreenshotTest, EveryScreenInEnglish) {
     Shoot("02_Home", 40, "home.png");
     Shoot("05_Shop", 30, "shop.png");
     Shoot("06_Options", 30, "options.png");
+}
+
+// The options screen on a scene that lacks its volume sliders: the panel it builds itself.
+TEST_F(ScreenScreenshotTest, OptionsWithItsOwnVolumePanel) {
+    engine::SceneManager::Register(test::OptionsBareSceneName, [](const engine::Scene&) { test::BuildOptionsBareScene({}); });
+    Shoot(test::OptionsBareSceneName, 30, "options_built_panel.png");
 }
 
 TEST_F(ScreenScreenshotTest, HomeInChinese) {

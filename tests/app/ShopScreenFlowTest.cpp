@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "ui/DialogPayloads.h"
 #include "ui/screens/ShopScreen.h"
+#include "ui/widgets/StatsDisplayView.h"
 #include "ui/widgets/TmvButton.h"
 #include "ui/widgets/ToastBannerView.h"
 
@@ -57,6 +58,31 @@ TEST_F(ShopScreenFlowTest, APurchaseAsksFirstAndCreditsItsOrbsOnce) {
     EXPECT_NE(Shop()->toastBanner->messageText->text.find("80"), std::string::npos);
     Frame(3);
     EXPECT_EQ(Progress().Orbs(), before + 80);
+}
+
+TEST_F(ShopScreenFlowTest, TheStatsBarShowsTheBalanceWithoutItsShopButtonAndFollowsEveryGrant) {
+    Open("05_Shop");
+    StatsDisplayView* stats = Shop()->statsDisplay.Get();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->GetGameObject()->ActiveInHierarchy());
+    ASSERT_NE(stats->btnPlusOrbs.Get(), nullptr);
+    EXPECT_FALSE(stats->btnPlusOrbs->GetGameObject()->ActiveSelf());  // no way to the shop from the shop
+    auto endsWithBalance = [&] {
+        const std::string& line = stats->orbsText->text;
+        const std::string balance = " " + std::to_string(Progress().Orbs());
+        return line.size() >= balance.size() && line.compare(line.size() - balance.size(), balance.size(), balance) == 0;
+    };
+    EXPECT_TRUE(endsWithBalance()) << stats->orbsText->text;
+    EXPECT_NE(stats->levelText->text.find(std::to_string(Progress().HeroLevel())), std::string::npos);
+
+    Tap("BtnBuy_gp499");
+    const auto* ask = LastPayload<OkCancelDialogPayload>(DialogId::OkCancel);
+    ASSERT_NE(ask, nullptr);
+    ask->OnOk();
+    EXPECT_TRUE(endsWithBalance()) << stats->orbsText->text;
+    Shop()->ClaimDailyGift();
+    EXPECT_TRUE(endsWithBalance()) << stats->orbsText->text;
+    EXPECT_FALSE(stats->btnPlusOrbs->GetGameObject()->ActiveSelf());  // a refresh keeps it hidden
 }
 
 TEST_F(ShopScreenFlowTest, TheDailyGiftIsGrantedOncePerDay) {

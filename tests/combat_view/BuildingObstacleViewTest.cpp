@@ -22,7 +22,9 @@ TEST(BuildingObstacleRules, StageCrackHealthAndGrowth) {
     EXPECT_EQ(BuildingObstacleView::DamageStageForHealth(0.999f, 4), 0);
     EXPECT_EQ(BuildingObstacleView::DamageStageForHealth(-1.f, 4), 3);
     EXPECT_EQ(BuildingObstacleView::DamageStageForHealth(0.f, 4), 3);
+    EXPECT_FLOAT_EQ(BuildingObstacleView::CrystalBarrierGrowth(-5), 0.35f);
     EXPECT_FLOAT_EQ(BuildingObstacleView::CrystalBarrierGrowth(0), 0.415f);
+    EXPECT_FLOAT_EQ(BuildingObstacleView::CrystalBarrierGrowth(4), 0.675f);
     EXPECT_FLOAT_EQ(BuildingObstacleView::CrystalBarrierGrowth(9), 1.f);
     EXPECT_FLOAT_EQ(BuildingObstacleView::CrystalBarrierGrowth(12), 1.f);
 }

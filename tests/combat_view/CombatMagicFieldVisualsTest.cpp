@@ -2,6 +2,7 @@
 
 #include "CombatDriverFixture.h"
 #include "combat_view/CombatMagicFieldVisuals.h"
+#include "combat_view/HeroDureView.h"
 #include "data/BalanceConfigSO.h"
 #include "vfx/GlintvaneStringVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
@@ -91,6 +92,62 @@ TEST_F(CombatMagicFieldVisualsTest, RuneInkIsDrawnOnlyWhileTheBalanceSwitchIsOn)
         engine::Destroy(driver->GetGameObject());
         Step(1);
     }
+}
+
+
+// Dure stands at the sling for every battle: she pulls with the finger, casts what the sling
+// fires, takes the school's colour, cheers a won battle and is back at rest for the next one.
+TEST_F(CombatMagicFieldVisualsTest, TheHeroPullsWithTheSlingCastsWhatItFiresAndCheersAWin) {
+    LearnEverySchool();
+    CombatSceneController* driver = MakeDriver();
+    Step(2);
+    HeroDureView* hero = driver->HeroDure();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->GetGameObject()->Parent(), driver->effectsRoot.Get());
+    EXPECT_EQ(hero->GetGameObject()->Name(), "HeroDureView");
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Idle);
+    EXPECT_NE(hero->BodyRenderer(), nullptr);
+
+    // A press pulls her with the string; letting go without a shot brings her back to rest.
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, {240.f, 60.f});
+    Step(1);
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Pulling);
+    engine::Input::InjectMouseMove({300.f, 40.f});
+    Step(1);
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Pulling);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, {300.f, 40.f});
+    Step(1);
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Idle);
+
+    // A flick fires the first spell: she casts, then returns to rest once the flourish is over.
+    const engine::Vec2 start(240.f, 50.f);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, start);
+    Step(1);
+    engine::Input::InjectMouseMove(start + engine::Vec2(0.f, 30.f));
+    Step(1);
+    engine::Input::InjectMouseMove(start + engine::Vec2(0.f, 70.f));
+    Step(1);
+    const int32_t shotsBefore = static_cast<int32_t>(driver->World()->Shoots.size());
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, start + engine::Vec2(0.f, 100.f));
+    Step(1);
+    ASSERT_GT(static_cast<int32_t>(driver->World()->Shoots.size()), shotsBefore) << "the flick fired nothing";
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Casting);
+    EXPECT_GT(hero->FlourishTicksLeft(), 0);
+    Step(hero->FlourishDuration() + 2);
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Idle);
+
+    ASSERT_TRUE(driver->Session()->Spells->TrySetSchool(MagicSchool::Death, driver->World()));
+    EXPECT_EQ(hero->ActiveSchool(), MagicSchool::Death);
+
+    driver->World()->Events.NotifyBattleFinished(true, driver->World()->Stats);
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Victory);
+
+    // The next battle keeps the same hero, at rest and in its school.
+    driver->StartBattleSession("h_2", GameMode::Normal, nullptr);
+    EXPECT_EQ(driver->HeroDure(), hero);
+    EXPECT_EQ(hero->CurrentPose(), DurePoseState::Idle);
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
 }
 
 }  // namespace

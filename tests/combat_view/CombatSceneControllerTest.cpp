@@ -265,13 +265,6 @@ TEST_F(CombatViewMirrorTest, EachLivingEntityHasOneViewAndAHiddenOrRenumberedEnt
     ExpectOneActiveViewPerEntity(*driver);
 }
 
-TEST(CombatViewMirrorRules, ACrystalBarrierGrowsInFromTwoFifthsToFullSize) {
-    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(0), 0.415f);
-    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(4), 0.675f);
-    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(9), 1.f);
-    EXPECT_FLOAT_EQ(CombatViewMirror::CrystalGrowFactor(-5), 0.35f);
-}
-
 // A frost shot is matched to the tower whose crystal it left: measured to the muzzle, only
 // active towers among the buildings, the nearest one within reach.
 TEST(CombatViewMirrorIceTower, AFrostShotFindsTheNearestActiveTowerByItsMuzzle) {

@@ -3,33 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
-#include <poll.h>
-#include <random>
-#include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "../services/ServiceTestSupport.h"
+#include "../support/KilledChild.h"
 #include "sdk/VelkorSdkLocalLedger.h"
 
 namespace gv::test {
 namespace {
 
-bool ReadNumber(int fd, int& value) {
-    pollfd waiting{fd, POLLIN, 0};
-    if (::poll(&waiting, 1, 5000) <= 0) return false;
-    return ::read(fd, &value, sizeof value) == sizeof value;
-}
-
-// Child: records "tx-1", "tx-2", ... (stamp = k) forever, announcing each number on
-// the pipe before its write starts.
-[[noreturn]] void RecordForever(const std::string& dir, int writeFd) {
+// Child: records "tx-1", "tx-2", ... (stamp = k) forever, announcing each number before
+// its write starts.
+[[noreturn]] void RecordForever(const std::string& dir, int announceFd) {
     VelkorSdkLocalLedger ledger(dir);
     for (int k = 1;; ++k) {
-        if (::write(writeFd, &k, sizeof k) != sizeof k) ::_exit(2);
+        KilledChild::Announce(announceFd, k);
         if (!ledger.RecordTransactionProcessed("tx-" + std::to_string(k), k)) ::_exit(3);
     }
 }
@@ -39,37 +28,13 @@ TEST(VelkorSdkLedgerKillTest, KilledMidWriteLeavesOldOrNewLedger) {
     // would, and makes many more writes per second.
     std::error_code ec;
     ScratchDir dir(std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "");
-    std::mt19937 random(20261229);
-    std::uniform_int_distribution<int> delayUs(0, 3000);
-    std::uniform_int_distribution<int> firstWrites(1, 6);
+    KilledChild strike(20261229);
     int sawMidWrite = 0;
     for (int round = 0; round < 100; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            RecordForever(dir.Path(), fds[1]);
-        }
-        ::close(fds[1]);
-        int last = 0;
-        int k = 0;
-        const int waitFor = firstWrites(random);
-        while (last < waitFor && ReadNumber(fds[0], k)) last = k;
-        if (last < waitFor) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-            ::close(fds[0]);
-            FAIL() << "child made no progress in round " << round;
-        }
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own in round " << round;
-        while (::read(fds[0], &k, sizeof k) == sizeof k) last = k;
-        ::close(fds[0]);
+        std::string error;
+        const std::optional<int> announced = strike.Strike([&](int fd) { RecordForever(dir.Path(), fd); }, error);
+        ASSERT_TRUE(announced.has_value()) << error << " in round " << round;
+        const int last = *announced;
 
         VelkorSdkLocalLedger ledger(dir.Path());
         const auto& keys = ledger.ProcessedTransactions();

@@ -428,12 +428,14 @@ TEST_F(VelkorSdkLocalLedgerTest, StoreCachePerScope) {
     }
 }
 
-TEST_F(VelkorSdkLocalLedgerTest, SignOutWipeKeepsOnlyPendingPurchases) {
+TEST_F(VelkorSdkLocalLedgerTest, SignOutWipeKeepsOnlyPendingPurchasesAndUngrantedReceipts) {
     VelkorSdkLocalLedger ledger = Open();
     ASSERT_TRUE(ledger.RecordTransactionProcessed("tx-1", 100));
     ASSERT_TRUE(ledger.RecordRedeemProcessed("gift-1", 200));
     ASSERT_TRUE(ledger.SavePendingPurchaseSnapshot(Purchase("p1")));
     ASSERT_TRUE(ledger.SaveOrUpdateRedeemReceipt({"gift-1", "{}", "user-1", 0, 0, "granted"}));
+    ASSERT_TRUE(ledger.SaveOrUpdateRedeemReceipt({"gift-2", R"({"1":5})", "user-2", 0, 0, "pending"}));
+    ASSERT_TRUE(ledger.SaveOrUpdateRedeemReceipt({"gift-3", "[]", "user-1", 0, 0, "invalid_reward"}));
     ASSERT_TRUE(ledger.TrySaveStoreCache("a", "b", 1, "{}", 1));
     ASSERT_TRUE(ledger.TrySaveStoreCache("c", "d", 1, "{}", 1));
     const std::string cache = ledger.GetStoreCachePath("a", "b");
@@ -447,17 +449,20 @@ TEST_F(VelkorSdkLocalLedgerTest, SignOutWipeKeepsOnlyPendingPurchases) {
     EXPECT_FALSE(ledger.IsTransactionProcessed("tx-1"));
     EXPECT_FALSE(ledger.IsRedeemProcessed("gift-1"));
     EXPECT_EQ(ledger.WalletTimestampUtcMs(), 0);
-    EXPECT_TRUE(ledger.RedeemReceipts().empty());
+    ASSERT_EQ(ledger.RedeemReceipts().size(), 1u);
+    EXPECT_EQ(ledger.RedeemReceipts()[0].TransactionKey, "gift-2");
     EXPECT_NE(ledger.FindPendingPurchaseByClientId("p1"), nullptr);
 
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"save_slot_0.json", "velsdk_pending_purchases.json",
-                                              "velsdk_store_cache_notes.txt"}));
+                                              "velsdk_redeem_receipts.json", "velsdk_store_cache_notes.txt"}));
 
     const VelkorSdkLocalLedger restarted = Open();
     EXPECT_TRUE(restarted.ProcessedTransactions().empty());
+    ASSERT_EQ(restarted.RedeemReceipts().size(), 1u);
+    EXPECT_EQ(restarted.RedeemReceipts()[0].AccountId, "user-2");
     EXPECT_EQ(restarted.PendingPurchases().size(), 1u);
 }
 

@@ -115,7 +115,8 @@ StatsDisplayView* SkillsDialogTemplate::BuildStatsDisplay(RectTransform* parent)
     RectTransform* levelBar = Node("LevelBar", root, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {448.f, 52.f});
     AddImage(levelBar, plaque, UiVisualGuard::PaletteSlateDark);
     RectTransform* fillRect = engine::CreateUiObject("ExpFill", levelBar);
-    engine::Image* fill = AddImage(fillRect, nullptr, UiVisualGuard::PaletteCryoDeep.WithAlpha(0.85f));
+    // A fill needs a sprite to be cut to its amount; without one it draws whole.
+    engine::Image* fill = AddImage(fillRect, plaque, UiVisualGuard::PaletteCryoDeep.WithAlpha(0.85f));
     RectTransform* levelRect = engine::CreateUiObject("LevelText", levelBar);
     engine::Text* level = AddText(levelRect, 26, engine::TextAnchor::MiddleLeft, GameConstants::ColorGold, true);
 

@@ -31,6 +31,7 @@
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/ScreenSprites.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/UiImageOutline.h"
 
 namespace gv {
 namespace {
@@ -64,6 +65,20 @@ void PlaceLabel(engine::Text* label, engine::Vec2 anchor, engine::Vec2 position,
     label->alignment = alignment;
     label->fontSize = 18;
     label->color = color;
+}
+
+// Plaque looks get a rim; authored art draws its own, so a rim left from before is switched off.
+void SetOutline(engine::Image* image, bool on, engine::Color color = {}, engine::Vec2 distance = {}) {
+    if (image == nullptr) return;
+    auto* outline = image->GetComponent<UiImageOutline>();
+    if (!on) {
+        if (outline != nullptr) outline->SetEnabled(false);
+        return;
+    }
+    if (outline == nullptr) outline = image->GetGameObject()->AddComponent<UiImageOutline>();
+    outline->SetEnabled(true);
+    outline->effectColor = color;
+    outline->effectDistance = distance;
 }
 
 float Sprite2DRatio(const engine::Sprite& sprite) { return sprite.rect().width / std::max(sprite.rect().height, 1.f); }
@@ -115,6 +130,7 @@ void OptionsScreen::Start() {
     _router = ServiceLocator::TryGet<IScreenRouter>();
     _sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
     HideVersionLabel();
+    BuildRuntimePanel();
     FindSliderCaptions();
     UnifyIntoCodex();
     if (_sprites != nullptr) {
@@ -139,6 +155,33 @@ void OptionsScreen::HideVersionLabel() {
         label->SetEnabled(false);
         label->GetGameObject()->SetActive(false);
     }
+}
+
+std::string OptionsScreen::ControlsFont() const {
+    for (const TmvButton* button : {btnBack.Get(), btnMusic.Get()})
+        if (button != nullptr && button->Label() != nullptr && !button->Label()->fontName.empty())
+            return button->Label()->fontName;
+    if (const engine::Text* version = versionText.Get()) return version->fontName;
+    return {};
+}
+
+void OptionsScreen::BuildRuntimePanel() {
+    if (bgmVolumeSlider.Get() != nullptr && sfxVolumeSlider.Get() != nullptr) return;
+    engine::RectTransform* parent = btnBack.Get() != nullptr ? engine::RectTransform::Of(btnBack->GetGameObject()->Parent())
+                                                             : RectOf(this);
+    OptionsRuntimeControls made;
+    if (!OptionsRuntimePanel::Build(parent, ControlsFont(), made)) return;
+    _runtime = made;
+    bgmVolumeSlider = made.music.slider;
+    bgmSliderLabelText = made.music.caption;
+    bgmVolumeValueText = made.music.percent;
+    sfxVolumeSlider = made.effects.slider;
+    sfxSliderLabelText = made.effects.caption;
+    sfxVolumeValueText = made.effects.percent;
+    made.effectsChip.button->onClick.Subscribe([this] { ToggleSfx(); });
+    made.vibrationChip.button->onClick.Subscribe([this] { ToggleVibration(); });
+    made.shakeChip.button->onClick.Subscribe([this] { ToggleScreenShake(); });
+    made.signOutChip.button->onClick.Subscribe([this] { SignOut(); });
 }
 
 void OptionsScreen::FindSliderCaptions() {
@@ -183,8 +226,7 @@ void OptionsScreen::UnifyIntoCodex() {
         header->bold = true;
         header->color = UiVisualGuard::PaletteWarmGold;
         header->raycastTarget = false;
-        if (TmvButton* back = btnBack.Get(); back != nullptr && back->Label() != nullptr)
-            header->fontName = back->Label()->fontName;
+        header->fontName = ControlsFont();
         _codexHeader = header;
         engine::RectTransform* divider = engine::CreateUiObject("HeaderDivider", panel);
         Place(divider, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -76.f}, {348.f, 2.f});
@@ -206,6 +248,16 @@ void OptionsScreen::UnifyIntoCodex() {
     } else {
         PlaceChip(btnCredits.Get(), {0.f, -442.f}, {224.f, 46.f}, false);
     }
+    // The built chips were laid out for the small panel, where the codex now puts its
+    // volume rows: they take the places of the scene buttons they stand in for, and
+    // give way to those the scene has.
+    PlaceRuntimeChip(_runtime.effectsChip, btnSfx.Get(), {92.f, -264.f}, {174.f, 46.f});
+    PlaceRuntimeChip(_runtime.vibrationChip, btnVibration.Get(), {-92.f, -320.f}, {174.f, 46.f});
+    PlaceRuntimeChip(_runtime.shakeChip, btnScreenShake.Get(), {92.f, -320.f}, {174.f, 46.f});
+    if (btnExit.Get() != nullptr)
+        PlaceRuntimeChip(_runtime.signOutChip, btnCredits.Get(), {-92.f, -444.f}, {174.f, 46.f});
+    else
+        PlaceRuntimeChip(_runtime.signOutChip, btnCredits.Get(), {0.f, -442.f}, {224.f, 46.f});
     if (TmvButton* back = btnBack.Get()) {
         back->GetGameObject()->SetParent(panelObject, false);
         Place(RectOf(back), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 36.f}, {256.f, 64.f});
@@ -282,8 +334,10 @@ void OptionsScreen::PlaceChip(TmvButton* button, engine::Vec2 position, engine::
     if (!UiVisualGuard::HasBorder(normal.get())) {
         auto plaque = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();
         button->SetButtonSprites(plaque, plaque, engine::Color(0.14f, 0.2f, 0.34f, 0.96f));
+        SetOutline(button->BackgroundImage(), true, UiVisualGuard::PaletteWarmGold.WithAlpha(0.72f), {1.5f, -1.5f});
     } else {
         button->SetButtonSprites(normal, pressed ? pressed : normal, engine::Color::White());
+        SetOutline(button->BackgroundImage(), false);
     }
     if (engine::Image* bg = button->BackgroundImage()) bg->type = engine::Image::Type::Sliced;
     button->SetLabelColorStyle(TmvButton::LabelColorStyle::Gold);
@@ -295,6 +349,18 @@ void OptionsScreen::PlaceChip(TmvButton* button, engine::Vec2 position, engine::
     }
 }
 
+void OptionsScreen::PlaceRuntimeChip(const OptionsRuntimeChip& chip, const TmvButton* sceneButton,
+                                     engine::Vec2 position, engine::Vec2 size) {
+    engine::Button* button = chip.button.Get();
+    if (button == nullptr) return;
+    if (sceneButton != nullptr) {
+        button->GetGameObject()->SetActive(false);
+        return;
+    }
+    Place(RectOf(button), {0.5f, 1.f}, {0.5f, 0.5f}, position, size);
+    if (engine::Text* label = chip.label.Get()) RectOf(label)->SetSizeDelta({size.x - 12.f, size.y - 6.f});
+}
+
 void OptionsScreen::PlaceExitButton(engine::Vec2 position, engine::Vec2 size) {
     TmvButton* exit = btnExit.Get();
     if (exit == nullptr || _codexPanel.Get() == nullptr) return;
@@ -304,9 +370,11 @@ void OptionsScreen::PlaceExitButton(engine::Vec2 position, engine::Vec2 size) {
     if (!UiVisualGuard::HasBorder(normal.get())) {
         auto plaque = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();
         exit->SetButtonSprites(plaque, plaque, engine::Color(0.54f, 0.14f, 0.17f, 0.96f));
+        SetOutline(exit->BackgroundImage(), true, engine::Color(0.96f, 0.45f, 0.40f, 0.85f), {1.5f, -1.5f});
     } else {
         auto pressed = UiVisualGuard::TryResolveSprite(_sprites, {"home_btn_exit_press", "home_btn_exit"});
         exit->SetButtonSprites(normal, pressed ? pressed : normal, engine::Color::White());
+        SetOutline(exit->BackgroundImage(), false);
     }
     if (engine::Image* bg = exit->BackgroundImage()) bg->type = engine::Image::Type::Sliced;
     exit->SetLabelColorStyle(TmvButton::LabelColorStyle::Gold);
@@ -328,9 +396,11 @@ void OptionsScreen::ApplySliderArt(engine::Slider* slider, engine::Color fill) {
             UiVisualGuard::EnforceSlicedPanel(track, art);
             track->pixelsPerUnitMultiplier = std::max(track->pixelsPerUnitMultiplier, art->rect().height / 20.f);
             track->color = engine::Color::White();
+            SetOutline(track, false);
         } else {
             UiVisualGuard::EnforceSlicedPanel(track, UiVisualGuard::GetOrCreateRoundedPlaqueSprite());
             track->color = engine::Color(0.06f, 0.09f, 0.17f, 0.96f);
+            SetOutline(track, true, UiVisualGuard::PaletteWarmGold.WithAlpha(0.65f), {1.5f, -1.5f});
         }
     }
     if (engine::Image* fillImage = slider->fillRect.Get() != nullptr
@@ -417,15 +487,22 @@ void OptionsScreen::RefreshLabels() {
     const bool vibration = AudioManager::VibrationEnabled();
     const bool shake = AudioManager::ScreenShakeEnabled();
     if (engine::Text* header = _codexHeader.Get()) header->text = Text("options", "Options");
-    auto setSwitch = [&](TmvButton* button, const std::string& key, const std::string& fallback, bool state) {
-        if (button == nullptr) return;
-        button->SetText(Text(key, fallback) + ": " + (state ? on : off));
-        ApplySwitchLook(button, state);
+    auto setSwitch = [&](TmvButton* button, engine::Text* chip, const std::string& key, const std::string& fallback,
+                         bool state) {
+        const std::string text = Text(key, fallback) + ": " + (state ? on : off);
+        if (chip != nullptr) chip->text = text;
+        if (button != nullptr) {
+            button->SetText(text);
+            ApplySwitchLook(button, state);
+        } else if (chip != nullptr) {
+            ApplyChipLook(chip, state);
+        }
     };
-    setSwitch(btnMusic.Get(), "music", "Music", music);
-    setSwitch(btnSfx.Get(), "sfx", "SFX", sfx);
-    setSwitch(btnVibration.Get(), "vibration", "Vibration", vibration);
-    setSwitch(btnScreenShake.Get(), "screen_shake", "Screen Shake", shake);
+    setSwitch(btnMusic.Get(), nullptr, "music", "Music", music);
+    setSwitch(btnSfx.Get(), _runtime.effectsChip.label.Get(), "sfx", "SFX", sfx);
+    setSwitch(btnVibration.Get(), _runtime.vibrationChip.label.Get(), "vibration", "Vibration", vibration);
+    setSwitch(btnScreenShake.Get(), _runtime.shakeChip.label.Get(), "screen_shake", "Screen Shake", shake);
+    if (engine::Text* chip = _runtime.signOutChip.label.Get()) chip->text = Text("logout", "Logout");
     if (engine::Text* t = bgmSliderLabelText.Get()) t->text = Text("bgm_volume", "BGM Volume");
     if (engine::Text* t = sfxSliderLabelText.Get()) t->text = Text("sfx_volume", "SFX Volume");
     if (engine::Text* t = bgmVolumeValueText.Get()) t->text = VolumePercentText(music ? BgmVolume() : 0.f);
@@ -449,11 +526,25 @@ void OptionsScreen::ApplySwitchLook(TmvButton* button, bool on) {
     if (pill) {
         button->SetButtonSprites(pill, pill, on ? engine::Color(0.76f, 0.88f, 0.82f, 1.f) : engine::Color::White());
         if (engine::Image* bg = button->BackgroundImage()) UiVisualGuard::EnforceSlicedPanel(bg, pill);
+        SetOutline(button->BackgroundImage(), false);
         button->SetLabelColorStyle(on ? TmvButton::LabelColorStyle::White : TmvButton::LabelColorStyle::Gold);
     } else if (_codexPanel.Get() != nullptr) {
         auto plaque = UiVisualGuard::GetOrCreateRoundedPlaqueSprite();
         button->SetButtonSprites(plaque, plaque,
                                  on ? engine::Color(0.11f, 0.30f, 0.28f, 0.96f) : engine::Color(0.13f, 0.16f, 0.25f, 0.96f));
+    }
+}
+
+void OptionsScreen::ApplyChipLook(engine::Text* chipLabel, bool on) {
+    engine::GameObject* chip = chipLabel->GetGameObject()->Parent();
+    engine::Image* image = chip != nullptr ? chip->GetComponent<engine::Image>() : nullptr;
+    if (image == nullptr) return;
+    auto pill = UiVisualGuard::TryResolveSprite(_sprites, {on ? "ui_toggle_pill_on" : "ui_toggle_pill_off"});
+    if (UiVisualGuard::HasBorder(pill.get())) {
+        UiVisualGuard::EnforceSlicedPanel(image, pill);
+        image->color = engine::Color::White();
+    } else {
+        image->color = on ? engine::Color(0.11f, 0.30f, 0.28f, 0.96f) : engine::Color(0.13f, 0.16f, 0.25f, 0.96f);
     }
 }
 

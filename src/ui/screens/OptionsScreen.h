@@ -3,13 +3,15 @@
 // screen shake, the language cycle, sign-out, quitting and the way home. It gathers
 // the scene's controls into one framed settings codex when it starts. Every change
 // goes through the services and is kept at once; a volume drag is written once it
-// settles, not on every step.
+// settles, not on every step. A scene without the volume sliders gets them, with
+// switch chips, from a panel the screen builds itself.
 #include <string>
 
 #include "core/Enums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/MathTypes.h"
+#include "ui/screens/OptionsRuntimePanel.h"
 
 namespace engine {
 class Image;
@@ -60,6 +62,8 @@ public:
     bool IsLeaving() const { return _leaving; }
     bool IsSignOutRunning() const { return _signOutRunning; }
     engine::RectTransform* CodexPanel() const { return _codexPanel.Get(); }
+    // What the screen built for a scene without sliders (all empty otherwise).
+    const OptionsRuntimeControls& RuntimeControls() const { return _runtime; }
 
     void ToggleMusic();
     void ToggleSfx();
@@ -83,6 +87,11 @@ public:
 
 private:
     void HideVersionLabel();
+    std::string ControlsFont() const;
+    void BuildRuntimePanel();
+    void PlaceRuntimeChip(const OptionsRuntimeChip& chip, const TmvButton* sceneButton, engine::Vec2 position,
+                          engine::Vec2 size);
+    void ApplyChipLook(engine::Text* chipLabel, bool on);
     void FindSliderCaptions();
     void UnifyIntoCodex();
     void PlaceSliderRow(engine::Slider* slider, engine::Text* caption, engine::Text* percent, float y,
@@ -113,6 +122,7 @@ private:
     bool _suppressSliderCallbacks = false;
     engine::Ref<engine::Text> _codexHeader;
     engine::Ref<engine::RectTransform> _codexPanel;
+    OptionsRuntimeControls _runtime;
     // A volume drag waiting to be written: the value and how long it has rested.
     bool _bgmPending = false, _sfxPending = false;
     float _pendingBgm = 0.f, _pendingSfx = 0.f, _pendingAge = 0.f;

@@ -29,6 +29,7 @@
 #include "ui/ModalStackManager.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/ScreenText.h"
+#include "ui/widgets/StatsDisplayView.h"
 #include "ui/widgets/TmvButton.h"
 #include "ui/widgets/ToastBannerView.h"
 
@@ -118,6 +119,11 @@ void ShopScreen::Start() {
     _localization = ServiceLocator::TryGet<ILocalizationService>();
     _router = ServiceLocator::TryGet<IScreenRouter>();
     _sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
+    // The bar's plus button leads to the shop: here it has nowhere to go.
+    if (StatsDisplayView* stats = statsDisplay.Get()) {
+        stats->SetPlusButtonVisible(false);
+        stats->Refresh();
+    }
     RebuildCatalog(true);
 }
 
@@ -132,7 +138,14 @@ void ShopScreen::OnDisable() {
 }
 
 void ShopScreen::OnLanguageChanged(const LanguageChangedEvent&) { RefreshTexts(); }
-void ShopScreen::OnOrbsChanged(const OrbsChangedEvent&) { RefreshFreeGiftButton(); }
+void ShopScreen::OnOrbsChanged(const OrbsChangedEvent&) {
+    RefreshStats();
+    RefreshFreeGiftButton();
+}
+
+void ShopScreen::RefreshStats() {
+    if (StatsDisplayView* stats = statsDisplay.Get()) stats->Refresh();
+}
 
 bool ShopScreen::IsChinese() const {
     if (_localization == nullptr) return false;
@@ -470,7 +483,9 @@ void ShopScreen::Purchase(const std::string& sku) {
     if (_shop == nullptr) return;
     _shop->PurchaseProduct(sku, [alive = engine::Ref<ShopScreen>(this)](bool success, int orbs, const std::string&) {
         ShopScreen* screen = alive.Get();
-        if (success && orbs > 0 && screen != nullptr) screen->ShowGrantToast(orbs);
+        if (!success || orbs <= 0 || screen == nullptr) return;
+        screen->RefreshStats();
+        screen->ShowGrantToast(orbs);
     });
 }
 
@@ -480,7 +495,10 @@ void ShopScreen::ClaimDailyGift() {
         _shop->ClaimDailyBonus([alive = engine::Ref<ShopScreen>(this)](bool success, int orbs) {
             ShopScreen* screen = alive.Get();
             if (screen == nullptr) return;
-            if (success && orbs > 0) screen->ShowGrantToast(orbs);
+            if (success && orbs > 0) {
+                screen->RefreshStats();
+                screen->ShowGrantToast(orbs);
+            }
             screen->RefreshFreeGiftButton();
         });
         return;

@@ -27,6 +27,7 @@ class IScreenRouter;
 class IShopPurchaseService;
 class ModalStackManager;
 class SpriteRegistrySO;
+class StatsDisplayView;
 class TmvButton;
 class ToastBannerView;
 struct LanguageChangedEvent;
@@ -43,6 +44,7 @@ public:
     static const std::array<const char*, 9> FallbackTierSubtitlesEn;
     static const std::array<const char*, 9> FallbackTierSubtitlesZh;
 
+    engine::Ref<StatsDisplayView> statsDisplay;  // hero level, orbs and experience
     engine::Ref<TmvButton> btnBuy25, btnBuy100, btnBuy300, btnBuy500;
     engine::Ref<TmvButton> btnFreeOrbs;
     engine::Ref<TmvButton> btnBack;
@@ -81,6 +83,7 @@ private:
     void RefreshFreeGiftButton();
     void Purchase(const std::string& sku);
     void ShowGrantToast(int amount);
+    void RefreshStats();
     void GoBack();
     bool IsChinese() const;
     std::string Text(const std::string& key, const std::string& en, const std::string& zh) const;

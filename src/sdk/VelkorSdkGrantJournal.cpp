@@ -1,0 +1,127 @@
+#include "sdk/VelkorSdkGrantJournal.h"
+
+#include "core/DiagLogger.h"
+#include "core/GameConfig.h"
+#include "core/ProfileSaveData.h"
+#include "engine/platform/FileSystem.h"
+#include "sdk/SdkText.h"
+#include "sdk/StrictJsonValue.h"
+#include "sdk/VelkorSdkLocalLedger.h"
+#include "services/ProgressService.h"
+
+namespace gv {
+namespace {
+
+constexpr const char* Tag = "SDK";
+
+struct Intent {
+    bool IsRedeem = false;
+    std::string TransactionKey;
+    int32_t Orbs = 0;
+    bool RemovesAds = false;
+    int32_t OrbsBefore = 0;
+    int64_t StampBefore = 0;
+};
+
+std::string Write(const Intent& intent) {
+    auto root = StrictJsonValue::CreateObject();
+    root->Set("kind", StrictJsonValue::FromString(intent.IsRedeem ? "redeem" : "purchase"));
+    root->Set("transactionKey", StrictJsonValue::FromString(intent.TransactionKey));
+    root->Set("orbs", StrictJsonValue::FromInt(intent.Orbs));
+    root->Set("removesAds", StrictJsonValue::FromBool(intent.RemovesAds));
+    root->Set("orbsBefore", StrictJsonValue::FromInt(intent.OrbsBefore));
+    root->Set("stampBefore", StrictJsonValue::FromLong(intent.StampBefore));
+    return root->ToJson();
+}
+
+bool Read(const std::string& text, Intent& intent) {
+    StrictJsonPtr root;
+    if (!StrictJsonValue::TryParse(text, root) || !root->IsObject()) return false;
+    const auto kind = (*root)["kind"];
+    const auto key = (*root)["transactionKey"];
+    const auto orbs = (*root)["orbs"];
+    const auto removesAds = (*root)["removesAds"];
+    const auto before = (*root)["orbsBefore"];
+    const auto stamp = (*root)["stampBefore"];
+    if (!kind || !kind->IsString() || !key || !key->IsString() || !orbs || !removesAds || !removesAds->IsBool() ||
+        !before || !stamp)
+        return false;
+    intent.IsRedeem = kind->StringValue() == "redeem";
+    intent.TransactionKey = key->StringValue();
+    intent.RemovesAds = removesAds->BoolValue();
+    return !SdkText::IsBlank(intent.TransactionKey) && orbs->TryGetStrictInt32(intent.Orbs) &&
+           before->TryGetStrictInt32(intent.OrbsBefore) && stamp->TryGetStrictInt64(intent.StampBefore);
+}
+
+void Forget(const std::string& path) {
+    auto& fs = engine::FileSystem::Real();
+    if (fs.Exists(path) && !fs.Delete(path)) DiagLogger::Error(Tag, "Could not remove the grant journal.");
+}
+
+}  // namespace
+
+std::string VelkorSdkGrantJournal::PathFor(const VelkorSdkLocalLedger& ledger) {
+    std::string path = ledger.RootDirectory();
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return path + FileName;
+}
+
+void VelkorSdkGrantJournal::RecoverInterruptedGrant(ProgressService& progress, VelkorSdkLocalLedger& ledger) {
+    auto& fs = engine::FileSystem::Real();
+    const std::string path = PathFor(ledger);
+    if (!fs.Exists(path)) return;
+    std::string text;
+    Intent intent;
+    if (!fs.ReadText(path, text) || !Read(text, intent)) {
+        // Written atomically, so only a foreign file gets here; it names no grant.
+        Forget(path);
+        return;
+    }
+    const std::string hash8 = StrictJsonValue::Sha256HexPrefix8(intent.TransactionKey);
+    const bool recorded = intent.IsRedeem ? ledger.IsRedeemProcessed(intent.TransactionKey)
+                                          : ledger.IsTransactionProcessed(intent.TransactionKey);
+    if (recorded) {
+        const int64_t orbs = progress.Profile().orbs;
+        const bool orbsLanded = intent.Orbs > 0 ? orbs == int64_t{intent.OrbsBefore} + intent.Orbs : !GameConfig::ShowAds();
+        if (!orbsLanded && orbs == intent.OrbsBefore) {
+            const bool undone = intent.IsRedeem ? ledger.RemoveRedeemProcessed(intent.TransactionKey, intent.StampBefore)
+                                                : ledger.RemoveTransactionProcessed(intent.TransactionKey, intent.StampBefore);
+            if (!undone) return;  // keep the note: the next start tries again
+            DiagLogger::Warn(Tag, "Interrupted grant taken back for redelivery txHash8=" + hash8);
+        } else if (!orbsLanded) {
+            // The balance moved some other way: keeping the key can at worst lose
+            // this grant, taking it back could grant it twice.
+            DiagLogger::Error(Tag, "Interrupted grant left as recorded; balance does not tell txHash8=" + hash8);
+        }
+    }
+    Forget(path);
+}
+
+bool VelkorSdkGrantJournal::CommitGrant(ProgressService& progress, VelkorSdkLocalLedger& ledger, Kind kind,
+                                        std::string_view transactionKey, int32_t orbs, bool removesAds,
+                                        int64_t nowUtcMs) {
+    RecoverInterruptedGrant(progress, ledger);
+    const bool redeem = kind == Kind::Redeem;
+    const int64_t stampBefore = ledger.WalletTimestampUtcMs();
+    const Intent intent{redeem, std::string(transactionKey), orbs, removesAds, progress.Profile().orbs, stampBefore};
+    const std::string path = PathFor(ledger);
+    if (!engine::FileSystem::Real().AtomicReplace(path, Write(intent))) {
+        DiagLogger::Error(Tag, "Could not note the grant in the journal; nothing granted.");
+        return false;
+    }
+    const std::string key(transactionKey);
+    const bool granted = progress.CommitAtomicRewardGrant(
+        orbs, removesAds,
+        [&] { return redeem ? ledger.RecordRedeemProcessed(key, nowUtcMs) : ledger.RecordTransactionProcessed(key, nowUtcMs); },
+        [&] {
+            if (redeem) {
+                ledger.RemoveRedeemProcessed(key, stampBefore);
+            } else {
+                ledger.RemoveTransactionProcessed(key, stampBefore);
+            }
+        });
+    Forget(path);
+    return granted;
+}
+
+}  // namespace gv

@@ -1,0 +1,286 @@
+#include "sdk/VelkorSdkRedeemController.h"
+
+#include <chrono>
+
+#include "core/DiagLogger.h"
+#include "core/Errors.h"
+#include "sdk/SdkPayloadReader.h"
+#include "sdk/SdkText.h"
+#include "sdk/SdkToastSink.h"
+#include "sdk/StrictJsonValue.h"
+#include "sdk/VelkorSdkConstants.h"
+#include "sdk/VelkorSdkLocalLedger.h"
+#include "sdk/VelkorSdkRewardParser.h"
+#include "sdk/VelkorSdkToastMapper.h"
+
+namespace gv {
+namespace {
+
+constexpr const char* Tag = "SDK";
+constexpr RedeemUiState IdleState{true, true, true, false};
+constexpr RedeemUiState RequestingState{false, false, false, false};
+constexpr RedeemUiState AwaitingLateState{true, false, true, false};
+
+const char* StatusName(RewardParseStatus status) {
+    switch (status) {
+        case RewardParseStatus::Valid: return "Valid";
+        case RewardParseStatus::Empty: return "Empty";
+        case RewardParseStatus::MalformedJson: return "MalformedJson";
+        case RewardParseStatus::InvalidItems: return "InvalidItems";
+        case RewardParseStatus::Overflow: return "Overflow";
+    }
+    return "Unknown";
+}
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+int64_t SystemUtcNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Surrogate pairs count twice, as the platform measures text.
+size_t Utf16Length(std::string_view text) { return SdkText::ToUtf16(text).size(); }
+
+}  // namespace
+
+VelkorSdkRedeemController::VelkorSdkRedeemController(VelkorSdkLocalLedger* ledger, ReadyFn isSdkReady,
+                                                     UserIdFn getCurrentUserId, GenerationFn getSessionGeneration,
+                                                     SendFn sendRedeemNative, CommitFn commitAtomicGrant,
+                                                     SaveCloudFn saveCloudNow, ToastSink toastSink, ClockFn utcNowMs)
+    : _ledger(ledger),
+      _isSdkReady(isSdkReady ? std::move(isSdkReady) : ReadyFn([] { return false; })),
+      _getCurrentUserId(getCurrentUserId ? std::move(getCurrentUserId) : UserIdFn([] { return std::string(); })),
+      _getSessionGeneration(getSessionGeneration ? std::move(getSessionGeneration) : GenerationFn([] { return 0; })),
+      _sendRedeemNative(sendRedeemNative ? std::move(sendRedeemNative) : SendFn([](const std::string&) {})),
+      _commitAtomicGrant(commitAtomicGrant ? std::move(commitAtomicGrant)
+                                           : CommitFn([](int32_t, const std::string&, int64_t) { return false; })),
+      _saveCloudNow(saveCloudNow ? std::move(saveCloudNow) : SaveCloudFn([](const std::string&) {})),
+      _toastSink(toastSink ? std::move(toastSink) : SdkToastSink::Default()),
+      _utcNowMs(utcNowMs ? std::move(utcNowMs) : ClockFn(SystemUtcNowMs)) {
+    if (_ledger == nullptr) throw ArgumentNullError("ledger");
+}
+
+void VelkorSdkRedeemController::EmitUiState(const RedeemUiState& state) {
+    _currentUiState = state;
+    _onUiStateChanged.Raise(state);
+}
+
+void VelkorSdkRedeemController::ShowToast(const std::string& message, const std::string& mergeKey) {
+    if (!message.empty()) _toastSink(message, mergeKey);
+}
+
+void VelkorSdkRedeemController::SubmitCode(const std::string& rawCode) {
+    const std::string code = SdkText::Trim(rawCode);
+    if (code.empty()) {
+        ShowToast(VelkorSdkToastMapper::RedeemEmptyInput, "redeem_empty");
+        return;
+    }
+    if (Utf16Length(code) > static_cast<size_t>(VelkorSdkConstants::RedeemMaxCodeLength)) {
+        ShowToast(VelkorSdkToastMapper::RedeemCodeTooLong, "redeem_too_long");
+        return;
+    }
+    const std::string user = _getCurrentUserId();
+    if (!_isSdkReady() || SdkText::IsBlank(user)) {
+        ShowToast(VelkorSdkToastMapper::RedeemNotReady, "redeem_not_ready");
+        return;
+    }
+    if (_isNativeRequestPending || _isGrantInProgress || _isAwaitingLateNativeResult) {
+        ShowToast(VelkorSdkToastMapper::RedeemBusy, "redeem_busy");
+        return;
+    }
+    _isNativeRequestPending = true;
+    _isAwaitingLateNativeResult = false;
+    _pendingElapsedSeconds = 0.0f;
+    _pendingAccountId = user;
+    _pendingSessionGeneration = _getSessionGeneration();
+    EmitUiState(RequestingState);
+    _sendRedeemNative(code);
+}
+
+void VelkorSdkRedeemController::Tick(float unscaledDeltaTime) {
+    if (!_isNativeRequestPending || !(unscaledDeltaTime > 0.0f) || _isAwaitingLateNativeResult) return;
+    _pendingElapsedSeconds += unscaledDeltaTime;
+    if (_pendingElapsedSeconds < static_cast<float>(VelkorSdkConstants::RedeemTimeoutSeconds)) return;
+    _isNativeRequestPending = false;
+    _isAwaitingLateNativeResult = true;
+    DiagLogger::Warn(Tag, "Redeem request timed out after 60s; awaiting late native result.");
+    ShowToast(VelkorSdkToastMapper::RedeemTimedOut, "redeem_timeout");
+    EmitUiState(AwaitingLateState);
+}
+
+void VelkorSdkRedeemController::HandleSdkEvent(const std::string& eventName, const std::string& payloadJson) {
+    if (eventName.empty()) return;
+    if (eventName == "RedeemStateChanged") {
+        HandleRedeemStateChanged(payloadJson);
+    } else if (eventName == "RedeemResult") {
+        HandleRedeemResult(payloadJson);
+    } else if (eventName == "BootstrapReady") {
+        ReplayPendingReceiptsForCurrentAccount();
+    }
+}
+
+void VelkorSdkRedeemController::HandleRedeemStateChanged(const std::string& payloadJson) {
+    const SdkPayloadReader payload(payloadJson);
+    DiagLogger::LogVerbose(Tag, "RedeemStateChanged state=" + payload.String("state") +
+                                    " (pending=" + BoolText(_isNativeRequestPending) +
+                                    ", late=" + BoolText(_isAwaitingLateNativeResult) + ")");
+}
+
+RedeemResultPayload VelkorSdkRedeemController::ParseRedeemResultPayload(const std::string& payloadJson) {
+    const SdkPayloadReader payload(payloadJson);
+    RedeemResultPayload result;
+    result.Ok = payload.Bool("ok", false);
+    result.TransactionKey = payload.String("transactionKey");
+    result.Source = payload.String("source", "redeem");
+    result.AuthorityMode = payload.String("authorityMode");
+    result.RewardJson = payload.String("rewardJson");
+    result.ErrorCode = payload.String("errorCode");
+    result.Message = payload.String("message");
+    result.CreatedAtUtcMs = payload.Long("createdAt");
+    return result;
+}
+
+bool VelkorSdkRedeemController::RunCommit(int32_t orbs, const std::string& key, int64_t now) {
+    _isGrantInProgress = true;
+    bool committed = false;
+    try {
+        committed = _commitAtomicGrant(orbs, key, now);
+    } catch (const std::exception& error) {
+        DiagLogger::Error(Tag, std::string("Redeem grant raised an error; receipt kept pending: ") + error.what());
+    }
+    _isGrantInProgress = false;
+    return committed;
+}
+
+void VelkorSdkRedeemController::HandleRedeemResult(const std::string& payloadJson) {
+    const RedeemResultPayload result = ParseRedeemResultPayload(payloadJson);
+    const bool wasPending = _isNativeRequestPending;
+    const bool late = _isAwaitingLateNativeResult;
+    const std::string pendingAccount = _pendingAccountId;
+    const int32_t pendingGeneration = _pendingSessionGeneration;
+    _isNativeRequestPending = false;
+    _isAwaitingLateNativeResult = false;
+    _pendingElapsedSeconds = 0.0f;
+    _pendingAccountId.clear();
+
+    bool clearInput = false;
+    const std::string user = _getCurrentUserId();
+    const int32_t generation = _getSessionGeneration();
+    const std::string hash8 = StrictJsonValue::Sha256HexPrefix8(result.TransactionKey);
+    if ((!wasPending && !late) || pendingGeneration != generation || SdkText::IsBlank(pendingAccount) ||
+        SdkText::IsBlank(user) || pendingAccount != user) {
+        DiagLogger::Warn(Tag, "Discarded stale, unsolicited, or cross-account late RedeemResult.");
+    } else if (!result.Ok) {
+        const std::string text = VelkorSdkToastMapper::MapRedeemError(result.ErrorCode, result.Message);
+        DiagLogger::Warn(Tag, "Redeem failed errorCode=" + result.ErrorCode + " late=" + BoolText(late));
+        if (!late) ShowToast(text, "redeem_err_" + result.ErrorCode);
+    } else if (SdkText::IsBlank(result.TransactionKey) ||
+               (!result.AuthorityMode.empty() && result.AuthorityMode != VelkorSdkConstants::AuthorityModeDirect)) {
+        DiagLogger::Error(Tag, "RedeemResult ok=true rejected: missing txKey or non-Direct authority mode=" +
+                                   result.AuthorityMode);
+        if (!late) ShowToast(VelkorSdkToastMapper::RedeemGenericFailed, "redeem_invalid_auth");
+    } else {
+        if (BeforeLedgerLookup) BeforeLedgerLookup();
+        if (_ledger->IsRedeemProcessed(result.TransactionKey)) {
+            DiagLogger::Log(Tag, "RedeemResult idempotent duplicate txHash8=" + hash8);
+            if (!late) ShowToast(VelkorSdkToastMapper::RedeemAlreadyUsed, "redeem_dup_" + hash8);
+        } else {
+            const int64_t now = _utcNowMs();
+            RedeemReceiptRecord receipt;
+            receipt.TransactionKey = result.TransactionKey;
+            receipt.RewardJson = result.RewardJson;
+            receipt.AccountId = user;
+            receipt.SessionGeneration = pendingGeneration;
+            receipt.TimestampUtcMs = now;
+            receipt.Status = RedeemReceiptRecord::StatusPending;
+            if (!_ledger->SaveOrUpdateRedeemReceipt(receipt)) {
+                DiagLogger::Error(Tag, "RedeemResult failed persisting receipt txHash8=" + hash8);
+                if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_receipt_fail_" + hash8);
+            } else {
+                const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(result.RewardJson);
+                const int32_t orbs = reward.GetOrbsAmount();
+                if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
+                    receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
+                    _ledger->SaveOrUpdateRedeemReceipt(receipt);
+                    DiagLogger::Warn(Tag, std::string("RedeemResult invalid reward status=") + StatusName(reward.Status) +
+                                              " txHash8=" + hash8 +
+                                              " skipped=" + std::to_string(reward.SkippedEntryCount));
+                    if (!late) ShowToast(VelkorSdkToastMapper::RedeemRewardInvalid, "redeem_bad_reward_" + hash8);
+                } else if (RunCommit(orbs, result.TransactionKey, now)) {
+                    receipt.Status = RedeemReceiptRecord::StatusGranted;
+                    _ledger->SaveOrUpdateRedeemReceipt(receipt);
+                    _saveCloudNow("redeem_result");
+                    DiagLogger::Log(Tag, "RedeemResult granted txHash8=" + hash8 + " orbs=" + std::to_string(orbs) +
+                                             " late=" + BoolText(late));
+                    if (!late) {
+                        ShowToast(VelkorSdkToastMapper::RedeemSuccess, "redeem_ok_" + hash8);
+                        ShowToast("+" + std::to_string(orbs) + " Zavure Vaze", "orb_gain_" + hash8);
+                    }
+                    clearInput = !late;
+                } else {
+                    DiagLogger::Error(Tag, "RedeemResult local atomic grant failed txHash8=" + hash8 +
+                                               "; receipt kept pending.");
+                    if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_grant_fail_" + hash8);
+                }
+            }
+        }
+    }
+    EmitUiState(RedeemUiState(true, true, true, clearInput));
+}
+
+void VelkorSdkRedeemController::ReplayPendingReceiptsForCurrentAccount() {
+    const std::string user = _getCurrentUserId();
+    if (SdkText::IsBlank(user)) return;
+    if (BeforeLedgerLookup) BeforeLedgerLookup();
+    // Copies: each status save rewrites the ledger's list.
+    std::vector<RedeemReceiptRecord> receipts;
+    for (const RedeemReceiptRecord* receipt : _ledger->GetPendingRedeemReceiptsForAccount(user))
+        if (receipt != nullptr) receipts.push_back(*receipt);
+    if (receipts.empty()) return;
+    const int64_t now = _utcNowMs();
+    bool anyGranted = false;
+    for (RedeemReceiptRecord& receipt : receipts) {
+        if (SdkText::IsBlank(receipt.TransactionKey)) continue;
+        if (_ledger->IsRedeemProcessed(receipt.TransactionKey)) {
+            receipt.Status = RedeemReceiptRecord::StatusGranted;
+            _ledger->SaveOrUpdateRedeemReceipt(receipt);
+            continue;
+        }
+        const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(receipt.RewardJson);
+        const int32_t orbs = reward.GetOrbsAmount();
+        if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
+            receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
+            _ledger->SaveOrUpdateRedeemReceipt(receipt);
+            continue;
+        }
+        if (RunCommit(orbs, receipt.TransactionKey, now)) {
+            receipt.Status = RedeemReceiptRecord::StatusGranted;
+            _ledger->SaveOrUpdateRedeemReceipt(receipt);
+            anyGranted = true;
+        }
+    }
+    if (anyGranted) _saveCloudNow("redeem_recovery");
+}
+
+void VelkorSdkRedeemController::NotifyPanelOpened() {
+    if (_isNativeRequestPending || _isGrantInProgress) {
+        EmitUiState(RequestingState);
+    } else if (_isAwaitingLateNativeResult) {
+        EmitUiState(AwaitingLateState);
+    } else {
+        EmitUiState(IdleState);
+    }
+}
+
+void VelkorSdkRedeemController::ResetForLogout() {
+    _isNativeRequestPending = false;
+    _isAwaitingLateNativeResult = false;
+    _isGrantInProgress = false;
+    _pendingElapsedSeconds = 0.0f;
+    _pendingAccountId.clear();
+    _pendingSessionGeneration = 0;
+    EmitUiState(RedeemUiState(true, true, true, true));
+}
+
+}  // namespace gv

@@ -1,0 +1,96 @@
+#pragma once
+// Redeems gift codes: checks the typed code, lets one request run at a time, stops
+// waiting after 60 s yet still takes the late answer, accepts a result only for the
+// request, session and account that asked, writes a receipt before it grants, grants
+// each transaction key once, and replays receipts left pending when the SDK reports
+// ready. Publishes the gift-code dialog's input and button state. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/IVelkorSdkRedeemController.h"
+
+namespace gv {
+
+class IVelkorSdkService;
+class ProgressService;
+class VelkorSdkLocalLedger;
+
+struct RedeemResultPayload {
+    bool Ok = false;
+    std::string TransactionKey;
+    std::string Source;
+    std::string AuthorityMode;
+    std::string RewardJson;
+    std::string ErrorCode;
+    std::string Message;
+    int64_t CreatedAtUtcMs = 0;
+};
+
+class VelkorSdkRedeemController : public IVelkorSdkRedeemController {
+public:
+    using ReadyFn = std::function<bool()>;
+    using UserIdFn = std::function<std::string()>;
+    using GenerationFn = std::function<int32_t()>;
+    using SendFn = std::function<void(const std::string& code)>;
+    using CommitFn = std::function<bool(int32_t orbs, const std::string& transactionKey, int64_t nowUtcMs)>;
+    using SaveCloudFn = std::function<void(const std::string& reason)>;
+    using ToastSink = std::function<void(const std::string& message, const std::string& mergeKey)>;
+    using ClockFn = std::function<int64_t()>;
+
+    // Every missing callback takes its default: not ready, no user, generation 0,
+    // nothing sent, commit refused, no cloud save, the installed toast sink, the
+    // system clock. ArgumentNullError for a missing ledger.
+    VelkorSdkRedeemController(VelkorSdkLocalLedger* ledger, ReadyFn isSdkReady, UserIdFn getCurrentUserId,
+                              GenerationFn getSessionGeneration, SendFn sendRedeemNative, CommitFn commitAtomicGrant,
+                              SaveCloudFn saveCloudNow, ToastSink toastSink, ClockFn utcNowMs);
+
+    bool IsBusy() const override { return _isNativeRequestPending || _isGrantInProgress; }
+    bool IsAwaitingLateNativeResult() const override { return _isAwaitingLateNativeResult; }
+    RedeemUiState CurrentUiState() const override { return _currentUiState; }
+    Notice<const RedeemUiState&>& OnUiStateChanged() override { return _onUiStateChanged; }
+    void SubmitCode(const std::string& rawCode) override;
+    void NotifyPanelOpened() override;
+    void NotifyPanelClosed() override {}
+
+    // The time-out clock: once per frame with the unscaled frame time.
+    void Tick(float unscaledDeltaTime);
+    void HandleSdkEvent(const std::string& eventName, const std::string& payloadJson);
+    void HandleRedeemStateChanged(const std::string& payloadJson);
+    void HandleRedeemResult(const std::string& payloadJson);
+    void ReplayPendingReceiptsForCurrentAccount();
+    void ResetForLogout();
+
+    static RedeemResultPayload ParseRedeemResultPayload(const std::string& payloadJson);
+
+    // Run before the ledger is asked whether a key was granted (the grant journal's
+    // repair of a grant a killed process left half done).
+    std::function<void()> BeforeLedgerLookup;
+
+private:
+    void EmitUiState(const RedeemUiState& state);
+    void ShowToast(const std::string& message, const std::string& mergeKey);
+    bool RunCommit(int32_t orbs, const std::string& key, int64_t now);
+
+    VelkorSdkLocalLedger* _ledger;
+    ReadyFn _isSdkReady;
+    UserIdFn _getCurrentUserId;
+    GenerationFn _getSessionGeneration;
+    SendFn _sendRedeemNative;
+    CommitFn _commitAtomicGrant;
+    SaveCloudFn _saveCloudNow;
+    ToastSink _toastSink;
+    ClockFn _utcNowMs;
+
+    bool _isNativeRequestPending = false;
+    bool _isAwaitingLateNativeResult = false;
+    bool _isGrantInProgress = false;
+    float _pendingElapsedSeconds = 0.0f;
+    std::string _pendingAccountId;
+    int32_t _pendingSessionGeneration = 0;
+    RedeemUiState _currentUiState{true, true, true, false};
+    Notice<const RedeemUiState&> _onUiStateChanged;
+};
+
+}  // namespace gv

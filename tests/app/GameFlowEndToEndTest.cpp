@@ -12,6 +12,7 @@
 #include "combat_view/CombatSceneController.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/IHelpTriggerService.h"
 #include "core/ISaveService.h"
 #include "core/RealSize.h"
 #include "core/ServiceLocator.h"
@@ -162,6 +163,14 @@ TEST_F(GameFlowEndToEndTest, ANewProfileReachesTheFirstBattleAndTheNextRunResume
     ASSERT_NE(driver->Session(), nullptr);
     auto* combat = engine::FindObjectOfType<CombatScreen>();
     ASSERT_NE(combat, nullptr);
+    // The first battle opens with the guide's first card, which holds the battle until read.
+    stack = engine::FindObjectOfType<ModalStackManager>();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->TopDialogId(), DialogId::HelpTopic);
+    EXPECT_TRUE(combat->IsPaused());
+    EXPECT_TRUE(ServiceLocator::Get<IHelpTriggerService>().HasShownTopic(1));
+    Click("BtnOk");
+    EXPECT_FALSE(stack->HasOpenDialogs());
     EXPECT_FALSE(combat->IsPaused());
 
     const int64_t tickAtPause = driver->Session()->World->SimulationTick;

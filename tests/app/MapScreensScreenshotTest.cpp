@@ -10,6 +10,7 @@
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
 #include "core/RealSize.h"
+#include "core/IHelpTriggerService.h"
 #include "core/ILocalizationService.h"
 #include "core/IProgressService.h"
 #include "core/ServiceLocator.h"
@@ -130,6 +131,9 @@ TEST_F(MapScreensScreenshotTest, WorldMapInBothModesAndTheChallenges) {
 }
 
 TEST_F(MapScreensScreenshotTest, BattleWithItsHudAndThePauseCard) {
+    // A player past the guide's cards, so that none covers the HUD.
+    AppBootstrap::EnsureBootstrapped();
+    for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
     Shoot("07_Combat", 90, "combat_hud.png");
     ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
     AppBootstrap::Instance()->BackKeyInterceptor();

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "ui/DialogPayloads.h"
 #include "ui/NineSliceDialogFrame.h"
-#include "ui/SolidDiscSprite.h"
+#include "ui/widgets/SpellCooldownDisplayView.h"
 #include "ui/UiVisualGuard.h"
 
 namespace gv {
@@ -232,7 +232,7 @@ void ChallengeDetailsDialogView::RefreshVisualRankLadder(const std::string& scho
                 badge->sprite = art;
                 badge->color = earned ? engine::Color::White() : state == NodeState::Next ? NextBadge : LockedBadge;
             } else {
-                badge->sprite = SolidDiscSprite::GetOrCreate();
+                badge->sprite = SpellCooldownDisplayView::GetOrCreateSolidDiscSprite();
                 badge->color = earned ? SchoolAccent(schoolPrefix) : DiscUnearned;
             }
             UiVisualGuard::EnforceAspectSafe(badge, false, false);

@@ -21,6 +21,9 @@ const std::pair<DialogId, Builder> Builders[] = {
     {DialogId::ChallengeDetails, DialogTemplates::BuildChallengeDetails},
     {DialogId::Summary, DialogTemplates::BuildSummary},
     {DialogId::ChallengeSummary, DialogTemplates::BuildChallengeSummary},
+    {DialogId::HelpTopic, DialogTemplates::BuildHelpTopic},
+    {DialogId::HelpTopicsList, DialogTemplates::BuildHelpTopicsList},
+    {DialogId::Skills, DialogTemplates::BuildSkills},
 };
 
 }  // namespace
@@ -33,6 +36,7 @@ std::string DialogTemplates::TemplateName(DialogId id) {
 
 void DialogTemplates::RegisterAll() {
     for (const auto& [dialogId, builder] : Builders) engine::Templates::Register(TemplateName(dialogId), builder);
+    engine::Templates::Register(HelpTopicRowTemplate, BuildHelpTopicRow);
 }
 
 void DialogTemplates::BindAll(ModalStackManager& stack) {

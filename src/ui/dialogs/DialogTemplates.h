@@ -15,7 +15,10 @@ class DialogTemplates {
 public:
     static constexpr const char* Prefix = "UI/Dialogs/";
 
-    // Empty for ids without a dialog of their own (None, Pause, Skills).
+    // One row of the guide's index, made by the list for each topic.
+    static constexpr const char* HelpTopicRowTemplate = "UI/Dialogs/HelpTopicsList/Row";
+
+    // Empty for ids without a dialog of their own (None, Pause).
     static std::string TemplateName(DialogId id);
     static void RegisterAll();
     // Adds a template binding for every dialog; call before the stack's object first wakes.
@@ -31,6 +34,10 @@ public:
     static void BuildChallengeDetails(engine::GameObject& root);
     static void BuildSummary(engine::GameObject& root);
     static void BuildChallengeSummary(engine::GameObject& root);
+    static void BuildHelpTopic(engine::GameObject& root);
+    static void BuildHelpTopicsList(engine::GameObject& root);
+    static void BuildHelpTopicRow(engine::GameObject& root);
+    static void BuildSkills(engine::GameObject& root);
 };
 
 }  // namespace gv

@@ -13,7 +13,7 @@
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
 #include "ui/NineSliceDialogFrame.h"
-#include "ui/SolidDiscSprite.h"
+#include "ui/widgets/SpellCooldownDisplayView.h"
 #include "ui/UiVisualGuard.h"
 
 namespace gv {
@@ -145,7 +145,7 @@ void LocationDetailsDialogView::ConfigureSealAndBadge(const LevelEntry* entry) {
         seal->sprite = art;
         seal->color = engine::Color::White();
     } else {
-        seal->sprite = SolidDiscSprite::GetOrCreate();
+        seal->sprite = SpellCooldownDisplayView::GetOrCreateSolidDiscSprite();
         seal->color = {0.68f, 0.14f, 0.2f, 0.88f};
     }
     seal->SetEnabled(true);

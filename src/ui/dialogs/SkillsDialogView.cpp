@@ -235,8 +235,9 @@ void SkillsDialogView::OnShow(const std::any&) {
     SelectSchool(_selectedSchool);
     if (_help != nullptr && _router != nullptr) {
         const int topic = _help->PollNextSkillsTopic();
+        // The help card marks the topic once it is up; a request that never opens
+        // leaves it due for the next visit.
         if (topic > 0) {
-            _help->MarkTopicShown(topic);
             HelpTopicPayload payload;
             payload.TopicId = topic;
             payload.PauseCombat = false;

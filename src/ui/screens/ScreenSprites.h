@@ -10,10 +10,8 @@ namespace gv {
 
 class ScreenSprites {
 public:
-    // 64 x 64 white disc, radius 31 px with a 1 px soft edge; made once per process.
+    // The cooldown display's process-wide 64 x 64 white disc.
     static std::shared_ptr<engine::Sprite> GetOrCreateSolidDiscSprite();
-    // Alpha of pixel (i, j) of the disc.
-    static float SolidDiscAlpha(int i, int j);
 };
 
 }  // namespace gv

@@ -441,7 +441,7 @@ void WorldMapScreen::PollMapHelpTopics() {
     const int completed = static_cast<int>(_progress->Profile().completedLevelsNormal.size());
     const int topic = _help->PollNextMapTopic(_progress->HeroLevel(), completed);
     if (topic <= 0) return;
-    _help->MarkTopicShown(topic);
+    // The help card marks the topic once it is up, so a request that never opens stays due.
     _router->OpenDialog(DialogId::HelpTopic, HelpTopicPayload{.TopicId = topic, .PauseCombat = false, .OnDismiss = {}});
 }
 

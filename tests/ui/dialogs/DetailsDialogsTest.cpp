@@ -11,7 +11,7 @@
 #include "data/LevelEntry.h"
 #include "data/SpriteRegistrySO.h"
 #include "ui/DialogPayloads.h"
-#include "ui/SolidDiscSprite.h"
+#include "ui/widgets/SpellCooldownDisplayView.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/dialogs/ChallengeDetailsDialogView.h"
 #include "ui/dialogs/LocationDetailsDialogView.h"
@@ -204,7 +204,7 @@ TEST_F(ChallengeDetailsTest, WithoutBadgeArtTheLadderFallsBackToDiscsInTheSchool
     const int earned = static_cast<int>(Board().GetRank("ch_d_1"));
     ASSERT_GT(earned, 0);
     ASSERT_LT(earned, 4);
-    EXPECT_EQ(card->LadderBadge(0)->sprite, SolidDiscSprite::GetOrCreate());
+    EXPECT_EQ(card->LadderBadge(0)->sprite, SpellCooldownDisplayView::GetOrCreateSolidDiscSprite());
     EXPECT_EQ(card->LadderBadge(0)->color, UiVisualGuard::PaletteSpirit);
     EXPECT_EQ(card->LadderBadge(earned)->color, engine::Color(0.28f, 0.3f, 0.38f, 0.85f));
 }

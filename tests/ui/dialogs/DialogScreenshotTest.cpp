@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "DialogTestSupport.h"
+#include "core/IHelpTriggerService.h"
 #include "core/ILeaderboardService.h"
 #include "core/ILocalizationService.h"
 #include "core/LevelEndRewardsInfo.h"
@@ -140,6 +141,12 @@ protected:
                  info.isNewHighScore = true;
                  return std::any(info);
              }},
+            {"help_topic", DialogId::HelpTopic,
+             [] { return std::any(HelpTopicPayload{.TopicId = 1, .PauseCombat = true, .OnDismiss = {}}); }},
+            {"help_topics", DialogId::HelpTopicsList, [] { return std::any(); },
+             [] {
+                 for (int id : {1, 2, 3, 4, 9, 14, 15}) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(id);
+             }},
             {"summary", DialogId::Summary,
              [] {
                  LevelEndRewardsInfo info;
@@ -166,9 +173,10 @@ TEST_F(DialogScreenshotTest, EveryDialogInEnglish) {
     for (const Shot& shot : Shots()) Capture(shot, LanguageType::English, "en");
 }
 
-TEST_F(DialogScreenshotTest, TwoDialogsInRussianAndChinese) {
+TEST_F(DialogScreenshotTest, SomeDialogsInRussianAndChinese) {
     for (const Shot& shot : Shots()) {
-        if (std::string(shot.name) != "location_details" && std::string(shot.name) != "summary") continue;
+        const std::string name = shot.name;
+        if (name != "location_details" && name != "summary" && name != "help_topic" && name != "help_topics") continue;
         Capture(shot, LanguageType::Russian, "ru");
         Capture(shot, LanguageType::Chinese, "zh");
     }

@@ -18,10 +18,23 @@
 #include "ui/screens/CombatScreen.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/WavesDisplayView.h"
 
 namespace gv {
 
 namespace {
+
+// The wave banner near the top of the playfield: a plaque, its label and its fade group.
+WavesDisplayView* WaveBanner(engine::RectTransform* playfield) {
+    engine::RectTransform* rt = scenekit::Box(playfield, "WavesDisplay", {0.5f, 1.f}, {0.f, 0.f}, {228.f, 48.f});
+    engine::GameObject* go = rt->GetGameObject();
+    go->AddComponent<engine::CanvasGroup>();
+    go->AddComponent<engine::Image>();
+    engine::Text* label = scenekit::AddText(engine::CreateUiObject("WaveLabel", rt), "", 22, engine::Color::White(), true);
+    auto* banner = go->AddComponent<WavesDisplayView>();
+    banner->waveLabelText = label;
+    return banner;
+}
 
 // The pause glyph (two bars) and the play glyph (a triangle), white on clear, 48 x 48.
 std::shared_ptr<engine::Sprite> Glyph(bool play) {
@@ -60,6 +73,7 @@ CombatScreen* BuildCombatHud(CombatSceneController* driver) {
     engine::RectTransform* playfield = Stretched(canvas, "PlayfieldHudRoot");
     engine::RectTransform* cooldowns = engine::CreateUiObject("CooldownDisplay", playfield);
     auto* cooldownDisplay = cooldowns->GetGameObject()->AddComponent<SpellCooldownDisplayView>();
+    WavesDisplayView* banner = WaveBanner(playfield);
 
     engine::RectTransform* top = Stretched(canvas, "TopLetterboxBar");
     engine::RectTransform* bottom = Stretched(canvas, "BottomLetterboxBar");
@@ -103,6 +117,7 @@ CombatScreen* BuildCombatHud(CombatSceneController* driver) {
     screen->pauseSprite = Glyph(false);
     screen->playSprite = Glyph(true);
     screen->btnBattleSpeed = speed;
+    screen->wavesDisplay = banner;
     screen->cooldownDisplay = cooldownDisplay;
     screen->pauseOverlayRoot = overlay->GetGameObject();
     screen->pausedTitleText = title;
@@ -117,6 +132,7 @@ CombatScreen* BuildCombatHud(CombatSceneController* driver) {
     screenObject->SetActive(true);
 
     if (driver != nullptr) {
+        if (!driver->wavesDisplay) driver->wavesDisplay = screen->WavesDisplay();
         driver->isScreenPaused = [s = engine::Ref<CombatScreen>(screen)] { return s && s->IsPaused(); };
         screen->OnPauseStateChanged.Subscribe([d = engine::Ref<CombatSceneController>(driver)](bool paused) {
             if (d) d->ApplyPauseState(paused);

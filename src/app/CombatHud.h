@@ -1,6 +1,6 @@
 #pragma once
 // The combat scene's HUD tree around the driver: the canvas with the playfield frame,
-// the cooldown grid, the pause and speed buttons, the pause card, the dialog stack and
+// the cooldown grid, the wave banner, the pause and speed buttons, the pause card, the dialog stack and
 // the intro fade, and the combat screen that owns them.
 namespace gv {
 

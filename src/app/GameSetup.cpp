@@ -11,12 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "sdk/SdkToastSink.h"
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
 #include "services/ScreenRouter.h"
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
 #include "ui/dialogs/DialogTemplates.h"
+#include "ui/dialogs/GiftCodeDialogView.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/HomeScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
@@ -45,6 +47,14 @@ void GameSetup::Install(const CommandLineOptions& options) {
     AppBootstrap::Ui.HideAllToasts = [] { GlobalToast::HideAll(); };
     AppBootstrap::Ui.ResetHomeSessionState = [] { HomeScreen::ResetSessionState(); };
     HomeScreen::ResetSessionState();
+    // The gift-code dialog and the SDK layer's notices, which sit below the UI.
+    GiftCodeDialogView::ResetStaticState();
+    HomeScreen::OpenGiftCodeDialog = [](engine::GameObject* parent) { GiftCodeDialogView::Open(parent); };
+    AppBootstrap::Ui.DestroyGiftCodeDialog = [] {
+        if (GiftCodeDialogView* live = GiftCodeDialogView::CurrentInstance()) engine::Destroy(live->GetGameObject());
+    };
+    SdkToastSink::Install(
+        [](const std::string& message, const std::string& mergeKey) { GlobalToast::Show(message, mergeKey, 2.2f); });
     RegisterTemplates();
     RegisterScenes();
 }

@@ -52,6 +52,7 @@
 #include "services/AppBootstrap.h"
 #include "services/HelpManager.h"
 #include "services/ScreenRouter.h"
+#include "ui/widgets/WavesDisplayView.h"
 
 namespace gv {
 
@@ -232,7 +233,11 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
     WireWorldEvents();
     WireInputAndInkEvents();
     WireExternalHooks();
+    WavesDisplayView* banner = wavesDisplay.Get();
+    if (banner != nullptr) banner->SetAutoStep(false);  // it freezes and runs with the battle tick
     PublishSchoolChangedEvent();
+    if (banner != nullptr && _session->Waves && _session->Waves->CurrentWaveIndex() > 0)
+        banner->ShowWave(_session->Waves->CurrentWaveIndex(), _session->Waves->TotalWaves());  // a resumed battle
     _isInitialized = true;
     DiagLogger::Log(kTag, "Started battle '" + _levelEntry.levelId + "' (Mode=" + EnumName(mode) +
                               ", Resumed=" + (resumeSnapshot != nullptr ? "True" : "False") +
@@ -330,6 +335,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     _field.StepWells();
     if (_viewPool) _viewPool->StepAllActiveVfxTicks();
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
+    if (WavesDisplayView* banner = wavesDisplay.Get()) banner->StepTick();
 }
 
 void CombatSceneController::ApplyPauseState(bool paused) {
@@ -500,6 +506,9 @@ void CombatSceneController::WireWorldEvents() {
     Wire(ev.OnManaSiphonRequested, [this](float x, float, float) { HandleManaSiphonRequested(x); }, u);
     Wire(ev.OnVfxRequested, [this](std::string_view key, float x, float y, float scale, float p, const VfxPayload& payload) {
         HandleVfxRequested(key, x, y, scale, p, payload);
+    }, u);
+    Wire(ev.OnWaveChanged, [this](int32_t current, int32_t total) {
+        if (WavesDisplayView* banner = wavesDisplay.Get()) banner->ShowWave(current, total);
     }, u);
     Wire(ev.OnHelpTopicTriggered, [this](int32_t id) { HandleHelpTopicTriggered(id); }, u);
     Wire(ev.OnBattleFinished, [this](bool v, const LevelStatisticsData& s) { HandleBattleFinished(v, s); }, u);

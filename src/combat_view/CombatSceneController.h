@@ -55,6 +55,7 @@ class SpriteRegistrySO;
 class RealSizeDatabaseSO;
 class GestureLibrarySO;
 struct CombatSchoolSelectRequestedEvent;
+class WavesDisplayView;
 
 class CombatSceneController final : public engine::Component {
 public:
@@ -69,6 +70,8 @@ public:
     std::shared_ptr<const CombatPrefabCatalogSO> prefabCatalog;
     // The combat screen's pause: the player's pause or any open dialog. No screen: never paused.
     std::function<bool()> isScreenPaused;
+    // The HUD's wave banner: shown on every wave change and stepped by the battle tick.
+    engine::Ref<WavesDisplayView> wavesDisplay;
     std::string fallbackLevelId = "h_1";
     GameMode fallbackGameMode = GameMode::Normal;
 

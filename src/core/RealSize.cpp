@@ -92,6 +92,10 @@ void RealSizeManager::Clear() {
     _overrides = nullptr;
 }
 
+void RealSizeManager::ForgetDatabase(const RealSizeDatabaseSO* database) {
+    if (database != nullptr && _database == database) _database = nullptr;
+}
+
 const RealSizeEntry& RealSizeManager::Get(std::string_view spriteName) {
     if (spriteName.empty()) return RealSizeEntry::Default();
     if (_overrides) {

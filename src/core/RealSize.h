@@ -49,6 +49,8 @@ public:
     static void Initialize(RealSizeDatabaseSO* database);
     static void InitializeFromJson(std::string_view jsonText);
     static void Clear();
+    // Forgets the catalog when it is this one (its owner is about to free it).
+    static void ForgetDatabase(const RealSizeDatabaseSO* database);
     static const RealSizeEntry& Get(std::string_view spriteName);
     // Hit box in reference pixels as lower-left corner and size.
     static engine::Rect GetPixelHitbox(std::string_view spriteName, float xNorm, float yNorm, float wDp, float hDp,

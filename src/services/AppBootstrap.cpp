@@ -97,6 +97,7 @@ void AppBootstrap::ResetForTests() {
     _instance = nullptr;
     _isInitialized = false;
     Ui = UiHooks{};
+    RealSizeManager::Clear();  // it may point at a catalog of the bootstrap that is gone
 }
 
 // ---- lifecycle ----------------------------------------------------------
@@ -326,6 +327,7 @@ void AppBootstrap::UnregisterOwnServices() {
     UnregisterIfOwn<AudioCatalogSO>(audioCatalog.get());
     UnregisterIfOwn<SpriteRegistrySO>(spriteRegistry.get());
     UnregisterIfOwn<RealSizeDatabaseSO>(realSizeDatabase.get());
+    RealSizeManager::ForgetDatabase(realSizeDatabase.get());  // the catalog goes with this object
     UnregisterIfOwn<GestureLibrarySO>(gestureLibrary.get());
     UnregisterIfOwn<WaveConfigDatabaseSO>(waveConfigDatabase.get());
     UnregisterIfOwn<LevelMapRegistrySO>(levelMapRegistry.get());

@@ -1,6 +1,6 @@
 #include <map>
 
-#include "MapScreensTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "core/GameConstants.h"
 #include "core/ILeaderboardService.h"
 #include "core/IProgressService.h"
@@ -47,10 +47,10 @@ protected:
         throw std::runtime_error(id);
     }
     std::string TapCard(const char* id) {
-        test::MapRecordingDialog::openings.clear();
-        Tap(std::string("Card_") + id);
-        if (test::MapRecordingDialog::openings.empty()) return "<none>";
-        const auto& o = test::MapRecordingDialog::openings.back();
+        test::RecordingDialog::openings.clear();
+        Click(std::string("Card_") + id);
+        if (test::RecordingDialog::openings.empty()) return "<none>";
+        const auto& o = test::RecordingDialog::openings.back();
         if (o.id == DialogId::ChallengeDetails) return "details:" + std::any_cast<ChallengeDetailsPayload>(o.payload).ChallengeLevelId;
         if (o.id == DialogId::Ok) return std::any_cast<OkDialogPayload>(o.payload).MessageKey;
         return "?";

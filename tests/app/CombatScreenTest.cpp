@@ -1,4 +1,5 @@
-#include "MapScreensTestSupport.h"
+#include "ScreenTestSupport.h"
+#include "core/IHelpTriggerService.h"
 #include "core/IProgressService.h"
 #include "core/IScreenRouter.h"
 #include "core/ISaveService.h"
@@ -7,7 +8,14 @@
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
 #include "ui/screens/CombatScreen.h"
+#include "ui/widgets/CombatSchoolMedallionBar.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/WavesDisplayView.h"
+#include "combat/SpellCastManager.h"
+#include "combat_view/CombatSceneController.h"
+#include "levels/BattleSession.h"
+#include "levels/SpawnWaveSource.h"
+#include "simulation/WorldModel.h"
 
 namespace gv {
 namespace {
@@ -18,7 +26,7 @@ protected:
         MapScreensTest::SetUp();
         for (DialogId id : {DialogId::Summary, DialogId::ChallengeSummary, DialogId::HelpTopicsList, DialogId::Pause})
             engine::Templates::Register(scenekit::DialogTemplateName(id), [](engine::GameObject& root) {
-                root.AddComponent<test::MapRecordingDialog>();
+                root.AddComponent<test::RecordingDialog>();
             });
     }
     CombatScreen* Screen() const { return engine::FindObjectOfType<CombatScreen>(); }
@@ -67,21 +75,21 @@ TEST_F(CombatScreenTest, BackAndMenuKeysFollowThePauseMatrix) {
     EXPECT_FALSE(CardShown());
     EXPECT_TRUE(Menu());  // nothing with a dialog open
     EXPECT_EQ(Stack()->StackDepth(), 1);
-    Tap("BtnPausePlay");  // nor the pause button
+    Click("BtnPausePlay");  // nor the pause button
     EXPECT_FALSE(Screen()->UserPause());
     EXPECT_TRUE(Back());
     EXPECT_FALSE(Stack()->HasOpenDialogs());
     EXPECT_FALSE(Screen()->IsPaused());
 
     // With the player's pause on, a dialog hides the card and closing it brings it back.
-    Tap("BtnPausePlay");
+    Click("BtnPausePlay");
     EXPECT_TRUE(CardShown());
     OpenDialog(DialogId::HelpTopic);
     EXPECT_FALSE(CardShown());
     EXPECT_TRUE(Back());
     EXPECT_TRUE(CardShown());
     EXPECT_TRUE(Screen()->IsPaused());
-    Tap("BtnPauseResume");
+    Click("BtnPauseResume");
     EXPECT_FALSE(Screen()->IsPaused());
 
     // The result dialog cannot be closed with the back key; the key is still consumed.
@@ -99,7 +107,7 @@ TEST_F(CombatScreenTest, APauseDialogGivesWayToTheCardAndHelpKeepsTheBattlePause
     EXPECT_TRUE(Screen()->UserPause());
     EXPECT_TRUE(CardShown());
 
-    Tap("BtnPauseHelp");
+    Click("BtnPauseHelp");
     EXPECT_FALSE(CardShown());
     EXPECT_EQ(Stack()->TopDialogId(), DialogId::HelpTopicsList);
     EXPECT_FALSE(Screen()->UserPause());
@@ -120,11 +128,11 @@ TEST_F(CombatScreenTest, SpeedToggleFlipsBetweenOneAndTwo) {
     GameEventBus::Subscribe(MakeHandler(&sink, &Sink::On));
     TmvButton* speed = Screen()->btnBattleSpeed.Get();
     EXPECT_EQ(speed->Label()->text, "1\u00D7");
-    Tap("BtnBattleSpeed");
+    Click("BtnBattleSpeed");
     EXPECT_EQ(GameConfig::BattleSpeedMultiplier(), 2);
     EXPECT_EQ(speed->Label()->text, "2\u00D7");
     Back();  // works while paused too
-    Tap("BtnBattleSpeed");
+    Click("BtnBattleSpeed");
     EXPECT_EQ(GameConfig::BattleSpeedMultiplier(), 1);
     EXPECT_EQ(published, (std::vector<int>{2, 1}));
     GameEventBus::Unsubscribe(MakeHandler(&sink, &Sink::On));
@@ -188,7 +196,7 @@ TEST_F(CombatScreenTest, HomeLeavesWithoutAResultAndTheHooksLeaveWithTheScreen) 
     int exits = 0;
     Screen()->OnExitBattleRequested.Subscribe([&] { ++exits; });
     Back();
-    Tap("BtnPauseHome");
+    Click("BtnPauseHome");
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(boot->MidBattleSnapshotProvider);
     EXPECT_FALSE(ServiceLocator::Get<ISaveService>().HasActiveBattleSnapshot());
@@ -196,6 +204,84 @@ TEST_F(CombatScreenTest, HomeLeavesWithoutAResultAndTheHooksLeaveWithTheScreen) 
     for (int i = 0; i < 240 && Router()->IsTransitioning(); ++i) Frame();
     Frame();
     EXPECT_EQ(Router()->CurrentScreen(), ScreenId::Home);
+}
+
+TEST_F(CombatScreenTest, TheMedallionsFollowEverySchoolChangeOfTheBattle) {
+    AppBootstrap::EnsureBootstrapped();
+    ServiceLocator::Get<IProgressService>().Profile().SetSpellLevel(2, 1, 1);  // ice learned
+    Open("07_Combat");
+    auto* driver = engine::FindObjectOfType<CombatSceneController>();
+    ASSERT_NE(driver->Session(), nullptr);
+    SpellCastManager& spells = *driver->Session()->Spells;
+    CombatSchoolMedallionBar* bar = Screen()->SchoolMedallionBar();
+    ASSERT_NE(bar, nullptr);
+    engine::GameObject* playfield = Screen()->playfieldHudRoot->GetGameObject();
+    EXPECT_EQ(playfield->GetChild(0), bar->GetGameObject()) << "made as the playfield's first child";
+    EXPECT_EQ(bar->GetGameObject()->Name(), "SchoolMedallionBar");
+    ASSERT_TRUE(bar->IsBuilt());
+    auto available = [&](int slot) { return bar->Slot(slot).Button->interactable(); };
+    EXPECT_EQ(bar->ActiveSchool(), MagicSchool::Fire);
+    EXPECT_TRUE(available(1));
+    EXPECT_FALSE(available(2));
+
+    // A switch inside the battle (a swipe) shows on the bar.
+    ASSERT_TRUE(spells.TrySetSchool(MagicSchool::Ice, driver->World()));
+    EXPECT_EQ(bar->ActiveSchool(), MagicSchool::Ice);
+    // A school learned while the battle runs raises no event: the frame's check finds it.
+    ServiceLocator::Get<IProgressService>().Profile().SetSpellLevel(3, 1, 1);
+    Frame();
+    EXPECT_TRUE(available(2));
+
+    // A tap asks for the school; while paused taps do nothing.
+    Back();
+    Click("Medallion_Fire");
+    EXPECT_EQ(spells.ActiveSchool(), MagicSchool::Ice);
+    Back();
+    Click("Medallion_Fire");
+    EXPECT_EQ(spells.ActiveSchool(), MagicSchool::Fire);
+    EXPECT_EQ(bar->ActiveSchool(), MagicSchool::Fire);
+
+    // On a 9:16 screen the field leaves 25 px (26.7 reference px) below it: the bar hangs just under it.
+    auto* rt = engine::RectTransform::Of(bar->GetGameObject());
+    EXPECT_EQ(rt->anchorMin(), CombatSchoolMedallionBar::BarAnchor);
+    EXPECT_EQ(rt->sizeDelta(), CombatSchoolMedallionBar::BarSize);
+    EXPECT_NEAR(rt->anchoredPosition().y, -(800.f / 0.9375f * 25.f / 800.f - 18.f), 0.05f);
+    EXPECT_FLOAT_EQ(rt->LocalScale().x, 1.f);
+}
+
+TEST_F(CombatScreenTest, EveryWaveOfTheBattleShowsTheBannerWhichFreezesWithThePause) {
+    AppBootstrap::EnsureBootstrapped();
+    auto& help = ServiceLocator::Get<IHelpTriggerService>();  // a player who read every help page
+    for (int topic = 1; topic <= 64; ++topic) help.MarkTopicShown(topic);
+    Open("07_Combat");
+    auto* driver = engine::FindObjectOfType<CombatSceneController>();
+    ASSERT_NE(driver->Session(), nullptr);
+    WavesDisplayView* banner = Screen()->WavesDisplay();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(driver->wavesDisplay.Get(), banner);
+    EXPECT_FALSE(banner->autoStepInUpdate) << "the battle tick steps it";
+    const SpawnWaveSource& waves = *driver->Session()->Waves;
+    for (int i = 0; i < 1200 && waves.CurrentWaveIndex() < 1; ++i) Frame();
+    ASSERT_EQ(waves.CurrentWaveIndex(), 1);
+    EXPECT_TRUE(banner->IsShowing());
+    EXPECT_EQ(banner->waveLabelText->text, "Wave 1 / " + std::to_string(waves.TotalWaves()));
+
+    Back();
+    EXPECT_TRUE(banner->IsPaused());
+    const int frozenAt = banner->ElapsedTicks();
+    Frame(30);
+    EXPECT_EQ(banner->ElapsedTicks(), frozenAt);
+    Back();  // its frame runs a tick again
+    Frame(30);
+    EXPECT_EQ(banner->ElapsedTicks(), frozenAt + 31);
+    Frame(WavesDisplayView::HoldTicks + WavesDisplayView::FadeTicks);
+    EXPECT_FALSE(banner->IsShowing());
+
+    // The next wave of the battle brings it back from the start.
+    driver->World()->Events.NotifyWaveChanged(2, waves.TotalWaves());
+    EXPECT_TRUE(banner->IsShowing());
+    EXPECT_EQ(banner->ElapsedTicks(), 0);
+    EXPECT_EQ(banner->waveLabelText->text, "Wave 2 / " + std::to_string(waves.TotalWaves()));
 }
 
 TEST(CombatScreenRulesTest, HudFrameFallsBackToTheSafeAreaWhenTheFieldIsTooNarrow) {
@@ -223,6 +309,10 @@ TEST(CombatScreenRulesTest, MedallionBarPlacementByTheRoomBelowTheField) {
         EXPECT_FLOAT_EQ(p.position.y, c.y) << c.gap;
         EXPECT_FLOAT_EQ(p.scale, c.scale) << c.gap;
     }
+    // The room below the frame in reference pixels: a 9:16 screen is 853 reference pixels high.
+    EXPECT_NEAR(CombatScreen::MedallionGap(450, 800, 25.f / 800.f, 0.f), 26.667f, 1e-3);
+    EXPECT_NEAR(CombatScreen::MedallionGap(480, 800, 0.1f, 0.04f), 48.f, 1e-3);
+    EXPECT_FLOAT_EQ(CombatScreen::MedallionGap(480, 800, 0.02f, 0.04f), 0.f) << "a frame below the safe bottom";
     EXPECT_EQ(CombatScreen::NextBattleSpeed(1), 2);
     EXPECT_EQ(CombatScreen::NextBattleSpeed(2), 1);
 }

@@ -14,7 +14,6 @@
 #include "core/GameEventBus.h"
 #include "core/IHelpTriggerService.h"
 #include "core/ISaveService.h"
-#include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/WorldMapDatabaseSO.h"
 #include "engine/audio/Audio.h"
@@ -74,7 +73,6 @@ protected:
         ServiceLocator::Clear();
         GameEventBus::Clear();
         GameConfig::ResetForTests();
-        RealSizeManager::Clear();
         UiVisualGuard::ResetStaticState();
         UiSpriteResolver::ResetForTests();
     }

@@ -9,6 +9,8 @@
 #include "ui/ModalStackManager.h"
 #include "ui/dialogs/DialogTemplates.h"
 #include "ui/dialogs/HelpTopicDialogView.h"
+#include "ui/dialogs/HelpTopicsDialogView.h"
+#include "ui/screens/CombatScreen.h"
 #include "ui/dialogs/SkillsDialogView.h"
 #include "ui/dialogs/SummaryDialogView.h"
 
@@ -93,6 +95,36 @@ TEST_F(HelpFlowTest, TheMapsFirstTopicIsSeenOnlyOnceItsCardIsUp) {
     Click(card->btnOk.Get());
     Frame(3);
     EXPECT_EQ(Stack()->StackDepth(), 0);  // seen: not asked again
+}
+
+TEST_F(HelpFlowTest, ThePauseCardsGuideListsTheSeenTopicsAndReadingOneKeepsTheBattlePaused) {
+    AppBootstrap::EnsureBootstrapped();
+    for (int topic = 1; topic <= 15; ++topic) Help().MarkTopicShown(topic);
+    Open("07_Combat");
+    auto* combat = engine::FindObjectOfType<CombatScreen>();
+    ASSERT_NE(combat, nullptr);
+    auto back = [this] {
+        ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor());
+        Frame();
+    };
+    back();
+    ASSERT_TRUE(combat->IsPaused());
+    Tap("BtnPauseHelp");
+    auto* list = Top<HelpTopicsDialogView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Rows().size(), 14u);  // every topic but the finale
+    Click(list->Rows()[0]->GetComponentInChildren<TmvButton>(true));
+    auto* card = Top<HelpTopicDialogView>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->TopicId(), 1);
+    EXPECT_TRUE(combat->IsPaused());
+    // Back closes the card, then the list; only then does the battle run again.
+    back();
+    EXPECT_EQ(Stack()->TopDialogId(), DialogId::HelpTopicsList);
+    EXPECT_TRUE(combat->IsPaused());
+    back();
+    EXPECT_FALSE(Stack()->HasOpenDialogs());
+    EXPECT_FALSE(combat->IsPaused());
 }
 
 }  // namespace

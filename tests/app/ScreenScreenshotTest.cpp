@@ -1,5 +1,6 @@
-// Draws every built screen offscreen and writes its picture under the build folder
-// ("screen_shots/"); no label of a drawn screen may show a raw localisation key.
+// Draws every built screen offscreen (the world map in both modes, the challenges, a battle
+// with its HUD and pause card, and its summary included) and writes its picture under the
+// build folder ("screen_shots/"); no label of a drawn screen may show a raw localisation key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include "app/GameSetup.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/IHelpTriggerService.h"
 #include "core/ILocalizationService.h"
+#include "core/IProgressService.h"
 #include "core/ServiceLocator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -92,6 +95,10 @@ protected:
     // Loads the scene, runs `frames` frames and saves the last one.
     void Shoot(const char* scene, int frames, const std::string& file) {
         ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(scene));
+        ShootCurrent(scene, frames, file);
+    }
+    // Runs `frames` frames of the scene on screen and saves the last one.
+    void ShootCurrent(const char* scene, int frames, const std::string& file) {
         app->StepFrames(frames - 1, 1.0 / 60.0);
         const fs::path path = outDir / file;
         fs::remove(path);
@@ -130,6 +137,28 @@ TEST_F(ScreenScreenshotTest, HomeInChinese) {
     AppBootstrap::EnsureBootstrapped();
     ServiceLocator::Get<ILocalizationService>().SetLanguage(LanguageType::Chinese);
     Shoot("02_Home", 40, "home_zh.png");
+}
+
+TEST_F(ScreenScreenshotTest, WorldMapInBothModesAndTheChallenges) {
+    AppBootstrap::EnsureBootstrapped();
+    auto& progress = ServiceLocator::Get<IProgressService>();
+    for (const char* id : {"h_1", "h_2", "h_3", "h_4"}) progress.Profile().MarkLevelCompleted(id, GameMode::Normal);
+    Shoot("03_WorldMap", 40, "world_map_campaign.png");
+    progress.Profile().MarkLevelCompleted("v_6", GameMode::Normal);
+    progress.Profile().MarkLevelCompleted("h_1", GameMode::Elemental);
+    progress.SetActiveGameMode(GameMode::Elemental);
+    Shoot("03_WorldMap", 40, "world_map_elemental.png");
+    Shoot("04_Challenges", 30, "challenges.png");
+}
+
+TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
+    // A player past the guide's cards, so that none covers the HUD.
+    AppBootstrap::EnsureBootstrapped();
+    for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
+    Shoot("07_Combat", 90, "combat_hud.png");
+    ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
+    AppBootstrap::Instance()->BackKeyInterceptor();
+    ShootCurrent("07_Combat", 10, "combat_pause.png");
 }
 
 }  // namespace

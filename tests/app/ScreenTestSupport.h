@@ -1,6 +1,7 @@
 #pragma once
 // The game installed on a headless application with its screen scenes, a scratch
 // save folder, and dialog templates that record what each dialog was opened with.
+// Taps are touches; clicks are mouse presses.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -21,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -47,6 +49,10 @@ public:
 
 class ScreenFlowTest : public ::testing::Test {
 protected:
+    // A screen size in pixels for the test; 0 x 0 keeps the application's own.
+    explicit ScreenFlowTest(int screenWidth = 0, int screenHeight = 0)
+        : _screenWidth(screenWidth), _screenHeight(screenHeight) {}
+
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() / ("glv_screens_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
@@ -56,8 +62,10 @@ protected:
         engine::Resources::SetRoot(GLV_RESOURCES_DIR);
         app = std::make_unique<engine::Application>(engine::ApplicationOptions{.headless = true});
         ASSERT_TRUE(app->Init());
+        if (_screenWidth > 0 && _screenHeight > 0) engine::Screen::SetSize(_screenWidth, _screenHeight);
         GameSetup::Install(CommandLineOptions{.headless = true});
-        for (DialogId id : {DialogId::Ok, DialogId::OkCancel, DialogId::Skills})
+        for (DialogId id : {DialogId::Ok, DialogId::OkCancel, DialogId::Skills, DialogId::LocationDetails,
+                            DialogId::ChallengeDetails, DialogId::HelpTopic})
             engine::Templates::Register(scenekit::DialogTemplateName(id), [](engine::GameObject& root) {
                 root.AddComponent<RecordingDialog>();
             });
@@ -85,6 +93,7 @@ protected:
     ScreenRouter* Router() const { return AppBootstrap::Instance()->screenRouter.Get(); }
     // Loads the scene at once and lets its screen start.
     void Open(const char* scene) {
+        AppBootstrap::EnsureBootstrapped();
         ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(scene));
         Frame(2);
         Router()->SyncCurrentScreenFromActiveScene();
@@ -104,6 +113,19 @@ protected:
         engine::Input::InjectTouch(0, engine::TouchPhase::Ended, centre);
         Frame();
     }
+    // A mouse click at a screen point, and at the centre of the named object.
+    void ClickAt(engine::Vec2 screen) {
+        engine::Input::InjectMouseMove(screen);
+        engine::Input::InjectMouseButton(engine::MouseButton::Left, true, screen);
+        Frame();
+        engine::Input::InjectMouseButton(engine::MouseButton::Left, false, screen);
+        Frame();
+    }
+    void Click(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        ClickAt(engine::RectTransform::Of(go)->WorldRect().Center());
+    }
     static engine::GameObject* Find(const std::string& name) {
         for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
             if (engine::GameObject* go = root->FindChild(name, true)) return go;
@@ -115,9 +137,23 @@ protected:
             if (it->id == id) return std::any_cast<Payload>(&it->payload);
         return nullptr;
     }
+    static size_t OpeningCount(DialogId id) {
+        size_t n = 0;
+        for (const auto& o : RecordingDialog::openings) n += o.id == id;
+        return n;
+    }
 
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Application> app;
+
+private:
+    int _screenWidth, _screenHeight;
+};
+
+// The map, challenge and battle screens on a 9:16 portrait screen.
+class MapScreensTest : public ScreenFlowTest {
+protected:
+    MapScreensTest() : ScreenFlowTest(450, 800) {}
 };
 
 }  // namespace gv::test

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MapScreensTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "core/IProgressService.h"
 #include "core/ISaveService.h"
 #include "data/WorldMapDatabaseSO.h"
@@ -110,7 +110,7 @@ TEST_F(WorldMapScreenTest, ModeButtonWaitsForTheLastNormalLevelThenSwitchesAndRe
     AppBootstrap::EnsureBootstrapped();
     Complete({"h_1"});
     Open("03_WorldMap");
-    Tap("BtnChangeMode");
+    Click("BtnChangeMode");
     const auto* ok = LastPayload<OkDialogPayload>(DialogId::Ok);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->MessageKey, "elemental_not_available");
@@ -119,7 +119,7 @@ TEST_F(WorldMapScreenTest, ModeButtonWaitsForTheLastNormalLevelThenSwitchesAndRe
     Frame();
 
     Complete({"v_6"});
-    Tap("BtnChangeMode");
+    Click("BtnChangeMode");
     EXPECT_EQ(Progress().ActiveGameMode(), GameMode::Elemental);
     EXPECT_EQ(BeaconIds(Screen()), std::vector<std::string>{"h_1"});  // nothing done in Elemental yet, trials need 3
     EXPECT_EQ(Screen()->AvailableNodes()[0].BaseAccent, UiVisualGuard::PaletteCryo);

@@ -19,6 +19,7 @@
 #include "core/GameEventBus.h"
 #include "core/ILocalizationService.h"
 #include "core/ISaveService.h"
+#include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/LevelDatabaseSO.h"
 #include "engine/audio/Audio.h"
@@ -417,6 +418,31 @@ TEST_F(AppBootstrapTest, LogoutResetClearsHooksAndRuntimeState) {
     EXPECT_EQ(GameConfig::BattleSpeedMultiplier(), 1);
     EXPECT_EQ(homeResets, 1);
     boot->screenRouter->UnregisterDialogHost(&host);
+}
+
+TEST_F(AppBootstrapTest, TheHitBoxTableNeverOutlivesTheBootsCatalog) {
+    // A battle reads hit boxes from the boot's size catalog; the catalog dies with the boot.
+    AppBootstrap* boot = AppBootstrap::EnsureBootstrapped();
+    auto* sizes = ServiceLocator::TryGet<RealSizeDatabaseSO>();
+    ASSERT_NE(sizes, nullptr);
+    sizes->entries.push_back({"crate", 0.f, 0.f, 0.5f, 0.5f});
+    RealSizeManager::Initialize(sizes);
+    ASSERT_EQ(RealSizeManager::Get("crate").xS, 0.5f);
+    engine::Destroy(boot->GetGameObject());
+    engine::DestroyQueue::Flush();
+    EXPECT_FALSE(RealSizeManager::IsInitialized());
+    EXPECT_EQ(RealSizeManager::Get("crate").xS, 1.f) << "the default box, not a freed record";
+
+    // Another table is left alone when a boot goes; a test reset forgets every table.
+    RealSizeDatabaseSO own;
+    own.entries.push_back({"crate", 0.f, 0.f, 0.25f, 1.f});
+    RealSizeManager::Initialize(&own);
+    boot = AppBootstrap::EnsureBootstrapped();
+    engine::Destroy(boot->GetGameObject());
+    engine::DestroyQueue::Flush();
+    EXPECT_EQ(RealSizeManager::Get("crate").xS, 0.25f);
+    AppBootstrap::ResetForTests();
+    EXPECT_FALSE(RealSizeManager::IsInitialized());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/EnumNames.h"
 #include "engine/core/Templates.h"
 #include "ui/ModalStackManager.h"
+#include "ui/dialogs/GiftCodeDialogTemplate.h"
 
 namespace gv {
 namespace {
@@ -37,6 +38,7 @@ std::string DialogTemplates::TemplateName(DialogId id) {
 void DialogTemplates::RegisterAll() {
     for (const auto& [dialogId, builder] : Builders) engine::Templates::Register(TemplateName(dialogId), builder);
     engine::Templates::Register(HelpTopicRowTemplate, BuildHelpTopicRow);
+    GiftCodeDialogTemplate::Register();  // opened by its own static opener, not by the stack
 }
 
 void DialogTemplates::BindAll(ModalStackManager& stack) {

@@ -33,8 +33,10 @@
 #include "ui/UIFadeOverlay.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
+#include "ui/widgets/CombatSchoolMedallionBar.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/WavesDisplayView.h"
 
 namespace gv {
 
@@ -83,6 +85,12 @@ CombatScreen::MedallionPlacement CombatScreen::ComputeMedallionPlacement(float g
     return {{-102.f, 18.f}, 0.76f};
 }
 
+float CombatScreen::MedallionGap(float w, float h, float frameBottom, float safeBottom) {
+    const float scale = std::min(w / 480.f, h / 800.f);
+    const float referenceHeight = scale > 0.001f ? h / scale : 800.f;
+    return referenceHeight * std::max(0.f, frameBottom - safeBottom);
+}
+
 bool CombatScreen::IsChallengeLevel(const LevelDatabaseSO* levels, const std::string& levelId) {
     if (levels != nullptr) {
         if (auto entry = levels->Get(levelId)) return entry->IsChallenge();
@@ -101,6 +109,8 @@ void CombatScreen::OnEnable() {
     GameEventBus::Subscribe(MakeHandler(this, &CombatScreen::OnBattleEnded));
     GameEventBus::Subscribe(MakeHandler(this, &CombatScreen::OnBattleSpeedChanged));
     GameEventBus::Subscribe(MakeHandler(this, &CombatScreen::OnLanguageChanged));
+    GameEventBus::Subscribe(MakeHandler(this, &CombatScreen::OnSchoolChanged));
+    if (_started) EnsureMedallionBar();
     if (ModalStackManager* stack = modalStack.Get()) {
         _openedToken = stack->OnDialogOpened.Subscribe([this](DialogId id) {
             if (id == DialogId::Pause) {
@@ -130,6 +140,8 @@ void CombatScreen::OnDisable() {
     GameEventBus::Unsubscribe(MakeHandler(this, &CombatScreen::OnBattleEnded));
     GameEventBus::Unsubscribe(MakeHandler(this, &CombatScreen::OnBattleSpeedChanged));
     GameEventBus::Unsubscribe(MakeHandler(this, &CombatScreen::OnLanguageChanged));
+    GameEventBus::Unsubscribe(MakeHandler(this, &CombatScreen::OnSchoolChanged));
+    _medallions.Unbind();
     if (ModalStackManager* stack = modalStack.Get()) {
         stack->OnDialogOpened.Unsubscribe(_openedToken);
         stack->OnDialogClosed.Unsubscribe(_closedToken);
@@ -153,6 +165,8 @@ void CombatScreen::Start() {
     WireButtons();
     StyleTopRightControls();
     OrderPauseHierarchy();
+    EnsureMedallionBar();
+    _started = true;
     FitHudFrame(true);
     ApplyPauseVisuals();
     NotifyPauseState();
@@ -162,6 +176,7 @@ void CombatScreen::Start() {
 
 void CombatScreen::LateUpdate() {
     FitHudFrame(false);
+    SyncMedallionsIfChanged();
     CheckOrbWarning();
 }
 
@@ -220,6 +235,7 @@ void CombatScreen::SetUserPause(bool value) {
 
 void CombatScreen::NotifyPauseState() {
     const bool paused = IsPaused();
+    if (WavesDisplayView* banner = wavesDisplay.Get()) banner->SetPaused(paused);
     OnPauseStateChanged.Raise(paused);
 }
 
@@ -428,8 +444,93 @@ void CombatScreen::FitHudFrame(bool force) {
         grid->SetAnchoredPosition({0.f, 0.f});
         grid->SetSizeDelta({std::max(grid->sizeDelta().x, 120.f), 800.f});
     }
+    PlaceMedallionBar(static_cast<float>(w), static_cast<float>(h), f.bottom, Clamp01(safe.y / static_cast<float>(h)));
     for (engine::RectTransform* bar : {topLetterboxBar.Get(), bottomLetterboxBar.Get()})
         if (bar != nullptr) bar->GetGameObject()->SetActive(false);
+}
+
+void CombatScreen::PlaceMedallionBar(float w, float h, float frameBottom, float safeBottom) {
+    engine::RectTransform* rt = RectOf(schoolMedallionBar.Get());
+    if (rt == nullptr) return;
+    const MedallionPlacement placement = ComputeMedallionPlacement(MedallionGap(w, h, frameBottom, safeBottom));
+    rt->SetAnchors(CombatSchoolMedallionBar::BarAnchor, CombatSchoolMedallionBar::BarAnchor);
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(CombatSchoolMedallionBar::BarSize);
+    rt->SetAnchoredPosition(placement.position);
+    rt->SetLocalScale({placement.scale, placement.scale, 1.f});
+}
+
+// ---- school medallions ---------------------------------------------------------
+
+void CombatScreen::EnsureMedallionBar() {
+    CombatSchoolMedallionBinding::Hooks hooks{[this] { return IsPaused(); },
+                                              [this](MagicSchool school) { return TrySelectSchool(school); }};
+    if (schoolMedallionBar) {
+        _medallions.BindBar(schoolMedallionBar.Get(), _sprites, std::move(hooks), std::nullopt);
+    } else {
+        engine::RectTransform* container = playfieldHudRoot.Get();
+        if (container == nullptr && wavesDisplay) container = dynamic_cast<engine::RectTransform*>(wavesDisplay->GetTransform()->Parent());
+        if (container == nullptr && pauseOverlayRoot && pauseOverlayRoot->Parent() != nullptr)
+            container = engine::RectTransform::Of(pauseOverlayRoot->Parent());
+        if (container == nullptr) container = RectOf(this);
+        schoolMedallionBar = _medallions.Bind(container, _sprites, std::move(hooks), std::nullopt);
+    }
+    FindDriver();
+    if (_driver && _driver->Session() != nullptr) SyncMedallionsFromSession();
+}
+
+void CombatScreen::SyncMedallionsFromSession() {
+    BattleSession* session = _driver ? _driver->Session() : nullptr;
+    if (session == nullptr || session->Spells == nullptr) return;
+    const SpellCastManager& spells = *session->Spells;
+    CombatSchoolChangedEvent state;
+    state.ActiveSchool = spells.ActiveSchool();
+    state.FireUnlocked = spells.IsSchoolAvailable(MagicSchool::Fire);
+    state.IceUnlocked = spells.IsSchoolAvailable(MagicSchool::Ice);
+    state.DeathUnlocked = spells.IsSchoolAvailable(MagicSchool::Death);
+    if (_medallions.IsBound()) _medallions.ApplyState(state);
+    else if (CombatSchoolMedallionBar* bar = schoolMedallionBar.Get())
+        bar->ApplyState(state.ActiveSchool, state.FireUnlocked, state.IceUnlocked, state.DeathUnlocked);
+    RememberMedallionState(state.ActiveSchool, AvailabilityMask(state.FireUnlocked, state.IceUnlocked, state.DeathUnlocked));
+}
+
+void CombatScreen::SyncMedallionsIfChanged() {
+    if (!schoolMedallionBar) return;
+    FindDriver();
+    BattleSession* session = _driver ? _driver->Session() : nullptr;
+    if (session == nullptr || session->Spells == nullptr) return;
+    const SpellCastManager& spells = *session->Spells;
+    const int mask = AvailabilityMask(spells.IsSchoolAvailable(MagicSchool::Fire), spells.IsSchoolAvailable(MagicSchool::Ice),
+                                      spells.IsSchoolAvailable(MagicSchool::Death));
+    if (spells.ActiveSchool() != _lastSyncedSchool || mask != _lastSyncedMask) SyncMedallionsFromSession();
+}
+
+void CombatScreen::RememberMedallionState(MagicSchool school, int mask) {
+    // Until the bar is built nothing counts as shown, so the sync keeps trying.
+    CombatSchoolMedallionBar* bar = schoolMedallionBar.Get();
+    if (bar == nullptr || !bar->IsBuilt()) return;
+    _lastSyncedSchool = school;
+    _lastSyncedMask = mask;
+}
+
+bool CombatScreen::TrySelectSchool(MagicSchool school) {
+    FindDriver();
+    BattleSession* session = _driver ? _driver->Session() : nullptr;
+    WorldModel* world = _driver ? _driver->World() : nullptr;
+    if (session == nullptr || session->Spells == nullptr || world == nullptr) return false;
+    if (session->Spells->ActiveSchool() == school) return false;
+    if (!session->Spells->TrySetSchool(school, world)) return false;
+    SyncMedallionsFromSession();
+    return true;
+}
+
+void CombatScreen::OnSchoolChanged(const CombatSchoolChangedEvent& e) {
+    // The binding draws the event; this only remembers what the bar now shows.
+    if (!_medallions.IsBound()) {
+        if (CombatSchoolMedallionBar* bar = schoolMedallionBar.Get())
+            bar->ApplyState(e.ActiveSchool, e.FireUnlocked, e.IceUnlocked, e.DeathUnlocked);
+    }
+    RememberMedallionState(e.ActiveSchool, AvailabilityMask(e.FireUnlocked, e.IceUnlocked, e.DeathUnlocked));
 }
 
 // ---- per-frame and events ------------------------------------------------------

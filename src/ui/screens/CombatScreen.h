@@ -1,6 +1,7 @@
 #pragma once
 // The frame around the battle: the pause button with its card (resume, help, camp), the
-// x1 / x2 speed button, the cooldown grid, and the battle's pause state. The battle is
+// x1 / x2 speed button, the school medallions, the wave banner and the cooldown grid, and
+// the battle's pause state. The battle is
 // paused while the player paused it or any dialog of the scene's stack is open. While
 // enabled it owns the back and menu keys; a finished battle's result is applied and its
 // summary opened; the HUD is kept fitted to the visible field and the safe area.
@@ -18,11 +19,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/widgets/CombatSchoolMedallionBinding.h"
 
 namespace gv {
 
 class BalanceConfigSO;
 class CombatSceneController;
+class CombatSchoolMedallionBar;
 class IHelpTriggerService;
 class ILocalizationService;
 class IProgressService;
@@ -33,6 +36,7 @@ class SpellCooldownDisplayView;
 class SpriteRegistrySO;
 class TmvButton;
 class UIFadeOverlay;
+class WavesDisplayView;
 struct BattleEndedEvent;
 struct BattleSpeedChangedEvent;
 struct HelpTopicRequestedEvent;
@@ -51,7 +55,9 @@ public:
     std::shared_ptr<engine::Sprite> pauseSprite;
     std::shared_ptr<engine::Sprite> playSprite;
     engine::Ref<TmvButton> btnBattleSpeed;
+    engine::Ref<WavesDisplayView> wavesDisplay;
     engine::Ref<SpellCooldownDisplayView> cooldownDisplay;
+    engine::Ref<CombatSchoolMedallionBar> schoolMedallionBar;  // made under the playfield when missing
     engine::Ref<engine::GameObject> pauseOverlayRoot;
     engine::Ref<engine::Text> pausedTitleText;
     engine::Ref<TmvButton> btnPauseResume;
@@ -70,6 +76,8 @@ public:
     bool HasModalPause() const;
     bool UserPause() const { return _userPause; }
     SpellCooldownDisplayView* CooldownDisplay() const { return cooldownDisplay.Get(); }
+    WavesDisplayView* WavesDisplay() const { return wavesDisplay.Get(); }
+    CombatSchoolMedallionBar* SchoolMedallionBar() const { return schoolMedallionBar.Get(); }
 
     // The key and pause hooks the bootstrap calls; both keys are always consumed.
     bool HandleBackKey();
@@ -89,6 +97,11 @@ public:
     };
     // Where the school bar sits for a gap (reference pixels) below the frame.
     static MedallionPlacement ComputeMedallionPlacement(float gap);
+    // The room in reference pixels between the frame's bottom and the safe area's bottom
+    // (both screen fractions) on a screen of W x H pixels.
+    static float MedallionGap(float screenW, float screenH, float frameBottom, float safeBottom);
+    // Bit 0 fire, bit 1 ice, bit 2 death.
+    static int AvailabilityMask(bool fire, bool ice, bool death) { return int(fire) | int(ice) << 1 | int(death) << 2; }
     static int NextBattleSpeed(int current) { return current < 2 ? 2 : 1; }
     static const char* SpeedLabel(int multiplier) { return multiplier < 2 ? "1\u00D7" : "2\u00D7"; }
     // Challenge or campaign: the catalog decides; else an id starting "ch_" is a challenge.
@@ -126,6 +139,12 @@ private:
     void ToggleBattleSpeed();
     void RefreshSpeedButton();
     void CheckOrbWarning();
+    void EnsureMedallionBar();
+    void PlaceMedallionBar(float screenW, float screenH, float frameBottom, float safeBottom);
+    void SyncMedallionsFromSession();
+    void SyncMedallionsIfChanged();
+    bool TrySelectSchool(MagicSchool school);
+    void RememberMedallionState(MagicSchool school, int mask);
     bool DialogOpen() const { return HasModalPause(); }
     void StopLoops();
 
@@ -133,6 +152,7 @@ private:
     void OnBattleEnded(const BattleEndedEvent& e);
     void OnBattleSpeedChanged(const BattleSpeedChangedEvent& e);
     void OnLanguageChanged(const LanguageChangedEvent& e);
+    void OnSchoolChanged(const CombatSchoolChangedEvent& e);
 
     IProgressService* _progress = nullptr;
     ILocalizationService* _localization = nullptr;
@@ -151,6 +171,10 @@ private:
     float _lastOrthoSize = -1.f;
     engine::Rect _lastViewport{-1.f, -1.f, -1.f, -1.f};
     int _lastOrbWarningWave = -1;
+    MagicSchool _lastSyncedSchool = MagicSchool::None;
+    int _lastSyncedMask = -1;
+    CombatSchoolMedallionBinding _medallions;
+    bool _started = false;
     engine::SubscriptionToken _openedToken = 0, _closedToken = 0;
 };
 

@@ -90,8 +90,8 @@ public:
     engine::Ref<ModalStackManager> modalStack;
     engine::Ref<ToastBannerView> toastBanner;
 
-    // Opens the gift-code dialog under the given parent. Until the dialog is part of
-    // the game this stays unset and the gift slot is hidden.
+    // Opens the gift-code dialog under the given parent; set by the game's setup.
+    // While unset (scenes built without it) the gift slot is hidden.
     static inline std::function<void(engine::GameObject* parent)> OpenGiftCodeDialog;
 
     // Clears the once-per-run continue prompt flag (the sign-out reset calls it).

@@ -10,7 +10,7 @@ CombatSchoolMedallionBinding::~CombatSchoolMedallionBinding() { Unbind(); }
 
 CombatSchoolMedallionBar* CombatSchoolMedallionBinding::Bind(engine::RectTransform* playfieldContainer,
                                                              const SpriteRegistrySO* sprites, Hooks hooks,
-                                                             const CombatSchoolChangedEvent& initialState) {
+                                                             std::optional<CombatSchoolChangedEvent> initialState) {
     Unbind();
     if (playfieldContainer == nullptr) return nullptr;
     engine::GameObject* container = playfieldContainer->GetGameObject();
@@ -22,13 +22,21 @@ CombatSchoolMedallionBar* CombatSchoolMedallionBinding::Bind(engine::RectTransfo
         rt->GetGameObject()->SetAsFirstSibling();
         bar = rt->GetGameObject()->AddComponent<CombatSchoolMedallionBar>();
     }
+    return BindBar(bar, sprites, std::move(hooks), initialState);
+}
+
+CombatSchoolMedallionBar* CombatSchoolMedallionBinding::BindBar(CombatSchoolMedallionBar* bar,
+                                                                const SpriteRegistrySO* sprites, Hooks hooks,
+                                                                std::optional<CombatSchoolChangedEvent> initialState) {
+    Unbind();
+    if (bar == nullptr) return nullptr;
     _bar = bar;
     _hooks = std::move(hooks);
     bar->Initialize(sprites);
     _tapToken = bar->OnSchoolTapped.Subscribe([this](MagicSchool school) { HandleSchoolTapped(school); });
     GameEventBus::Subscribe(MakeHandler(this, &CombatSchoolMedallionBinding::OnSchoolChanged));
     _subscribed = true;
-    OnSchoolChanged(initialState);
+    if (initialState) ApplyState(*initialState);
     return bar;
 }
 
@@ -40,7 +48,7 @@ void CombatSchoolMedallionBinding::Unbind() {
     _bar = nullptr;
 }
 
-void CombatSchoolMedallionBinding::OnSchoolChanged(const CombatSchoolChangedEvent& e) {
+void CombatSchoolMedallionBinding::ApplyState(const CombatSchoolChangedEvent& e) {
     _state = e;
     if (CombatSchoolMedallionBar* bar = _bar.Get())
         bar->ApplyState(e.ActiveSchool, e.FireUnlocked, e.IceUnlocked, e.DeathUnlocked);
@@ -52,7 +60,7 @@ void CombatSchoolMedallionBinding::HandleSchoolTapped(MagicSchool school) {
     if (school == _state.ActiveSchool || !_hooks.trySelectSchool || !_hooks.trySelectSchool(school)) return;
     CombatSchoolChangedEvent next = _state;
     next.ActiveSchool = school;
-    OnSchoolChanged(next);
+    ApplyState(next);
 }
 
 }  // namespace gv

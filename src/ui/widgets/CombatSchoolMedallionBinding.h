@@ -3,6 +3,7 @@
 // playfield, keeps it in step with every school change of the battle, and turns taps into
 // school requests, ignoring them while the battle is paused.
 #include <functional>
+#include <optional>
 
 #include "core/Enums.h"
 #include "core/GameEvents.h"
@@ -30,16 +31,24 @@ public:
     ~CombatSchoolMedallionBinding();
 
     // Finds the child "SchoolMedallionBar" of the container or makes it (first child),
-    // initialises it, subscribes the taps and draws the given state.
+    // initialises it, subscribes the taps and draws the given state (none: the bar keeps its own).
     CombatSchoolMedallionBar* Bind(engine::RectTransform* playfieldContainer, const SpriteRegistrySO* sprites, Hooks hooks,
-                                   const CombatSchoolChangedEvent& initialState);
+                                   std::optional<CombatSchoolChangedEvent> initialState);
+    // The same for a bar the scene already holds.
+    CombatSchoolMedallionBar* BindBar(CombatSchoolMedallionBar* bar, const SpriteRegistrySO* sprites, Hooks hooks,
+                                      std::optional<CombatSchoolChangedEvent> initialState);
     void Unbind();
 
     CombatSchoolMedallionBar* Bar() const { return _bar.Get(); }
+    bool IsBound() const { return _subscribed; }
     void HandleSchoolTapped(MagicSchool school);
+    // Draws a state on the bar and remembers it as the one shown.
+    void ApplyState(const CombatSchoolChangedEvent& e);
+    // The state last drawn (only the school and the three availabilities count).
+    const CombatSchoolChangedEvent& State() const { return _state; }
 
 private:
-    void OnSchoolChanged(const CombatSchoolChangedEvent& e);
+    void OnSchoolChanged(const CombatSchoolChangedEvent& e) { ApplyState(e); }
 
     engine::Ref<CombatSchoolMedallionBar> _bar;
     engine::SubscriptionToken _tapToken{};

@@ -19,6 +19,7 @@
 #include "ui/dialogs/HelpTopicsDialogView.h"
 #include "ui/dialogs/SkillsDialogView.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
+#include "vfx/SpriteSheetAnimator.h"
 
 namespace gv {
 namespace {
@@ -291,6 +292,30 @@ TEST_F(HelpDialogsTest, TheOrbWarningFallsBackToTheOrbPictureAtOneAndAHalfTimesI
     EXPECT_FALSE(card->HasPreview());
     EXPECT_FALSE(card->previewContainer->GetGameObject()->ActiveSelf());
     EXPECT_EQ(card->descriptionText->rectTransform()->anchoredPosition().y, card->LastLayout().contentTop);
+}
+
+TEST_F(HelpDialogsTest, AnAnimatedPreviewLoopsUntilTheCardClosesAndAStillOneStopsIt) {
+    auto* db = ServiceLocator::TryGet<HelpTopicDatabaseSO>();
+    for (HelpTopicEntry& topic : db->topics)
+        if (topic.id == 3) topic.imgName = "help_pointer";  // a six-frame sheet
+    HelpTopicDialogView* card = OpenTopic(3);
+    SpriteSheetAnimator* animator = card->previewAnimator.Get();
+    ASSERT_TRUE(animator->IsPlaying());
+    EXPECT_EQ(animator->FrameCount(), 6);
+    EXPECT_EQ(animator->PlayMode(), SpriteSheetPlayMode::Loop);
+    const engine::Sprite* first = animator->frames.front().get();
+    EXPECT_EQ(card->PreviewNaturalSize(), (engine::Vec2{first->rect().width, first->rect().height}));
+    Frame(12);  // over two frames of 5 ticks on unscaled time
+    EXPECT_EQ(animator->CurrentFrameIndex(), 2);
+    EXPECT_EQ(card->previewImage->sprite, animator->frames[2]);
+    // Closing stops it; a still topic shown next stops it too.
+    PressBack();
+    EXPECT_FALSE(animator->IsPlaying());
+    OpenTopic(3);
+    ASSERT_TRUE(animator->IsPlaying());
+    OpenTopic(2);
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_TRUE(card->previewImage->Enabled());
 }
 
 TEST_F(HelpDialogsTest, ALongDescriptionScrollsInsideTheRestOfTheCardAndAShortOneDoesNot) {

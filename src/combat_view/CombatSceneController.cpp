@@ -1,18 +1,26 @@
 #include "combat_view/CombatSceneController.h"
 
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <limits>
+#include <variant>
 
+#include "ai/CreepEntity.h"
+#include "combat/ActiveSpellEffectsSim.h"
 #include "combat/ManaController.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "combat/SpellCastManager.h"
 #include "combat_view/CombatViewPoolManager.h"
 #include "combat_view/CombatVfxKey.h"
+#include "combat_view/SpriteImageCache.h"
 #include "combat/OrbSuperweaponManager.h"
 #include "services/AudioManager.h"
+#include "vfx/ArcaneRuneDecalVFX.h"
 #include "vfx/CombatLightingManager.h"
+#include "vfx/DeadLandFanVFX.h"
+#include "vfx/ThermalResonancePopupVFX.h"
 #include "vfx/VfxMeshUtility.h"
 #include "vfx/SpriteSheetAnimator.h"
 #include "combat_view/EntityViewBase.h"
@@ -252,6 +260,10 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
     UnwireInputAndInkEvents();
     UnwireExternalHooks();
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    ArcaneRuneDecalVFX::ReleaseAllPooled();
+    ArcaneRuneDecalVFX::SetExternalSimulationStepping(false);
+    ThermalResonancePopupVFX::ReleaseAllPooled();
+    ThermalResonancePopupVFX::SetExternalSimulationStepping(false);
     CombatLightingManager* lighting = _lightingManager.Get();
     if (isDestroying) {
         if (lighting != nullptr) {
@@ -334,6 +346,8 @@ void CombatSceneController::OnFixedSimulationTick() {
     UpdateChannelAmbientLight();
     _field.StepWells();
     if (_viewPool) _viewPool->StepAllActiveVfxTicks();
+    ArcaneRuneDecalVFX::StepAllActive(TickSeconds);
+    ThermalResonancePopupVFX::StepAllActive(TickSeconds);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
     if (WavesDisplayView* banner = wavesDisplay.Get()) banner->StepTick();
 }
@@ -503,13 +517,17 @@ void CombatSceneController::WireWorldEvents() {
     Wire(ev.OnChannelStarted, [this](MagicSchool school, float x, float y, float) { HandleChannelStarted(school, x, y); }, u);
     Wire(ev.OnChannelUpdated, [this](MagicSchool, float x, float y, float) { HandleChannelUpdated(x, y); }, u);
     Wire(ev.OnChannelEnded, [this](MagicSchool) { HandleChannelEnded(); }, u);
-    Wire(ev.OnManaSiphonRequested, [this](float x, float, float) { HandleManaSiphonRequested(x); }, u);
+    Wire(ev.OnManaSiphonRequested, [this](float x, float y, float mana) { HandleManaSiphonRequested(x, y, mana); }, u);
+    Wire(ev.OnFloatingOrbGainRequested, [this](float x, float y, int32_t orbs) {
+        if (_viewPool) _viewPool->SpawnAddOrbText({x * ReferenceWidth, y * ReferenceHeight}, orbs);
+    }, u);
     Wire(ev.OnVfxRequested, [this](std::string_view key, float x, float y, float scale, float p, const VfxPayload& payload) {
         HandleVfxRequested(key, x, y, scale, p, payload);
     }, u);
     Wire(ev.OnWaveChanged, [this](int32_t current, int32_t total) {
         if (WavesDisplayView* banner = wavesDisplay.Get()) banner->ShowWave(current, total);
     }, u);
+    Wire(ev.OnDeadLandStateChanged, [this](bool active, int32_t ticks) { HandleDeadLandStateChanged(active, ticks); }, u);
     Wire(ev.OnHelpTopicTriggered, [this](int32_t id) { HandleHelpTopicTriggered(id); }, u);
     Wire(ev.OnBattleFinished, [this](bool v, const LevelStatisticsData& s) { HandleBattleFinished(v, s); }, u);
 }
@@ -577,10 +595,17 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
         lighting->SetExternalSimulationStepping(true);
         lighting->SetPaused(false);
     }
+    ArcaneRuneDecalVFX::SetExternalSimulationStepping(true);
+    ThermalResonancePopupVFX::SetExternalSimulationStepping(true);
     const IOrbController* orbs = world ? world->OrbController : nullptr;
     // The school comes from the state: a restored battle raised its switch before anyone listened.
     _field.Initialize(_sprites, ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
                       orbs ? orbs->RightOrbCount() : 0);
+    // A resumed battle raised its dead-land event while restoring, before anyone listened: the
+    // running dead land is shown from the state instead.
+    if (const ActiveSpellEffectsSim* effects = _session ? _session->Effects.get() : nullptr;
+        effects != nullptr && effects->IsDeadLandActive() && effects->DeadLandRemainingTicks() > 0)
+        ActivateDeadLandVisual(effects->DeadLandRemainingTicks());
 }
 
 void CombatSceneController::SpawnTerrainTiles(const WorldModel& world) {
@@ -628,9 +653,41 @@ void CombatSceneController::HandleOrbLaunched(float xNorm, float yNorm) {
     AcquireTransientLight(pos, engine::Color(0.38f, 0.88f, 1.f, 1.f), 105.f, 0.9f, 0.22f);
 }
 
-void CombatSceneController::HandleManaSiphonRequested(float fromXNorm) {
+void CombatSceneController::HandleManaSiphonRequested(float fromXNorm, float fromYNorm, float manaAmount) {
     if (!_viewPool) return;
+    _viewPool->SpawnManaSiphon({fromXNorm * ReferenceWidth, fromYNorm * ReferenceHeight}, manaAmount,
+                               ResolveSchoolManaParticleTexture());
     _field.PylonPulse(fromXNorm > 0.5f);
+}
+
+std::shared_ptr<engine::Texture> CombatSceneController::ResolveSchoolManaParticleTexture() const {
+    if (_sprites == nullptr) return nullptr;
+    const int32_t school = ActiveSchoolId();
+    const char* key = school == static_cast<int32_t>(MagicSchool::Death) ? "particle_death"
+                      : school == static_cast<int32_t>(MagicSchool::Ice) ? "point_ice"
+                                                                          : "point_fire";
+    const auto sprite = SpriteImageCache::GetSprite(_sprites, key);
+    return sprite ? sprite->texture() : nullptr;
+}
+
+void CombatSceneController::ActivateDeadLandVisual(int32_t durationTicks) {
+    DeadLandFanVFX* fan = _viewPool ? _viewPool->GetOrCreateDeadLandVfx() : nullptr;
+    if (fan == nullptr) return;
+    fan->Activate(std::max(durationTicks, DeadLandFanVFX::MinimumLifetimeTicks), [this] {
+        // The fan outlasts the land by its fade: the flag goes off only once the land itself is over.
+        if (!_session || !_session->Spells) return;
+        if (_session->Effects && _session->Effects->IsDeadLandActive()) return;
+        _session->Spells->SetIsDeadLandActive(false);
+    });
+}
+
+void CombatSceneController::HandleDeadLandStateChanged(bool active, int32_t remainingTicks) {
+    if (active) {
+        if (remainingTicks > 0) ActivateDeadLandVisual(remainingTicks);
+        return;
+    }
+    if (!_viewPool) return;
+    if (DeadLandFanVFX* fan = _viewPool->GetOrCreateDeadLandVfx(); fan != nullptr && fan->IsActive()) fan->ForceStop(false);
 }
 
 void CombatSceneController::HandleChannelStarted(MagicSchool school, float xNorm, float yNorm) {
@@ -664,10 +721,15 @@ void CombatSceneController::HandleInkStrokeEnded(bool recognized) {
 // ---- effects ----------------------------------------------------------------------------------
 
 void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm, float yNorm, float scale,
-                                               float param1, const VfxPayload&) {
+                                               float param1, const VfxPayload& payload) {
     if (!_viewPool || key.empty()) return;
     const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
     const engine::Color fire(1.f, 0.55f, 0.18f, 1.f);
+    const ExplosionProbeData* probe = std::get_if<ExplosionProbeData>(&payload);
+    const auto* ends = std::get_if<std::array<float, 4>>(&payload);
+    const engine::Vec2 from = ends ? engine::Vec2{(*ends)[0] * ReferenceWidth, (*ends)[1] * ReferenceHeight} : pos;
+    const engine::Vec2 to = ends ? engine::Vec2{(*ends)[2] * ReferenceWidth, (*ends)[3] * ReferenceHeight} : pos;
+    using Preset = ExplosionShockwaveVFX::Preset;
     switch (CombatVfxRules::Lookup(key)) {
         case CombatVfxKey::Impact: {
             const bool flip = key == "ch_i_splash" && param1 > 0.5f;
@@ -681,14 +743,46 @@ void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm
                                              "Effects", 25, false, false);
             PulseNearbyEntityRimLights(pos, 130.f, engine::Color(1.f, 0.86f, 0.42f, 1.f), 0.9f, 16);
             break;
-        case CombatVfxKey::MeteorExplosion: PulseNearbyEntityRimLights(pos, 175.f, fire, 0.9f, 18); break;
-        case CombatVfxKey::FireRainExplosion: PulseNearbyEntityRimLights(pos, 115.f, fire, 0.85f, 14); break;
+        case CombatVfxKey::MeteorExplosion:
+            _viewPool->SpawnExplosion(Preset::Meteor, pos, probe);
+            _viewPool->SpawnBloom(pos, 1, CombatVfxRules::ExplosionBloomScale(scale, 2.2f, 2.3f));
+            PulseNearbyEntityRimLights(pos, 175.f, fire, 0.9f, 18);
+            break;
+        case CombatVfxKey::FireRainExplosion:
+            _viewPool->SpawnExplosion(Preset::FireRain, pos, probe);
+            _viewPool->SpawnBloom(pos, 1, CombatVfxRules::ExplosionBloomScale(scale, 1.5f, 1.6f));
+            PulseNearbyEntityRimLights(pos, 115.f, fire, 0.85f, 14);
+            break;
         case CombatVfxKey::SoulOfIceExplosion:
+            _viewPool->SpawnExplosion(Preset::SoulOfIce, pos, probe);
+            _viewPool->SpawnBloom(pos, 2, CombatVfxRules::ExplosionBloomScale(scale, 2.1f, 2.2f));
             PulseNearbyEntityRimLights(pos, 185.f, engine::Color(0.22f, 0.92f, 1.f, 1.f), 0.9f, 18);
             break;
         case CombatVfxKey::DeathSpiritExplosion:
+            _viewPool->SpawnExplosion(Preset::DeathSpirit, pos, probe);
+            _viewPool->SpawnBloom(pos, 3, CombatVfxRules::ExplosionBloomScale(scale, 2.2f, 2.3f));
             PulseNearbyEntityRimLights(pos, 185.f, engine::Color(0.78f, 0.42f, 1.f, 1.f), 0.9f, 18);
             break;
+        case CombatVfxKey::Bloom:
+            _viewPool->SpawnBloom(pos, CombatVfxRules::BloomSchool(param1), CombatVfxRules::ScaleOr(scale, 1.f));
+            break;
+        case CombatVfxKey::MeleeStrike: {
+            const auto* target = std::get_if<EntityRef>(&payload);
+            const auto* creep = target ? dynamic_cast<const CreepEntity*>(target->get()) : nullptr;
+            _viewPool->SpawnBloom(pos, creep != nullptr && creep->BiomeAct == 2 ? 1 : 3, 0.58f);
+            AcquireTransientLight(pos, engine::Color(1.f, 0.82f, 0.48f, 1.f), 58.f, 0.75f, 0.12f);
+            break;
+        }
+        case CombatVfxKey::DeathStatueLightning:
+            if (ends == nullptr) break;
+            _viewPool->SpawnLightningBolt(from, to, false, FractalChainLightningVFX::LightType::Death);
+            _viewPool->SpawnBloom(from, 3, 1.15f);
+            AcquireTransientLight(from, engine::Color(0.72f, 0.32f, 1.f, 1.f), 130.f, 1.5f, 0.24f);
+            break;
+        case CombatVfxKey::ChainLightningHop:
+            if (ends != nullptr) _viewPool->SpawnLightningBolt(from, to, true, FractalChainLightningVFX::LightType::Orb);
+            break;
+        case CombatVfxKey::DeadLandStart: ActivateDeadLandVisual(SafeRoundToInt(param1)); break;
         case CombatVfxKey::UltimateSprite:
             _viewPool->SpawnSpriteAnimEffect(key, pos, CombatVfxRules::ScaleOr(scale, 5.f),
                                              SpriteSheetPlayMode::OnceWithCallback, 5, 60, "Effects", 30, false, false);
@@ -703,6 +797,7 @@ void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm
             break;
         case CombatVfxKey::ThermalResonance: {
             const float multiplier = CombatVfxRules::ScaleOr(scale, 2.f);
+            ThermalResonancePopupVFX::Spawn(pos, multiplier, effectsRoot.Get());
             PulseNearbyEntityRimLights(pos, 100.f, engine::Color(1.f, 0.78f, 0.52f, 1.f), 0.9f, 14);
             ThermalResonanceTriggeredEvent evt;
             evt.WorldX = pos.x;

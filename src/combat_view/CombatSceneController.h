@@ -26,6 +26,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Texture;
 }  // namespace engine
 
 namespace gv {
@@ -168,7 +169,10 @@ private:
     void HandleTargetHouseDamaged(const EntityRef& house);
     void HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm);
     void HandleOrbLaunched(float xNorm, float yNorm);
-    void HandleManaSiphonRequested(float fromXNorm);
+    void HandleManaSiphonRequested(float fromXNorm, float fromYNorm, float manaAmount);
+    std::shared_ptr<engine::Texture> ResolveSchoolManaParticleTexture() const;
+    void ActivateDeadLandVisual(int32_t durationTicks);
+    void HandleDeadLandStateChanged(bool active, int32_t remainingTicks);
     void HandleChannelStarted(MagicSchool school, float xNorm, float yNorm);
     void HandleChannelUpdated(float xNorm, float yNorm);
     void HandleChannelEnded();

@@ -9,7 +9,7 @@ namespace gv {
 
 CombatVfxKey CombatVfxRules::Lookup(std::string_view key) {
     using K = CombatVfxKey;
-    static constexpr std::array<std::pair<std::string_view, K>, 18> Table = {{
+    static constexpr std::array<std::pair<std::string_view, K>, 24> Table = {{
         {"explosion", K::Impact},
         {"ice_expl", K::Impact},
         {"death_explosion", K::Impact},
@@ -28,11 +28,21 @@ CombatVfxKey CombatVfxRules::Lookup(std::string_view key) {
         {"ulti2_fire", K::UltimateSprite},
         {"hit_golem_ground", K::GolemGroundHit},
         {"blood", K::Blood},
+        {"thermal_resonance", K::ThermalResonance},
+        {"bloom", K::Bloom},
+        {"melee_strike", K::MeleeStrike},
+        {"ch_death_lightning", K::DeathStatueLightning},
+        {"chain_lightning_hop", K::ChainLightningHop},
+        {"dead_land_start", K::DeadLandStart},
     }};
     for (const auto& [name, value] : Table)
         if (name == key) return value;
-    if (key == "thermal_resonance") return K::ThermalResonance;
     return K::None;
+}
+
+int32_t CombatVfxRules::BloomSchool(float param1) {
+    const int32_t school = SafeRoundToInt(param1);
+    return school < 2 ? 1 : school;
 }
 
 int32_t CombatVfxRules::BloodFadeTicks(float param1) { return param1 > 0.f ? SafeRoundToInt(param1) : 180; }

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "simulation/BackgroundTileModel.h"
+#include "simulation/ExplosionProbeData.h"
 #include "data/SpriteEntry.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
@@ -464,7 +465,68 @@ void CombatViewPoolManager::SpawnSpriteAnimEffect(std::string_view spriteKey, en
     _activeAnims.push_back({animator, persistentDecal});
 }
 
+const engine::Templates::Template* CombatViewPoolManager::EffectTemplate(
+    const std::string CombatPrefabCatalogSO::*field) const {
+    return _catalog != nullptr ? CombatPrefabCatalogSO::Resolve(_catalog->*field) : nullptr;
+}
+
+void CombatViewPoolManager::SpawnExplosion(ExplosionShockwaveVFX::Preset preset, engine::Vec2 worldPos,
+                                           const ExplosionProbeData* probe) {
+    ExplosionShockwaveVFX* fx =
+        _explosions.Rent(EffectTemplate(&CombatPrefabCatalogSO::vfxExplosionShockwavePrefab), _effectsRoot.Get());
+    if (fx == nullptr) return;
+    fx->PlayPreset(preset, worldPos);
+    if (probe != nullptr) fx->SetDeterministicProbe(probe->ProbeSpeedPxPerTick, probe->InitOffsetPx);
+}
+
+void CombatViewPoolManager::SpawnLightningBolt(engine::Vec2 startWorld, engine::Vec2 endWorld, bool isSingle,
+                                               FractalChainLightningVFX::LightType type) {
+    FractalChainLightningVFX* fx =
+        _lightning.Rent(EffectTemplate(&CombatPrefabCatalogSO::vfxChainLightningPrefab), _effectsRoot.Get());
+    if (fx != nullptr) fx->PlayBolt(startWorld, endWorld, isSingle, type);
+}
+
+void CombatViewPoolManager::SpawnManaSiphon(engine::Vec2 originWorld, float manaAmount,
+                                            std::shared_ptr<engine::Texture> particleTex) {
+    ManaRestoreSiphonVFX* fx =
+        _siphons.Rent(EffectTemplate(&CombatPrefabCatalogSO::vfxManaRestoreSiphonPrefab), _effectsRoot.Get());
+    if (fx != nullptr) fx->Launch(originWorld, manaAmount, std::move(particleTex));
+}
+
+void CombatViewPoolManager::SpawnAddOrbText(engine::Vec2 worldPos, int32_t amount) {
+    AddOrbFloatingTextVFX* fx =
+        _orbTexts.Rent(EffectTemplate(&CombatPrefabCatalogSO::vfxAddOrbTextPrefab), _effectsRoot.Get());
+    if (fx != nullptr) fx->Play(worldPos, amount);
+}
+
+void CombatViewPoolManager::SpawnBloom(engine::Vec2 worldPos, int32_t schoolId, float scaleMultiplier) {
+    BloomPulseVFX* fx = _blooms.Rent(EffectTemplate(&CombatPrefabCatalogSO::vfxBloomPulsePrefab), _effectsRoot.Get());
+    if (fx != nullptr) fx->Play(worldPos, schoolId, scaleMultiplier);
+}
+
+DeadLandFanVFX* CombatViewPoolManager::GetOrCreateDeadLandVfx() {
+    if (DeadLandFanVFX* fan = _deadLandInstance.Get()) return fan;
+    const engine::Templates::Template* tmpl = EffectTemplate(&CombatPrefabCatalogSO::vfxDeadLandFanPrefab);
+    if (tmpl == nullptr) return nullptr;
+    engine::GameObject* instance = engine::Instantiate(*tmpl, _groundEffectsRoot.Get());
+    DeadLandFanVFX* fan = instance != nullptr ? instance->GetComponent<DeadLandFanVFX>() : nullptr;
+    if (fan == nullptr) {
+        if (instance != nullptr) engine::Destroy(instance);
+        return nullptr;
+    }
+    instance->SetActive(true);
+    fan->SetAutoStep(false);
+    _deadLandInstance = fan;
+    return fan;
+}
+
 void CombatViewPoolManager::StepAllActiveVfxTicks() {
+    if (DeadLandFanVFX* fan = _deadLandInstance.Get(); fan != nullptr && fan->IsActive()) fan->StepTick();
+    _explosions.StepAll();
+    _lightning.StepAll();
+    _siphons.StepAll();
+    _orbTexts.StepAll();
+    _blooms.StepAll();
     // Backwards, so that finished entries leave the list without skipping the next one.
     for (size_t i = _activeAnims.size(); i-- > 0;) {
         ActiveAnimItem& item = _activeAnims[i];
@@ -480,6 +542,12 @@ void CombatViewPoolManager::StepAllActiveVfxTicks() {
 }
 
 void CombatViewPoolManager::StopAllActiveVfx() {
+    if (DeadLandFanVFX* fan = _deadLandInstance.Get()) fan->ForceStop(false);
+    _explosions.StopAll([](ExplosionShockwaveVFX&) {});
+    _lightning.StopAll([](FractalChainLightningVFX&) {});
+    _siphons.StopAll([](ManaRestoreSiphonVFX&) {});
+    _orbTexts.StopAll([](AddOrbFloatingTextVFX&) {});
+    _blooms.StopAll([](BloomPulseVFX& bloom) { bloom.Recycle(); });
     for (ActiveAnimItem& item : _activeAnims) {
         SpriteSheetAnimator* animator = item.Animator.Get();
         if (animator == nullptr) continue;

@@ -10,13 +10,21 @@
 #include <vector>
 
 #include "combat_view/ChallengeHazardKind.h"
+#include "combat_view/PooledEffectStack.h"
 #include "core/Enums.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Templates.h"
+#include "vfx/AddOrbFloatingTextVFX.h"
+#include "vfx/BloomPulseVFX.h"
+#include "vfx/DeadLandFanVFX.h"
+#include "vfx/ExplosionShockwaveVFX.h"
+#include "vfx/FractalChainLightningVFX.h"
+#include "vfx/ManaRestoreSiphonVFX.h"
 
 namespace engine {
 class GameObject;
+class Texture;
 }
 
 namespace gv {
@@ -27,6 +35,7 @@ class SpriteRegistrySO;
 class SpriteSheetAnimator;
 class TerrainTileView;
 struct BackgroundTileModel;
+struct ExplosionProbeData;
 enum class SpriteSheetPlayMode : int;
 
 class CombatViewPoolManager {
@@ -70,6 +79,23 @@ public:
     void SpawnSpriteAnimEffect(std::string_view spriteKey, engine::Vec2 worldPos, float sizeMultiplier,
                                SpriteSheetPlayMode mode, int32_t ticksPerFrame, int32_t fadeOutTicks,
                                std::string_view sortingLayer, int32_t sortingOrder, bool persistentDecal, bool flipX);
+    // Pooled effects, each played with no callback; nothing without a catalog template.
+    void SpawnExplosion(ExplosionShockwaveVFX::Preset preset, engine::Vec2 worldPos, const ExplosionProbeData* probe);
+    void SpawnLightningBolt(engine::Vec2 startWorld, engine::Vec2 endWorld, bool isSingle,
+                            FractalChainLightningVFX::LightType type);
+    void SpawnManaSiphon(engine::Vec2 originWorld, float manaAmount, std::shared_ptr<engine::Texture> particleTex);
+    void SpawnAddOrbText(engine::Vec2 worldPos, int32_t amount);
+    void SpawnBloom(engine::Vec2 worldPos, int32_t schoolId, float scaleMultiplier);
+    // The battle's one dead-land fan, made under the ground-effects root on first use; none
+    // without a template.
+    DeadLandFanVFX* GetOrCreateDeadLandVfx();
+
+    const PooledEffectStack<ExplosionShockwaveVFX>& Explosions() const { return _explosions; }
+    const PooledEffectStack<FractalChainLightningVFX>& Lightning() const { return _lightning; }
+    const PooledEffectStack<ManaRestoreSiphonVFX>& ManaSiphons() const { return _siphons; }
+    const PooledEffectStack<AddOrbFloatingTextVFX>& OrbTexts() const { return _orbTexts; }
+    const PooledEffectStack<BloomPulseVFX>& Blooms() const { return _blooms; }
+
     // One battle tick of every active effect; finished ones go back to their stacks.
     void StepAllActiveVfxTicks();
     // Ends every active effect at once (battle teardown).
@@ -151,6 +177,14 @@ private:
 
     std::vector<engine::Ref<SpriteSheetAnimator>> _animPool;
     std::vector<ActiveAnimItem> _activeAnims;
+
+    const engine::Templates::Template* EffectTemplate(const std::string CombatPrefabCatalogSO::*field) const;
+    PooledEffectStack<ExplosionShockwaveVFX> _explosions;
+    PooledEffectStack<FractalChainLightningVFX> _lightning;
+    PooledEffectStack<ManaRestoreSiphonVFX> _siphons;
+    PooledEffectStack<AddOrbFloatingTextVFX> _orbTexts;
+    PooledEffectStack<BloomPulseVFX> _blooms;
+    engine::Ref<DeadLandFanVFX> _deadLandInstance;
 };
 
 }  // namespace gv

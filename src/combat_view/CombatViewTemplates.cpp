@@ -1,5 +1,9 @@
 #include "combat_view/CombatViewTemplates.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,20 +13,30 @@
 #include "combat_view/LivingViewTemplates.h"
 #include "combat_view/PortalView.h"
 #include "combat_view/ProjectileView.h"
+#include "combat_view/SpriteImageCache.h"
 #include "combat_view/TargetHouseView.h"
 #include "combat_view/TerrainTileView.h"
+#include "core/ServiceLocator.h"
+#include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "vfx/AddOrbFloatingTextVFX.h"
+#include "vfx/BloomPulseVFX.h"
+#include "vfx/DeadLandFanVFX.h"
 #include "vfx/ExplosionShockwaveVFX.h"
 #include "vfx/FractalChainLightningVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
+#include "vfx/ManaRestoreSiphonVFX.h"
 #include "vfx/NapalmVFX.h"
 #include "vfx/OrbGravityWellVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
+#include "vfx/VfxMeshUtility.h"
 
 namespace gv {
 
@@ -100,6 +114,70 @@ void Effect(engine::GameObject& root) {
     root.AddComponent<TEffect>();
 }
 
+// The glow is the soft circle the effects draw wherever art is missing.
+void BloomPulse(engine::GameObject& root) {
+    root.AddComponent<engine::SpriteRenderer>();
+    auto* bloom = root.AddComponent<BloomPulseVFX>();
+    const auto& texture = VfxMeshUtility::GetFallbackSoftCircleTexture();
+    bloom->bloomSprite = engine::Sprite::Create(
+        texture, {0.f, 0.f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
+}
+
+// The orb icon from the sprite catalog beside a "+N" label made at run time. The battle's pool keeps
+// and reuses its popups, so they do not destroy themselves.
+void AddOrbText(engine::GameObject& root) {
+    auto* icon = AddSpriteChild(root, "OrbIcon");
+    auto* popup = root.AddComponent<AddOrbFloatingTextVFX>();
+    popup->orbIconRenderer = icon;
+    popup->orbGainSprite = SpriteImageCache::GetSprite(ServiceLocator::TryGet<SpriteRegistrySO>(), "orbs_icon_gain");
+    popup->destroyOnComplete = false;
+}
+
+// The dead land's ground: dark violet earth broken into cracked cells, seamless so that the fan can
+// repeat it over the field. Made once and kept for the process.
+const std::shared_ptr<engine::Texture>& DeadLandTileTexture() {
+    static const std::shared_ptr<engine::Texture> tile = [] {
+        constexpr int N = 64;
+        constexpr int Cells = 22;
+        // Cell centres from a fixed sequence, so the tile is the same on every run.
+        std::array<engine::Vec2, Cells> cells{};
+        uint32_t state = 0x2545F491u;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+        };
+        for (engine::Vec2& c : cells) c = {next() * N, next() * N};
+        auto texture = std::make_shared<engine::Texture>(N, N, "DeadLandTile");
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                // Distances to the nearest two cell centres, wrapping at the tile's edges.
+                float d1 = 1e9f, d2 = 1e9f;
+                for (const engine::Vec2& c : cells) {
+                    float dx = std::abs(static_cast<float>(x) + 0.5f - c.x);
+                    float dy = std::abs(static_cast<float>(y) + 0.5f - c.y);
+                    dx = std::min(dx, N - dx);
+                    dy = std::min(dy, N - dy);
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    if (d < d1) {
+                        d2 = d1;
+                        d1 = d;
+                    } else if (d < d2) {
+                        d2 = d;
+                    }
+                }
+                const float crack = std::clamp((d2 - d1) / 1.6f, 0.f, 1.f);  // 0 on a crack
+                const float shade = 0.86f + 0.14f * std::clamp(1.f - d1 / 10.f, 0.f, 1.f);
+                const float k = (0.62f + 0.38f * crack) * shade;
+                texture->SetPixel(x, y, engine::Color(0.3f * k, 0.17f * k, 0.5f * k, 1.f));
+            }
+        texture->wrapMode = engine::TextureWrapMode::Repeat;
+        return texture;
+    }();
+    return tile;
+}
+
+void DeadLandFan(engine::GameObject& root) { root.AddComponent<DeadLandFanVFX>()->deadLandTileTexture = DeadLandTileTexture(); }
+
 void AnimEffect(engine::GameObject& root) {
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     auto* animator = root.AddComponent<SpriteSheetAnimator>();
@@ -140,11 +218,11 @@ const std::vector<Entry>& Entries() {
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", Effect<ExplosionShockwaveVFX>},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", Effect<NapalmVFX>},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", Effect<FractalChainLightningVFX>},
-        {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", EffectPlaceholder},
-        {&C::vfxDeadLandFanPrefab, "vfxDeadLandFanPrefab", EffectPlaceholder},
+        {&C::vfxManaRestoreSiphonPrefab, "vfxManaRestoreSiphonPrefab", Effect<ManaRestoreSiphonVFX>},
+        {&C::vfxDeadLandFanPrefab, "vfxDeadLandFanPrefab", DeadLandFan},
         {&C::vfxMotionInkTrailPrefab, "vfxMotionInkTrailPrefab", Effect<MotionInkTrailVFX>},
-        {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", EffectPlaceholder},
-        {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", EffectPlaceholder},
+        {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", AddOrbText},
+        {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", BloomPulse},
         {&C::vfxAnimEffectPrefab, "vfxAnimEffectPrefab", AnimEffect},
         {&C::vfxFireRainLightPrefab, "vfxFireRainLightPrefab", EffectPlaceholder},
     };

@@ -12,6 +12,7 @@
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "vfx/LichPowerBuffVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
 
 namespace gv {
@@ -129,7 +130,12 @@ void LichView::ConfigureLich(const SpriteRegistrySO* registry, LichTier tier, fl
     const auto* go = GetGameObject();
     _bobPhase = static_cast<float>(static_cast<int>((go ? go->InstanceId() : 0) & 63)) * 0.21f;
     ApplyCombatLitMaterialIfAvailable();
-    if (registry) BindSprites(registry);
+    if (registry) {
+        BindSprites(registry);
+        LichPowerBuffVFX* buff = powerBuffVfx.Get();
+        const Clip* frames = SpriteImageCache::GetFrames(registry, "lich_power_buff");
+        if (buff != nullptr && Count(frames) > 0 && buff->buffFrames != *frames) buff->SetFrames(*frames);
+    }
     EnsureContactShadow(ContactShadowProfile::LevitatingUnit, registry);
     const float size = TierSizePx(tier);
     SetWorldTransform(worldX, worldY, size, size, 0.f, false, false);
@@ -137,7 +143,21 @@ void LichView::ConfigureLich(const SpriteRegistrySO* registry, LichTier tier, fl
     SetPersistentRimLight(FamiliarRimColor, TierRimStrength(tier));
     PulseRimLight(FamiliarRimColor, 0.95f, 14);
     _spawnPopTicks = 10;
+    ConfigurePowerBuff();
+    if (LichPowerBuffVFX* buff = powerBuffVfx.Get()) buff->SetSpellPower(0.f);
     DisableAutoStepOnChildAnimators();
+}
+
+void LichView::ConfigurePowerBuff() {
+    if (LichPowerBuffVFX* buff = powerBuffVfx.Get())
+        buff->ConfigureForLich(static_cast<int>(currentTier), logicalHeight, BaseSortingOrder());
+}
+
+void LichView::UpdateSortingOrder(float worldY) {
+    const int before = BaseSortingOrder();
+    EntityViewBase::UpdateSortingOrder(worldY);
+    // The glow sits one order below the lich wherever the lich moves in depth.
+    if (BaseSortingOrder() != before) ConfigurePowerBuff();
 }
 
 void LichView::BindSprites(const SpriteRegistrySO* registry) {
@@ -330,6 +350,8 @@ void LichView::StepAnimationTick() {
     StepIfPlaying(auraAnimator.Get());
     StepIfPlaying(burnAnimator.Get());
     StepIfPlaying(slowAnimator.Get());
+    if (LichPowerBuffVFX* buff = powerBuffVfx.Get(); buff != nullptr && buff->SpellPower() > 0.001f)
+        buff->StepAnimationTick();
     StepCombatShaderTimers();
     _bobPhase += 0.105f + 0.06f * _spellPower01;
     if (_spawnPopTicks > 0) --_spawnPopTicks;
@@ -399,6 +421,7 @@ void LichView::SetWorldTransform(float worldX, float worldY, float, float, float
 void LichView::SetSpellPower(float spellPower01) {
     const float p = std::clamp(spellPower01, 0.f, 1.f);
     _spellPower01 = p;
+    if (LichPowerBuffVFX* buff = powerBuffVfx.Get()) buff->SetSpellPower(p);
     if (p > 0.01f) {
         const engine::Color c{FamiliarRimColor.r + (PoweredRimColor.r - FamiliarRimColor.r) * p,
                               FamiliarRimColor.g + (PoweredRimColor.g - FamiliarRimColor.g) * p,
@@ -425,6 +448,7 @@ void LichView::ResetForPool() {
     _visualOffsetX = _visualOffsetY = 0.f;
     _visualScalePulse = 1.f;
     _spawnPopTicks = 0;
+    if (LichPowerBuffVFX* buff = powerBuffVfx.Get()) buff->SetSpellPower(0.f);
 }
 
 }  // namespace gv

@@ -3,7 +3,7 @@
 // size comes from its tier. Large idle and cast clips (or a 2x2 sheet, or an animation set's cast
 // clips) follow the simulation's attack frame, with a short follow-through on the last two frames
 // after a long cast; a slow bob with a pop when summoned, a teal rim that turns violet with the
-// lich power channel, and a wand tip from which its shots leave.
+// lich power channel with the power buff glow, and a wand tip from which its shots leave.
 #include <array>
 #include <memory>
 
@@ -13,6 +13,7 @@
 namespace gv {
 
 struct MonsterAnimCalibrationEntry;
+class LichPowerBuffVFX;
 
 class LichView : public EntityViewBase {
 public:
@@ -26,6 +27,7 @@ public:
     static constexpr engine::Color PoweredRimColor{0.753f, 0.518f, 0.988f, 1.f};
 
     // Set on the template.
+    engine::Ref<LichPowerBuffVFX> powerBuffVfx;
     LichTier currentTier = LichTier::Normal;
     int attackFrameTicks = 3;
 
@@ -54,9 +56,11 @@ public:
     void SetWorldTransform(float worldX, float worldY, float widthPx, float heightPx, float rotationDeg, bool flipX,
                            bool flipY) override;
     void StepAnimationTick() override;
+    void UpdateSortingOrder(float worldY) override;
     void ResetForPool() override;
 
     // --- Read-outs ------------------------------------------------------------------------------
+    LichPowerBuffVFX* PowerBuffVfx() const { return powerBuffVfx.Get(); }
     LichTier CurrentTier() const { return currentTier; }
     AnimDirectionType CurrentDirection() const { return _currentDir; }
     bool IsUsingHd2x2Sheet() const { return _useHd2x2Sheet; }
@@ -79,6 +83,7 @@ private:
     void ShowPoseForFrame();
     void ApplyLargeClipState(bool forceRebind);
     void ApplyLevitationJuice();
+    void ConfigurePowerBuff();
 
     std::array<const Clip*, 4> _hitClips{};
     const Clip* _hd2x2Frames = nullptr;

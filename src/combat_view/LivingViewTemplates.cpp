@@ -6,6 +6,8 @@
 #include "combat_view/MeteorView.h"
 #include "combat_view/MonsterView.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "vfx/LichPowerBuffVFX.h"
 
 namespace gv {
 
@@ -18,7 +20,13 @@ void Build(engine::GameObject& root) {
 }  // namespace
 
 void LivingViewTemplates::Monster(engine::GameObject& root) { Build<MonsterView>(root); }
-void LivingViewTemplates::Lich(engine::GameObject& root) { Build<LichView>(root); }
+// The lich carries its power buff glow on a child of its own.
+void LivingViewTemplates::Lich(engine::GameObject& root) {
+    Build<LichView>(root);
+    auto* child = engine::GameObject::Create("LichPowerBuff", &root);
+    child->AddComponent<engine::SpriteRenderer>();
+    root.GetComponent<LichView>()->powerBuffVfx = child->AddComponent<LichPowerBuffVFX>();
+}
 void LivingViewTemplates::IceTower(engine::GameObject& root) { Build<IceTowerView>(root); }
 void LivingViewTemplates::Meteor(engine::GameObject& root) { Build<MeteorView>(root); }
 

@@ -4,11 +4,13 @@
 
 #include "core/DiagLogger.h"
 #include "core/Errors.h"
+#include "core/IVelkorSdkService.h"
 #include "sdk/SdkPayloadReader.h"
 #include "sdk/SdkText.h"
 #include "sdk/SdkToastSink.h"
 #include "sdk/StrictJsonValue.h"
 #include "sdk/VelkorSdkConstants.h"
+#include "sdk/VelkorSdkGrantJournal.h"
 #include "sdk/VelkorSdkLocalLedger.h"
 #include "sdk/VelkorSdkRewardParser.h"
 #include "sdk/VelkorSdkToastMapper.h"
@@ -59,6 +61,38 @@ VelkorSdkRedeemController::VelkorSdkRedeemController(VelkorSdkLocalLedger* ledge
       _toastSink(toastSink ? std::move(toastSink) : SdkToastSink::Default()),
       _utcNowMs(utcNowMs ? std::move(utcNowMs) : ClockFn(SystemUtcNowMs)) {
     if (_ledger == nullptr) throw ArgumentNullError("ledger");
+}
+
+VelkorSdkRedeemController::VelkorSdkRedeemController(IVelkorSdkService* sdk, VelkorSdkLocalLedger* ledger,
+                                                     ProgressService* progress, ToastSink toastSink, ClockFn utcNowMs)
+    : VelkorSdkRedeemController(
+          ledger, [sdk] { return sdk != nullptr && sdk->IsBootstrapReady() && sdk->IsSdkActiveRuntime(); },
+          [sdk] { return sdk != nullptr ? sdk->CurrentUserId() : std::string(); },
+          [sdk] { return sdk != nullptr ? sdk->SessionGeneration() : 0; },
+          [sdk](const std::string& code) {
+              if (sdk != nullptr) sdk->RedeemCode(code);
+          },
+          [ledger, progress](int32_t orbs, const std::string& key, int64_t now) {
+              return progress != nullptr && VelkorSdkGrantJournal::CommitGrant(*progress, *ledger,
+                                                                               VelkorSdkGrantJournal::Kind::Redeem, key,
+                                                                               orbs, false, now);
+          },
+          [sdk](const std::string& reason) {
+              if (sdk != nullptr) sdk->SaveCloudNow(reason);
+          },
+          std::move(toastSink), std::move(utcNowMs)) {
+    _sdk = sdk;
+    if (progress != nullptr) {
+        BeforeLedgerLookup = [ledger, progress] { VelkorSdkGrantJournal::RecoverInterruptedGrant(*progress, *ledger); };
+        BeforeLedgerLookup();  // a grant a killed process left half done
+    }
+    if (_sdk != nullptr)
+        _sdkEventToken = _sdk->SubscribeSdkEvent(
+            [this](const std::string& name, const std::string& payload) { HandleSdkEvent(name, payload); });
+}
+
+VelkorSdkRedeemController::~VelkorSdkRedeemController() {
+    if (_sdk != nullptr && _sdkEventToken != 0) _sdk->UnsubscribeSdkEvent(_sdkEventToken);
 }
 
 void VelkorSdkRedeemController::EmitUiState(const RedeemUiState& state) {

@@ -39,6 +39,14 @@ public:
     using ToastSink = std::function<void(const std::string& message, const std::string& mergeKey)>;
     using ClockFn = std::function<int64_t()>;
 
+    // The game's controller: its callbacks ask the SDK service and grant through the
+    // progress service (either may be null); subscribes to the SDK's events.
+    VelkorSdkRedeemController(IVelkorSdkService* sdk, VelkorSdkLocalLedger* ledger, ProgressService* progress,
+                              ToastSink toastSink = {}, ClockFn utcNowMs = {});
+    ~VelkorSdkRedeemController() override;
+    VelkorSdkRedeemController(const VelkorSdkRedeemController&) = delete;
+    VelkorSdkRedeemController& operator=(const VelkorSdkRedeemController&) = delete;
+
     // Every missing callback takes its default: not ready, no user, generation 0,
     // nothing sent, commit refused, no cloud save, the installed toast sink, the
     // system clock. ArgumentNullError for a missing ledger.
@@ -73,6 +81,8 @@ private:
     void ShowToast(const std::string& message, const std::string& mergeKey);
     bool RunCommit(int32_t orbs, const std::string& key, int64_t now);
 
+    IVelkorSdkService* _sdk = nullptr;
+    uint64_t _sdkEventToken = 0;
     VelkorSdkLocalLedger* _ledger;
     ReadyFn _isSdkReady;
     UserIdFn _getCurrentUserId;

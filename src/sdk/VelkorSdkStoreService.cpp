@@ -9,6 +9,7 @@
 #include "sdk/SdkText.h"
 #include "sdk/SdkToastSink.h"
 #include "sdk/VelkorSdkConstants.h"
+#include "sdk/VelkorSdkGrantJournal.h"
 #include "sdk/VelkorSdkLocalLedger.h"
 #include "sdk/VelkorSdkStoreCatalogResolver.h"
 #include "services/StandaloneShopService.h"
@@ -43,6 +44,8 @@ VelkorSdkStoreService::VelkorSdkStoreService(IVelkorSdkService* sdk, VelkorSdkLo
       _cacheScopeAppId(DefaultCacheScopeAppId),
       _cacheScopeEnvUrl(DefaultCacheScopeBaseUrl) {
     if (_ledger == nullptr) throw ArgumentNullError("ledger");
+    // A grant a killed process left half done is settled before any order is looked at.
+    if (_progress != nullptr) VelkorSdkGrantJournal::RecoverInterruptedGrant(*_progress, *_ledger);
     _cachedProductView.reserve(9);
     InitializeCatalogFromCacheOrFallback();
     if (_sdk != nullptr)

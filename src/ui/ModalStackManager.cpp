@@ -107,7 +107,7 @@ void ModalStackManager::Push(gv::DialogId dialogId, const std::any& payload, boo
     if (replace) CloseAll();
     BaseDialogView* view = Resolve(dialogId);
     if (view == nullptr) {
-        DiagLogger::Warn(Tag, "No dialog view or template is bound for DialogId." + EnumName(dialogId) + ".");
+        DiagLogger::Warn(Tag, "No dialog view or prefab bound for DialogId." + EnumName(dialogId) + ".");
         return;
     }
     PruneDestroyed();

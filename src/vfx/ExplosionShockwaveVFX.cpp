@@ -64,34 +64,15 @@ void Shock::FixedUpdate() {
 }
 
 void Shock::OnDestroy() {
-    if (engine::MeshRenderer* r = _renderer.Get()) {
-        r->mesh = nullptr;
-        if (_runtimeMaterial && r->sharedMaterial() == _runtimeMaterial) r->SetSharedMaterial(nullptr);
-    }
-    _mesh.reset();
-    _runtimeMaterial.reset();
+    VfxMeshUtility::TearDownMeshRig(_rig);
 }
 
 void Shock::EnsureSetup() {
-    if (_mesh) return;
-    engine::GameObject* go = GetGameObject();
-    auto* renderer = go->GetComponent<engine::MeshRenderer>();
-    _renderer = renderer ? renderer : go->AddComponent<engine::MeshRenderer>();
-    _mesh = std::make_shared<engine::Mesh>();
-    _mesh->name = "ExplosionShockwaveMesh";
-    _mesh->Vertices().assign(static_cast<size_t>(MaxParticleCapacity) * 4, engine::Vec3{});
-    _mesh->Colors().assign(static_cast<size_t>(MaxParticleCapacity) * 4, Color::Clear());
-    _mesh->SetUVs(VfxMeshUtility::BuildQuadUVs(MaxParticleCapacity));
-    _mesh->SetTriangles(VfxMeshUtility::BuildQuadTriangles(MaxParticleCapacity));
-    _renderer->mesh = _mesh;
-    if (additiveMaterial) {
-        _renderer->SetSharedMaterial(additiveMaterial);
-    } else {
-        _runtimeMaterial = VfxMeshUtility::CreateAdditiveMaterial(VfxMeshUtility::GetFallbackSparkTexture());
-        _renderer->SetSharedMaterial(_runtimeMaterial);
-    }
-    VfxMeshUtility::ConfigureSorting(_renderer.Get(), sortingLayerName, sortingOrder);
-    _renderer->SetEnabled(false);
+    if (_rig.IsBuilt()) return;
+    VfxMeshUtility::SetUpQuadMeshRig(*GetGameObject(),
+                                     {"ExplosionShockwaveMesh", MaxParticleCapacity, additiveMaterial,
+                                      VfxMeshUtility::GetFallbackSparkTexture(), sortingLayerName, sortingOrder},
+                                     _rig);
 }
 
 void Shock::PlayPreset(Preset preset, Vec2 centerWorld, ShockwaveUpdated onShockwaveUpdated, Completed onComplete,
@@ -112,7 +93,7 @@ void Shock::TriggerShockwaveAtmosphere(const PresetRow& row) {
     if (CombatLightingManager* lights = CombatLightingManager::Active()) {
         lights->AcquireLight(_center, VfxMeshUtility::GetSchoolHdrColor(row.School, 1.f, 1.f), row.LightRadius,
                              row.LightIntensity, row.LightSeconds, 0.25f);
-        // Camera shake: row.Trauma goes to the lighting manager's trauma once the camera shake exists.
+        lights->AddTrauma(row.Trauma);
     }
     engine::GameObject* parent = GetGameObject()->Parent();
     ArcaneRuneDecalVFX::Spawn(ArcaneRuneDecalVFX::RunePreset::SpellImpact, _center, row.DecalRadius,
@@ -134,7 +115,7 @@ void Shock::PlayCustom(Vec2 centerWorld, int particleCount, int maxLifetimeTicks
     _speedMultiplier = speedMult;
     _isActive = true;
 
-    VfxMeshUtility::ApplyTextureToPropertyBlock(_renderer.Get(), _block,
+    VfxMeshUtility::ApplyTextureToPropertyBlock(_rig.Renderer.Get(), _block,
                                                 texture ? texture : VfxMeshUtility::GetFallbackSparkTexture());
 
     for (int i = 0; i < _count; ++i) {
@@ -157,7 +138,7 @@ void Shock::PlayCustom(Vec2 centerWorld, int particleCount, int maxLifetimeTicks
         ApplyProbe(_pendingProbeSpeed, _pendingInitOffset);
         _hasPendingProbe = false;
     }
-    _renderer->SetEnabled(true);
+    _rig.Renderer->SetEnabled(true);
     DrawStartFrame();
 }
 
@@ -194,8 +175,8 @@ void Shock::ApplyProbe(float speed, float offset) {
 }
 
 void Shock::DrawStartFrame() {
-    auto& positions = _mesh->Vertices();
-    auto& colors = _mesh->Colors();
+    auto& positions = _rig.Mesh->Vertices();
+    auto& colors = _rig.Mesh->Colors();
     const Color32 color = VfxMeshUtility::ToColor32(_startColor);
     for (int i = 0; i < _count; ++i) {
         const size_t k = Idx(i);
@@ -205,12 +186,12 @@ void Shock::DrawStartFrame() {
     Upload();
 }
 
-void Shock::Upload() { VfxMeshUtility::ClearTrailingQuads(_mesh->Vertices(), _mesh->Colors(), _count, MaxParticleCapacity); }
+void Shock::Upload() { VfxMeshUtility::ClearTrailingQuads(_rig.Mesh->Vertices(), _rig.Mesh->Colors(), _count, MaxParticleCapacity); }
 
 bool Shock::StepTick() {
     if (!_isActive) return false;
-    auto& positions = _mesh->Vertices();
-    auto& colors = _mesh->Colors();
+    auto& positions = _rig.Mesh->Vertices();
+    auto& colors = _rig.Mesh->Colors();
     bool allFinished = true;
     for (int i = 0; i < _count; ++i) {
         const size_t k = Idx(i);
@@ -247,7 +228,7 @@ void Shock::Recycle() {
     _pendingInitOffset = 0.f;
     _isActive = false;
     _speedMultiplier = 1.f;
-    if (engine::MeshRenderer* r = _renderer.Get()) r->SetEnabled(false);
+    if (engine::MeshRenderer* r = _rig.Renderer.Get()) r->SetEnabled(false);
 }
 
 }  // namespace gv

@@ -13,6 +13,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "vfx/VfxMeshUtility.h"
 
 namespace engine {
 class Material;
@@ -89,8 +90,8 @@ public:
     engine::Vec2 ParticlePosition(int i) const { return {_posX[Idx(i)], _posY[Idx(i)]}; }
     engine::Vec2 ParticleVelocity(int i) const { return {_velX[Idx(i)], _velY[Idx(i)]}; }
     int ParticleLife(int i) const { return _life[Idx(i)]; }
-    engine::MeshRenderer* Renderer() const { return _renderer.Get(); }
-    const engine::Mesh* Mesh() const { return _mesh.get(); }
+    engine::MeshRenderer* Renderer() const { return _rig.Renderer.Get(); }
+    const engine::Mesh* Mesh() const { return _rig.Mesh.get(); }
 
     void Awake() override;
     void FixedUpdate() override;
@@ -104,9 +105,7 @@ private:
     void DrawStartFrame();
     void Upload();
 
-    engine::Ref<engine::MeshRenderer> _renderer;
-    std::shared_ptr<engine::Mesh> _mesh;
-    std::shared_ptr<engine::Material> _runtimeMaterial;
+    VfxMeshRig _rig;
     engine::MaterialPropertyBlock _block;
     std::array<float, MaxParticleCapacity> _posX{}, _posY{}, _velX{}, _velY{}, _baseAngle{};
     std::array<int, MaxParticleCapacity> _life{};

@@ -63,34 +63,15 @@ void Fx::FixedUpdate() {
 }
 
 void Fx::OnDestroy() {
-    if (engine::MeshRenderer* r = _renderer.Get()) {
-        r->mesh = nullptr;
-        if (_runtimeMaterial && r->sharedMaterial() == _runtimeMaterial) r->SetSharedMaterial(nullptr);
-    }
-    _mesh.reset();
-    _runtimeMaterial.reset();
+    VfxMeshUtility::TearDownMeshRig(_rig);
 }
 
 void Fx::EnsureSetup() {
-    if (_mesh) return;
-    engine::GameObject* go = GetGameObject();
-    auto* renderer = go->GetComponent<engine::MeshRenderer>();
-    _renderer = renderer ? renderer : go->AddComponent<engine::MeshRenderer>();
-    _mesh = std::make_shared<engine::Mesh>();
-    _mesh->name = "FractalChainLightningMesh";
-    _mesh->Vertices().assign(static_cast<size_t>(MaxPointQuads) * 4, engine::Vec3{});
-    _mesh->Colors().assign(static_cast<size_t>(MaxPointQuads) * 4, Color::Clear());
-    _mesh->SetUVs(VfxMeshUtility::BuildQuadUVs(MaxPointQuads));
-    _mesh->SetTriangles(VfxMeshUtility::BuildQuadTriangles(MaxPointQuads));
-    _renderer->mesh = _mesh;
-    if (additiveMaterial) {
-        _renderer->SetSharedMaterial(additiveMaterial);
-    } else {
-        _runtimeMaterial = VfxMeshUtility::CreateAdditiveMaterial(VfxMeshUtility::GetFallbackSparkTexture());
-        _renderer->SetSharedMaterial(_runtimeMaterial);
-    }
-    VfxMeshUtility::ConfigureSorting(_renderer.Get(), sortingLayerName, sortingOrder);
-    _renderer->SetEnabled(false);
+    if (_rig.IsBuilt()) return;
+    VfxMeshUtility::SetUpQuadMeshRig(*GetGameObject(),
+                                     {"FractalChainLightningMesh", MaxPointQuads, additiveMaterial,
+                                      VfxMeshUtility::GetFallbackSparkTexture(), sortingLayerName, sortingOrder},
+                                     _rig);
     _segmentPool.reserve(256);
     _activeBolts.reserve(16);
 }
@@ -100,15 +81,15 @@ void Fx::ApplyTexture(std::shared_ptr<engine::Texture> texture) {
     if (!texture) texture = VfxMeshUtility::GetFallbackSparkTexture();
     _useOrientedSegments = UsesOrientedSegments(texture->Width(), texture->Height());
     _segmentTextureAspect = SegmentAspect(texture->Width(), texture->Height());
-    VfxMeshUtility::ApplyTextureToPropertyBlock(_renderer.Get(), _block, texture);
+    VfxMeshUtility::ApplyTextureToPropertyBlock(_rig.Renderer.Get(), _block, texture);
 }
 
-void Fx::TriggerLightningFlash(Vec2 impact, float /*trauma*/) {
+void Fx::TriggerLightningFlash(Vec2 impact, float trauma) {
     CombatLightingManager* lights = CombatLightingManager::Active();
     if (lights == nullptr) return;
     const Color color = _lightType == LightType::Orb ? Color{0.32f, 0.92f, 1.f, 1.f} : Color{0.68f, 0.28f, 1.f, 1.f};
     lights->AcquireLight(impact, color, 155.f, 1.55f, 0.22f, 0.25f);
-    // Camera shake: the trauma goes to the lighting manager once the camera shake exists.
+    lights->AddTrauma(trauma);
 }
 
 void Fx::ClearBolts() {
@@ -157,7 +138,7 @@ void Fx::PlayBolt(Vec2 startWorld, Vec2 endWorld, bool isSingle, LightType type,
     ApplyTexture(std::move(overrideTexture));
     _activeBolts.push_back(RentBolt(startWorld, endWorld, isSingle));
     TriggerLightningFlash(endWorld, 0.2f);
-    _renderer->SetEnabled(true);
+    _rig.Renderer->SetEnabled(true);
 }
 
 void Fx::PlayChain(const std::vector<Vec2>& waypointsWorld, LightType type, NextHit onNextHit, Completed onComplete,
@@ -173,7 +154,7 @@ void Fx::PlayChain(const std::vector<Vec2>& waypointsWorld, LightType type, Next
     _onComplete = std::move(onComplete);
     _isActive = _chainPoints.size() >= 2;
     ApplyTexture(std::move(overrideTexture));
-    _renderer->SetEnabled(_isActive);
+    _rig.Renderer->SetEnabled(_isActive);
 }
 
 bool Fx::StepTick() {
@@ -192,7 +173,7 @@ bool Fx::StepTick() {
     const bool hopsRemain = _hasChain && _nextChainIndex < static_cast<int>(_chainPoints.size());
     if (hopsRemain || !_activeBolts.empty()) return true;
     _isActive = false;
-    _renderer->SetEnabled(false);
+    _rig.Renderer->SetEnabled(false);
     Completed done = std::move(_onComplete);
     _onComplete = nullptr;
     _onNextHit = nullptr;
@@ -351,8 +332,8 @@ void Fx::RecycleChain(BoltSegment* seg) {
 // --- Drawing ---
 
 int Fx::EmitPoints(const std::vector<Vec2>& points, Color32 color, int quad) {
-    auto& positions = _mesh->Vertices();
-    auto& colors = _mesh->Colors();
+    auto& positions = _rig.Mesh->Vertices();
+    auto& colors = _rig.Mesh->Colors();
     for (const Vec2& p : points) {
         if (quad >= MaxPointQuads) break;
         VfxMeshUtility::WriteQuad(positions, colors, quad++, p.x, p.y, kPointHalfSize, color);
@@ -361,8 +342,8 @@ int Fx::EmitPoints(const std::vector<Vec2>& points, Color32 color, int quad) {
 }
 
 int Fx::EmitOrientedSegments(const std::vector<std::array<float, 4>>& segments, Color32 color, int quad) {
-    auto& positions = _mesh->Vertices();
-    auto& colors = _mesh->Colors();
+    auto& positions = _rig.Mesh->Vertices();
+    auto& colors = _rig.Mesh->Colors();
     for (const auto& s : segments) {
         if (quad >= MaxPointQuads) break;
         const float dx = s[2] - s[0];
@@ -390,7 +371,7 @@ void Fx::RebuildMesh() {
         }
     }
     _drawnQuads = quad;
-    VfxMeshUtility::ClearTrailingQuads(_mesh->Vertices(), _mesh->Colors(), quad, MaxPointQuads);
+    VfxMeshUtility::ClearTrailingQuads(_rig.Mesh->Vertices(), _rig.Mesh->Colors(), quad, MaxPointQuads);
 }
 
 }  // namespace gv

@@ -97,8 +97,8 @@ public:
     // Segments made while building the last path (main path and branches), and the passes run.
     int LastSegmentCount() const { return _lastSegmentCount; }
     int LastPassCount() const { return _lastPassCount; }
-    engine::MeshRenderer* Renderer() const { return _renderer.Get(); }
-    const engine::Mesh* Mesh() const { return _mesh.get(); }
+    engine::MeshRenderer* Renderer() const { return _rig.Renderer.Get(); }
+    const engine::Mesh* Mesh() const { return _rig.Mesh.get(); }
 
     void Awake() override;
     void FixedUpdate() override;
@@ -123,9 +123,7 @@ private:
     void CollectSegments(BoltSegment* seg, std::vector<std::array<float, 4>>& segments);
     void RecycleChain(BoltSegment* seg);
 
-    engine::Ref<engine::MeshRenderer> _renderer;
-    std::shared_ptr<engine::Mesh> _mesh;
-    std::shared_ptr<engine::Material> _runtimeMaterial;
+    VfxMeshRig _rig;
     engine::MaterialPropertyBlock _block;
     std::vector<std::unique_ptr<BoltSegment>> _segmentStore;
     std::vector<BoltSegment*> _segmentPool;

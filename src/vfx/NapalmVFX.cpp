@@ -45,34 +45,15 @@ void NapalmVFX::OnDisable() { ReleaseStreamLight(); }
 
 void NapalmVFX::OnDestroy() {
     ReleaseStreamLight();
-    if (engine::MeshRenderer* r = _renderer.Get()) {
-        r->mesh = nullptr;
-        if (_runtimeMaterial && r->sharedMaterial() == _runtimeMaterial) r->SetSharedMaterial(nullptr);
-    }
-    _mesh.reset();
-    _runtimeMaterial.reset();
+    VfxMeshUtility::TearDownMeshRig(_rig);
 }
 
 void NapalmVFX::EnsureSetup() {
-    if (_mesh) return;
-    engine::GameObject* go = GetGameObject();
-    auto* renderer = go->GetComponent<engine::MeshRenderer>();
-    _renderer = renderer ? renderer : go->AddComponent<engine::MeshRenderer>();
-    _mesh = std::make_shared<engine::Mesh>();
-    _mesh->name = "NapalmStreamMesh";
-    _mesh->Vertices().assign(static_cast<size_t>(MaxParticles) * 4, engine::Vec3{});
-    _mesh->Colors().assign(static_cast<size_t>(MaxParticles) * 4, Color::Clear());
-    _mesh->SetUVs(VfxMeshUtility::BuildQuadUVs(MaxParticles));
-    _mesh->SetTriangles(VfxMeshUtility::BuildQuadTriangles(MaxParticles));
-    _renderer->mesh = _mesh;
-    if (additiveMaterial) {
-        _renderer->SetSharedMaterial(additiveMaterial);
-    } else {
-        _runtimeMaterial = VfxMeshUtility::CreateAdditiveMaterial(VfxMeshUtility::GetFallbackSoftCircleTexture());
-        _renderer->SetSharedMaterial(_runtimeMaterial);
-    }
-    VfxMeshUtility::ConfigureSorting(_renderer.Get(), sortingLayerName, sortingOrder);
-    _renderer->SetEnabled(false);
+    if (_rig.IsBuilt()) return;
+    VfxMeshUtility::SetUpQuadMeshRig(*GetGameObject(),
+                                     {"NapalmStreamMesh", MaxParticles, additiveMaterial,
+                                      VfxMeshUtility::GetFallbackSoftCircleTexture(), sortingLayerName, sortingOrder},
+                                     _rig);
 }
 
 void NapalmVFX::BeginStream(StreamType streamType, Vec2 originWorld, float speed, float angleDeg,
@@ -105,10 +86,10 @@ void NapalmVFX::BeginStream(StreamType streamType, Vec2 originWorld, float speed
         texture = iceTexture;
     }
     if (overrideTexture) texture = std::move(overrideTexture);
-    VfxMeshUtility::ApplyTextureToPropertyBlock(_renderer.Get(), _block,
+    VfxMeshUtility::ApplyTextureToPropertyBlock(_rig.Renderer.Get(), _block,
                                                 texture ? texture : VfxMeshUtility::GetFallbackSoftCircleTexture());
     UpdateAim(speed, angleDeg);
-    _renderer->SetEnabled(true);
+    _rig.Renderer->SetEnabled(true);
     RebuildMesh();
     UpdateStreamLight();
 }
@@ -247,8 +228,8 @@ void NapalmVFX::ReleaseStreamLight() {
 }
 
 void NapalmVFX::RebuildMesh() {
-    auto& positions = _mesh->Vertices();
-    auto& colors = _mesh->Colors();
+    auto& positions = _rig.Mesh->Vertices();
+    auto& colors = _rig.Mesh->Colors();
     int quad = 0;
     for (int i = _stPoint; i < _stPoint + _count; ++i) {
         const Particle& p = _particles[static_cast<size_t>(i)];
@@ -269,7 +250,7 @@ void NapalmVFX::Recycle() {
     _onParticleHitQuery = nullptr;
     _onComplete = nullptr;
     ReleaseStreamLight();
-    if (engine::MeshRenderer* r = _renderer.Get()) r->SetEnabled(false);
+    if (engine::MeshRenderer* r = _rig.Renderer.Get()) r->SetEnabled(false);
 }
 
 }  // namespace gv

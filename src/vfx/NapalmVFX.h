@@ -13,6 +13,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "vfx/VfxMeshUtility.h"
 
 namespace engine {
 class Material;
@@ -88,8 +89,8 @@ public:
     const Particle& LiveParticle(int i) const { return _particles[static_cast<size_t>(_stPoint + i)]; }
     int DrawnQuadCount() const { return _drawnQuads; }
     int StreamLightHandle() const { return _streamLightHandle; }
-    engine::MeshRenderer* Renderer() const { return _renderer.Get(); }
-    const engine::Mesh* Mesh() const { return _mesh.get(); }
+    engine::MeshRenderer* Renderer() const { return _rig.Renderer.Get(); }
+    const engine::Mesh* Mesh() const { return _rig.Mesh.get(); }
 
     void Awake() override;
     void FixedUpdate() override;
@@ -105,9 +106,7 @@ private:
     void ReleaseStreamLight();
     void RebuildMesh();
 
-    engine::Ref<engine::MeshRenderer> _renderer;
-    std::shared_ptr<engine::Mesh> _mesh;
-    std::shared_ptr<engine::Material> _runtimeMaterial;
+    VfxMeshRig _rig;
     engine::MaterialPropertyBlock _block;
     std::array<Particle, MaxParticles> _particles{};
     float _spawnCenterX = 0.f, _spawnCenterY = 0.f;

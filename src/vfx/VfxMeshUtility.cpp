@@ -7,7 +7,10 @@
 #include <string>
 
 #include "core/Numeric.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -105,6 +108,41 @@ void VfxMeshUtility::ConfigureSorting(engine::Renderer* renderer, std::string_vi
     if (renderer == nullptr) return;
     if (!sortingLayerName.empty()) renderer->SetSortingLayerName(sortingLayerName);
     renderer->sortingOrder = sortingOrder;
+}
+
+void VfxMeshUtility::SetUpQuadMeshRig(engine::GameObject& owner, const QuadMeshRigSpec& spec, VfxMeshRig& rig) {
+    if (rig.IsBuilt()) return;
+    auto* renderer = owner.GetComponent<engine::MeshRenderer>();
+    rig.Renderer = renderer ? renderer : owner.AddComponent<engine::MeshRenderer>();
+    const size_t vertices = static_cast<size_t>(std::max(spec.MaxQuads, 0)) * 4;
+    rig.Mesh = std::make_shared<engine::Mesh>();
+    rig.Mesh->name = spec.MeshName;
+    rig.Mesh->Vertices().assign(vertices, Vec3{});
+    rig.Mesh->Colors().assign(vertices, Color::Clear());
+    rig.Mesh->SetUVs(BuildQuadUVs(spec.MaxQuads));
+    rig.Mesh->SetTriangles(BuildQuadTriangles(spec.MaxQuads));
+    rig.Renderer->mesh = rig.Mesh;
+    if (spec.TemplateMaterial) {
+        rig.Renderer->SetSharedMaterial(spec.TemplateMaterial);
+    } else {
+        rig.RuntimeMaterial = CreateAdditiveMaterial(spec.FallbackTexture);
+        rig.Renderer->SetSharedMaterial(rig.RuntimeMaterial);
+    }
+    ConfigureSorting(rig.Renderer.Get(), spec.SortingLayerName, spec.SortingOrder);
+    if (spec.StartHidden) rig.Renderer->SetEnabled(false);
+}
+
+void VfxMeshUtility::TearDownMeshRig(VfxMeshRig& rig) {
+    if (engine::MeshRenderer* r = rig.Renderer.Get()) {
+        if (r->mesh == rig.Mesh) r->mesh = nullptr;
+        if (rig.RuntimeMaterial && r->sharedMaterial() == rig.RuntimeMaterial) r->SetSharedMaterial(nullptr);
+    }
+    rig.Mesh.reset();
+    rig.RuntimeMaterial.reset();
+}
+
+int VfxMeshUtility::WorldTextGlyphPixels(int fontSize) {
+    return std::max(1, SafeRoundToInt(static_cast<float>(fontSize) * 0.1f));
 }
 
 std::vector<Vec2> VfxMeshUtility::BuildQuadUVs(int maxQuads) {

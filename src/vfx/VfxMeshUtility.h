@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
+class GameObject;
 class Material;
 class MaterialPropertyBlock;
+class Mesh;
+class MeshRenderer;
 class Renderer;
 class Texture;
 }  // namespace engine
@@ -24,6 +28,26 @@ struct Color32 {
     uint8_t r = 0, g = 0, b = 0, a = 0;
     constexpr bool operator==(const Color32&) const = default;
     constexpr engine::Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+};
+
+// What a procedurally drawn effect owns for drawing: its object's mesh renderer, the mesh it made,
+// and the run-time material it made when its template gave none.
+struct VfxMeshRig {
+    engine::Ref<engine::MeshRenderer> Renderer;
+    std::shared_ptr<engine::Mesh> Mesh;
+    std::shared_ptr<engine::Material> RuntimeMaterial;
+    bool IsBuilt() const { return Mesh != nullptr; }
+};
+
+// How a pooled effect's fixed-capacity quad mesh is set up.
+struct QuadMeshRigSpec {
+    const char* MeshName = "";
+    int MaxQuads = 0;
+    std::shared_ptr<engine::Material> TemplateMaterial;   // none: a run-time additive material
+    std::shared_ptr<engine::Texture> FallbackTexture;     // the run-time material's texture
+    std::string_view SortingLayerName;
+    int SortingOrder = 0;
+    bool StartHidden = true;                              // false: the renderer stays as the object has it
 };
 
 class VfxMeshUtility {
@@ -57,6 +81,18 @@ public:
     // Collapses quads activeQuads..capacity-1 onto the origin with transparent black.
     static void ClearTrailingQuads(std::vector<engine::Vec3>& positions, std::vector<engine::Color>& colors,
                                    int activeQuads, int capacity);
+
+    // Takes (or adds) the object's mesh renderer, gives it a mesh of MaxQuads collapsed quads with
+    // the shared quad UVs and triangles, the template material or a run-time additive one, and the
+    // sorting; nothing when the rig is already built.
+    static void SetUpQuadMeshRig(engine::GameObject& owner, const QuadMeshRigSpec& spec, VfxMeshRig& rig);
+    // Takes the rig's mesh (and its run-time material, when the renderer still shows it) off the
+    // renderer and lets both go; for the owner's destruction.
+    static void TearDownMeshRig(VfxMeshRig& rig);
+
+    // Glyph height in pixels of a world text of the given font size: the battle's world texts state
+    // their sizes in tenths of a pixel (a label of size 420 draws 42-pixel glyphs); at least 1.
+    static int WorldTextGlyphPixels(int fontSize);
 
     static float SmoothStep01(float edge0, float edge1, float x);
 

@@ -1,7 +1,9 @@
 // The game played through its screens on the headless engine with mouse clicks:
 // a new profile boots from the intro to the camp, goes to the world map and taps the
 // first territory, its battle starts; the battle is interrupted, and the next run
-// offers it again at the camp and resumes it.
+// offers it again at the camp and resumes it; the player speeds it up and wins it with
+// flicks of the sling aimed at the monsters, reads the summary and goes back to the map,
+// where the next territory has opened, as the profile on disk says too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "combat_view/CombatSceneController.h"
+#include "ai/WhispGroupEntity.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
 #include "core/IHelpTriggerService.h"
@@ -23,13 +26,16 @@
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "input/MagicFieldInputController.h"
 #include "levels/BattleSession.h"
 #include "simulation/WorldModel.h"
 #include "services/AppBootstrap.h"
+#include "services/SaveService.h"
 #include "services/ScreenRouter.h"
 #include "engine/core/Templates.h"
 #include "app/ScreenSceneKit.h"
@@ -37,6 +43,7 @@
 #include "ui/ModalStackManager.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
+#include "ui/dialogs/SummaryDialogView.h"
 #include "ui/screens/CombatScreen.h"
 #include "ui/screens/WorldMapScreen.h"
 
@@ -128,11 +135,50 @@ protected:
         ClickAt({p.x, p.y});
     }
 
+    // A guide card that holds the battle is read and closed with its OK button.
+    void CloseGuideCards(const CombatScreen& combat) {
+        for (int i = 0; i < 10 && combat.modalStack->TopDialogId() == DialogId::HelpTopic; ++i) Click("BtnOk");
+    }
+    // The monster nearest the magic field: the one about to reach the tower.
+    static const BaseModel* NearestMonster(const WorldModel& world) {
+        const BaseModel* best = nullptr;
+        for (const auto& c : world.Creeps) {
+            // A whisp group is an invisible centre; its whisps are the targets.
+            if (!c->IsActive || c->IsDestroyed || dynamic_cast<const WhispGroupEntity*>(c.get()) != nullptr) continue;
+            if (best == nullptr || c->Y < best->Y) best = c.get();
+        }
+        return best;
+    }
+    // A flick of the sling toward a point of the field (reference pixels), with the mouse:
+    // pressed in the magic field under the middle of the beam, released two frames later
+    // on the way to the point, so the spell leaves the beam toward it.
+    void FlickAt(const CombatSceneController& driver, engine::Vec2 target) {
+        const engine::Vec2 start{240.f, 40.f};
+        engine::Vec2 way = target - start;
+        const float length = way.Length();
+        if (length < 1.f) return;
+        way = way / length;
+        const engine::Camera* camera = driver.combatCamera.Get();
+        auto onScreen = [camera](engine::Vec2 ref) {
+            const engine::Vec3 p = camera->WorldToScreenPoint({ref.x, ref.y, 0.f});
+            return engine::Vec2{p.x, p.y};
+        };
+        engine::Input::InjectMouseMove(onScreen(start));
+        engine::Input::InjectMouseButton(engine::MouseButton::Left, true, onScreen(start));
+        Frame();
+        engine::Input::InjectMouseMove(onScreen(start + way * 30.f));
+        Frame();
+        const engine::Vec2 release = onScreen(start + way * 60.f);
+        engine::Input::InjectMouseMove(release);
+        engine::Input::InjectMouseButton(engine::MouseButton::Left, false, release);
+        Frame();
+    }
+
     fs::path dataDir;
     std::unique_ptr<engine::Application> app;
 };
 
-TEST_F(GameFlowEndToEndTest, ANewProfileReachesTheFirstBattleAndTheNextRunResumesIt) {
+TEST_F(GameFlowEndToEndTest, ANewProfileFightsTheFirstBattleResumesItOnTheNextRunAndWinsIt) {
     Launch();
     ASSERT_TRUE(WaitFor(ScreenId::Home)) << "intro and loader hand over to the camp";
     Click("ExpeditionKeystone");
@@ -193,6 +239,60 @@ TEST_F(GameFlowEndToEndTest, ANewProfileReachesTheFirstBattleAndTheNextRunResume
     ASSERT_NE(driver, nullptr);
     ASSERT_NE(driver->Session(), nullptr);
     EXPECT_GE(driver->Session()->World->SimulationTick, tickAtPause) << "the battle goes on from where it was left";
+
+    // The guide's next card, then double speed from the HUD and a flick at the nearest monster
+    // every few ticks; each card that comes up is read and closed.
+    combat = engine::FindObjectOfType<CombatScreen>();
+    ASSERT_NE(combat, nullptr);
+    CloseGuideCards(*combat);
+    EXPECT_FALSE(combat->IsPaused());
+    Click("BtnBattleSpeed");
+    ASSERT_EQ(GameConfig::BattleSpeedMultiplier(), 2);
+    const WorldModel& world = *driver->World();
+    int flicks = 0, launched = 0;
+    MagicFieldInputController& input = *driver->InputController();
+    const auto shots = input.OnSlingDragEnded.Subscribe([&](bool shot, engine::Vec2, float) { launched += shot; });
+    for (int frame = 0; frame < 60 * 90 && !world.IsBattleEnded; ++frame) {
+        if (combat->modalStack->HasOpenDialogs()) {
+            ASSERT_EQ(combat->modalStack->TopDialogId(), DialogId::HelpTopic);
+            CloseGuideCards(*combat);
+            continue;
+        }
+        if (const BaseModel* monster = NearestMonster(world)) {
+            FlickAt(*driver, {monster->X * CombatSceneController::ReferenceWidth,
+                              monster->Y * CombatSceneController::ReferenceHeight});
+            ++flicks;
+        }
+        Frame();
+    }
+    input.OnSlingDragEnded.Unsubscribe(shots);
+    ASSERT_TRUE(world.IsBattleEnded) << flicks << " flicks, wave " << world.Stats.waveNum;
+    EXPECT_GT(launched, world.Stats.monstersKilled / 2) << "the flicks cast the spells that won";
+    EXPECT_EQ(world.CountActiveTargetHouses(), static_cast<int32_t>(world.TargetHouses.size())) << "no tower lost";
+
+    // The summary tells of the victory; its map button leads back to the world map.
+    for (int i = 0; i < 60 && combat->modalStack->TopDialogId() != DialogId::Summary; ++i) Frame();
+    ASSERT_EQ(combat->modalStack->TopDialogId(), DialogId::Summary);
+    auto* summary = engine::FindObjectOfType<SummaryDialogView>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->headerTitleText->text, "Victory!");
+    EXPECT_EQ(summary->CurrentTargets().kills, world.Stats.monstersKilled);
+    EXPECT_EQ(summary->CurrentTargets().towersLost, 0);
+    Frame(90);  // the count-up
+    Click("BtnMap");
+    ASSERT_TRUE(WaitFor(ScreenId::WorldMap));
+    map = engine::FindObjectOfType<WorldMapScreen>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(Find("Done_h_1"), nullptr) << "h_1 carries its done badge";
+    ASSERT_EQ(map->AvailableNodes().size(), 1u);
+    EXPECT_EQ(map->AvailableNodes()[0].NodeRoot->Name(), "NodeRoot_h_2");
+
+    // The profile on disk says the same.
+    SaveService disk(dataDir.string());
+    disk.LoadAll();
+    EXPECT_TRUE(disk.Profile().IsLevelCompleted("h_1", GameMode::Normal));
+    EXPECT_FALSE(disk.Profile().IsLevelCompleted("h_2", GameMode::Normal));
+    EXPECT_FALSE(disk.HasActiveBattleSnapshot()) << "the won battle is not offered again";
 }
 
 }  // namespace

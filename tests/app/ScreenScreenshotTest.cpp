@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/GameEvents.h"
 #include "core/IHelpTriggerService.h"
 #include "core/ILocalizationService.h"
 #include "core/IProgressService.h"
@@ -159,6 +160,16 @@ TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
     ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
     AppBootstrap::Instance()->BackKeyInterceptor();
     ShootCurrent("07_Combat", 10, "combat_pause.png");
+}
+
+TEST_F(ScreenScreenshotTest, TheSummaryOfAWonBattle) {
+    AppBootstrap::EnsureBootstrapped();
+    for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("07_Combat"));
+    app->StepFrames(30, 1.0 / 60.0);
+    GameEventBus::Publish(BattleEndedEvent{.LevelId = "h_1", .Mode = GameMode::Normal, .Victory = true,
+                                           .MonstersKilled = 30, .TowersLost = 0, .WaveReached = 5, .OrbsFound = 1});
+    ShootCurrent("07_Combat", 80, "combat_summary.png");  // the count-up and the pop-in have ended
 }
 
 }  // namespace

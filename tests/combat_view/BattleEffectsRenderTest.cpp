@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,9 +32,19 @@
 #include "engine/render/SortingLayers.h"
 #include "levels/LevelLoader.h"
 #include "simulation/WorldModel.h"
+#include "combat_view/LichView.h"
+#include "combat_view/SpriteImageCache.h"
+#include "engine/core/DestroyQueue.h"
+#include "engine/render/Sprite.h"
+#include "vfx/AddOrbFloatingTextVFX.h"
 #include "vfx/ArcaneRuneDecalVFX.h"
+#include "vfx/BloomPulseVFX.h"
 #include "vfx/CombatLightingManager.h"
+#include "vfx/DeadLandFanVFX.h"
 #include "vfx/ExplosionShockwaveVFX.h"
+#include "vfx/LichPowerBuffVFX.h"
+#include "vfx/ManaRestoreSiphonVFX.h"
+#include "vfx/ThermalResonancePopupVFX.h"
 #include "vfx/FractalChainLightningVFX.h"
 #include "vfx/NapalmVFX.h"
 
@@ -67,9 +78,12 @@ protected:
         RealSizeManager::InitializeFromJson(sizes);
         engine::Random::InitState(31);
         ArcaneRuneDecalVFX::SetExternalSimulationStepping(true);
+        ThermalResonancePopupVFX::ResetForTests();
+        ThermalResonancePopupVFX::SetExternalSimulationStepping(true);
         LayMap("h_6");
     }
     void TearDown() override {
+        ThermalResonancePopupVFX::ResetForTests();
         ArcaneRuneDecalVFX::ResetForTests();
         RealSizeManager::Clear();
         GameConfig::ResetForTests();
@@ -99,6 +113,7 @@ protected:
         battle = engine::GameObject::Create("Battle");
         auto* background = engine::GameObject::Create("Background", battle);
         groundEffects = engine::GameObject::Create("GroundEffects", battle);
+        entities = engine::GameObject::Create("Entities", battle);
         effects = engine::GameObject::Create("Effects", battle);
         auto* cameraGo = engine::GameObject::Create("Main Camera", battle);
         cameraGo->GetTransform()->SetPosition({240.f, 400.f, -10.f});
@@ -162,9 +177,25 @@ protected:
         EXPECT_LT(MeanChange(bare, after, where), 1.0) << name << " stayed on screen after it stopped";
     }
 
+    // As above, for an effect whose place is known only once it plays.
+    void Shoot(const std::string& name, Box, const std::function<void()>& spawn, const std::function<void()>& stop,
+               const std::function<Box()>& where) {
+        const auto bare = Render();
+        spawn();
+        const Box box = where();
+        const auto shot = Render();
+        const std::string path = OutputPath(name);
+        ASSERT_TRUE(engine::Screenshot::SavePNG(path, shot, kWidth, kHeight));
+        std::printf("battle effect picture: %s\n", path.c_str());
+        EXPECT_GT(MeanChange(bare, shot, box), 6.0) << name << " left no visible mark";
+        stop();
+        EXPECT_LT(MeanChange(bare, Render(), box), 1.0) << name << " stayed on screen after it stopped";
+    }
+
     engine::GraphicsDevice* device = nullptr;
     engine::GameObject* battle = nullptr;
     engine::GameObject* groundEffects = nullptr;
+    engine::GameObject* entities = nullptr;
     engine::GameObject* effects = nullptr;
     CombatLightingManager* lights = nullptr;
 };
@@ -266,6 +297,124 @@ TEST_F(BattleEffectsRenderTest, NapalmStreamsOfFireAndIce) {
                   lights->ReleaseAllLights();
               });
     }
+}
+
+TEST_F(BattleEffectsRenderTest, BloomPulsesOfEachSchool) {
+    auto* fx = Make<BloomPulseVFX>(catalog.vfxBloomPulsePrefab, effects);
+    ASSERT_NE(fx, nullptr) << "the bloom template carries the effect";
+    fx->SetAutoStep(false);
+    struct Row {
+        const char* name;
+        int school;
+    };
+    for (const Row& row : {Row{"bloom_fire", 1}, Row{"bloom_ice", 2}, Row{"bloom_death", 3}}) {
+        Shoot(row.name, {200.f, 360.f, 280.f, 440.f},
+              [&] {
+                  fx->Play({240.f, 400.f}, row.school, 1.5f);
+                  for (int tick = 0; tick < 6; ++tick) fx->StepTick();
+              },
+              [&] {
+                  fx->Recycle();
+                  lights->ReleaseAllLights();
+              });
+    }
+}
+
+TEST_F(BattleEffectsRenderTest, OrbGainPopup) {
+    auto* fx = Make<AddOrbFloatingTextVFX>(catalog.vfxAddOrbTextPrefab, effects);
+    ASSERT_NE(fx, nullptr) << "the orb gain template carries the effect";
+    fx->SetAutoStep(false);
+    fx->orbGainSprite = SpriteImageCache::GetSprite(&registry, "orbs_icon_gain");
+    ASSERT_NE(fx->orbGainSprite, nullptr);
+    // Mid-life: risen by 16 ticks x 1.6 pixels, fully grown. The icon sits right of the anchor.
+    Shoot("orb_gain_popup", {250.f, 390.f, 300.f, 440.f},
+          [&] {
+              fx->Play({240.f, 390.f}, 5);
+              for (int tick = 0; tick < 16; ++tick) fx->StepTick();
+          },
+          [&] {
+              while (fx->StepTick()) {
+              }
+              lights->ReleaseAllLights();
+          });
+}
+
+TEST_F(BattleEffectsRenderTest, ManaSiphonMotes) {
+    auto* fx = Make<ManaRestoreSiphonVFX>(catalog.vfxManaRestoreSiphonPrefab, effects);
+    ASSERT_NE(fx, nullptr) << "the siphon template carries the effect";
+    fx->SetAutoStep(false);
+    const auto fireMote = SpriteImageCache::GetSprite(&registry, "point_fire");
+    Box motes{};
+    Shoot("mana_siphon", {0.f, 0.f, 0.f, 0.f},
+          [&] {
+              fx->Launch({380.f, 640.f}, 4.f, fireMote ? fireMote->texture() : nullptr);
+              for (int tick = 0; tick < 10; ++tick) fx->StepTick();
+          },
+          [&] {
+              while (fx->StepTick()) {
+              }
+              lights->ReleaseAllLights();
+          },
+          [&]() -> Box {
+              motes = {480.f, 800.f, 0.f, 0.f};
+              for (int i = 0; i < ManaRestoreSiphonVFX::ParticleCount; ++i) {
+                  const engine::Vec2 p = fx->MotePosition(i);
+                  motes = {std::min(motes.x0, p.x - 20.f), std::min(motes.y0, p.y - 20.f),
+                           std::max(motes.x1, p.x + 20.f), std::max(motes.y1, p.y + 20.f)};
+              }
+              return motes;
+          });
+}
+
+TEST_F(BattleEffectsRenderTest, ThermalResonancePopup) {
+    Shoot("thermal_resonance_popup", {190.f, 400.f, 290.f, 460.f},
+          [&] {
+              ThermalResonancePopupVFX::Spawn({240.f, 400.f}, 2.f, effects);
+              for (int tick = 0; tick < 14; ++tick) {
+                  ThermalResonancePopupVFX::StepAllActive(1.f / 60.f);
+                  ArcaneRuneDecalVFX::StepAllActive(1.f / 60.f);
+              }
+          },
+          [&] {
+              ThermalResonancePopupVFX::ReleaseAllPooled();
+              ArcaneRuneDecalVFX::ReleaseAllPooled();
+              lights->ReleaseAllLights();
+          });
+}
+
+TEST_F(BattleEffectsRenderTest, DeadLandFan) {
+    auto* fx = Make<DeadLandFanVFX>(catalog.vfxDeadLandFanPrefab, groundEffects);
+    ASSERT_NE(fx, nullptr) << "the dead-land template carries the effect";
+    fx->SetAutoStep(false);
+    Shoot("dead_land_fan", {20.f, 60.f, 460.f, 740.f},
+          [&] {
+              fx->Activate(600);
+              for (int tick = 0; tick < 120; ++tick) fx->StepTick();
+          },
+          [&] {
+              fx->ForceStop(false);
+              lights->ReleaseAllLights();
+          });
+}
+
+TEST_F(BattleEffectsRenderTest, LichPowerBuffGlow) {
+    auto* lich = Make<LichView>(catalog.lichPrefab, entities);
+    ASSERT_NE(lich, nullptr);
+    ASSERT_NE(lich->PowerBuffVfx(), nullptr) << "the lich template carries its power buff";
+    lich->ConfigureLich(&registry, LichTier::Boss, 240.f, 400.f, 0.f, 0.f);
+    lich->SetSpellPower(0.f);
+    for (int tick = 0; tick < 12; ++tick) lich->StepAnimationTick();
+    // The same lich, held still, without and with the channel's power: the glow and its ring show.
+    const auto plain = Render();
+    lich->SetSpellPower(1.f);
+    const auto powered = Render();
+    const std::string path = OutputPath("lich_power_buff");
+    ASSERT_TRUE(engine::Screenshot::SavePNG(path, powered, kWidth, kHeight));
+    std::printf("battle effect picture: %s\n", path.c_str());
+    const Box aura{190.f, 330.f, 290.f, 470.f};
+    EXPECT_GT(MeanChange(plain, powered, aura), 6.0) << "the glow left no visible mark";
+    lich->SetSpellPower(0.f);
+    EXPECT_LT(MeanChange(plain, Render(), aura), 1.0) << "the glow stayed without power";
 }
 
 }  // namespace

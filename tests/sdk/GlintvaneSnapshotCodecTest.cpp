@@ -9,7 +9,10 @@
 #include "../services/ServiceTestSupport.h"
 #include "core/Errors.h"
 #include "core/GameEvents.h"
+#include "../support/LogCapture.h"
 #include "sdk/GlintvaneSnapshotCodec.h"
+#include "sdk/GlintvaneSnapshotProvider.h"
+#include "sdk/StrictJsonValue.h"
 #include "sdk/VelkorSdkLocalLedger.h"
 #include "services/SaveService.h"
 
@@ -267,6 +270,28 @@ TEST_F(GlintvaneSnapshotCodecTest, FailedApplyLeavesEveryRecordAsItWas) {
     VelkorSdkLocalLedger reread(ledgerDir.Path());
     EXPECT_EQ(reread.ProcessedTransactions(), (std::set<std::string>{"local-tx"}));
     EXPECT_EQ(reread.WalletTimestampUtcMs(), 100);
+}
+
+TEST_F(GlintvaneSnapshotCodecTest, ProviderLogsWhatPassedAndNothingOnFailure) {
+    GlintvaneSnapshotProvider provider(&codec);
+    LogCapture log;
+    const std::string built = provider.BuildSnapshot();
+    EXPECT_EQ(built, DefaultSnapshot);
+    const std::string described =
+        "bytes=661 hash8=" + StrictJsonValue::Sha256HexPrefix8(DefaultSnapshot) + " schema=1";
+    EXPECT_TRUE(log.Contains("host_cloud_snapshot_built " + described));
+    EXPECT_EQ(provider.MigrateSnapshot("{}"), DefaultSnapshot);
+    EXPECT_FALSE(provider.HasPersistableData("{}"));
+    EXPECT_THROW(provider.ApplySnapshot(R"({"schemaVersion":9})"), InvalidOperationError);
+    EXPECT_FALSE(log.Contains("host_cloud_merge_applied"));
+    provider.ApplySnapshot(DefaultSnapshot);
+    EXPECT_TRUE(log.Contains("host_cloud_merge_applied " + described));
+    try {
+        GlintvaneSnapshotProvider missing(nullptr);
+        FAIL();
+    } catch (const ArgumentNullError& error) {
+        EXPECT_EQ(error.ParamName(), "codec");
+    }
 }
 
 TEST(GlintvaneSnapshotCodecConstruction, RequiresSaveServiceAndLedger) {

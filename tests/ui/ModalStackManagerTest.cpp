@@ -204,7 +204,7 @@ TEST_F(ModalStackManagerTest, UnboundIdsWarnAndNoneIsSilent) {
     stack->OpenDialog(DialogId::Ok, {});
     capture.Clear();
     stack->OpenDialog(DialogId::Credits, {});
-    EXPECT_EQ(capture.Warnings("[TMV:MODAL] No dialog view or template is bound for DialogId.Credits."), 1);
+    EXPECT_EQ(capture.Warnings("[TMV:MODAL] No dialog view or prefab bound for DialogId.Credits."), 1);
     stack->OpenDialog(DialogId::None, {});
     EXPECT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(stack->StackDepth(), 1);

@@ -194,7 +194,7 @@ TEST_F(ExplosionTest, ShockwaveCallbackGetsTheSquaredDistance) {
     EXPECT_NEAR(got, 25.f, 1e-3f);
 }
 
-TEST_F(ExplosionTest, PresetFlashesLightAndLaysADecal) {
+TEST_F(ExplosionTest, PresetFlashesLightShakesAndLaysADecal) {
     // Without a lighting manager: still plays, still lays its circle under the effect's parent.
     fx->PlayPreset(Shock::Preset::Meteor, {120.f, 500.f});
     EXPECT_TRUE(fx->IsActive());
@@ -203,9 +203,11 @@ TEST_F(ExplosionTest, PresetFlashesLightAndLaysADecal) {
     const int before = lights->GetActivePointLightCount();
     fx->PlayPreset(Shock::Preset::DeathSpirit, {120.f, 500.f});
     EXPECT_EQ(lights->GetActivePointLightCount(), before + 1);
+    EXPECT_FLOAT_EQ(lights->CurrentTrauma(), 0.38f);
     EXPECT_EQ(ArcaneRuneDecalVFX::PooledActiveCount(), 2);
-    fx->PlayCustom({0.f, 0.f}, 5, 5, 1.f, {}, {}, nullptr);  // a custom ring has no light or circle
+    fx->PlayCustom({0.f, 0.f}, 5, 5, 1.f, {}, {}, nullptr);  // a custom ring has no light, shake or circle
     EXPECT_EQ(lights->GetActivePointLightCount(), before + 1);
+    EXPECT_FLOAT_EQ(lights->CurrentTrauma(), 0.38f);
     EXPECT_EQ(ArcaneRuneDecalVFX::PooledActiveCount(), 2);
 }
 

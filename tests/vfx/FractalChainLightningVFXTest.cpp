@@ -157,11 +157,16 @@ TEST_F(ChainLightningTest, ShortChainsStayIdleAndReplayClears) {
     EXPECT_EQ(fx->Bolt(0).Tick, 0);
 }
 
-TEST_F(ChainLightningTest, FlashesALightAtTheImpact) {
+TEST_F(ChainLightningTest, FlashesALightAndShakesAtTheImpact) {
     CombatLightingManager* lights = CombatLightingManager::EnsureInScene(nullptr);
     const int before = lights->GetActivePointLightCount();
     fx->PlayBolt({0.f, 0.f}, {100.f, 100.f}, true, Fx::LightType::Orb);
     EXPECT_EQ(lights->GetActivePointLightCount(), before + 1);
+    EXPECT_FLOAT_EQ(lights->CurrentTrauma(), 0.2f);
+    // Each hop of a chain adds its own, smaller share.
+    fx->PlayChain({{0.f, 0.f}, {100.f, 0.f}, {200.f, 0.f}}, Fx::LightType::Orb);
+    fx->StepTick();
+    EXPECT_FLOAT_EQ(lights->CurrentTrauma(), 0.32f);
 }
 
 TEST_F(ChainLightningTest, CompletionMayReplayTheEffect) {

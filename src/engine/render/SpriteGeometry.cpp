@@ -103,6 +103,14 @@ void AppendRect(DrawList& list, const DrawState& state, const Affine2D& t, Rect 
     v[3] = MakeVertex(t, r.XMax(), r.YMax(), uv.XMax(), uv.YMax(), color);
 }
 
+void AppendRect(DrawList& list, const DrawState& state, const Affine2D& t, Rect r, Rect uv, const Color (&c)[4]) {
+    Vertex* v = list.AddQuad(state);
+    v[0] = MakeVertex(t, r.x, r.y, uv.x, uv.y, c[0]);
+    v[1] = MakeVertex(t, r.XMax(), r.y, uv.XMax(), uv.y, c[1]);
+    v[2] = MakeVertex(t, r.x, r.YMax(), uv.x, uv.YMax(), c[2]);
+    v[3] = MakeVertex(t, r.XMax(), r.YMax(), uv.XMax(), uv.YMax(), c[3]);
+}
+
 void AppendSprite(DrawList& list, const DrawState& state, const SpriteQuad& q) {
     if (q.sprite == nullptr) return;
     DrawState s = state;

@@ -26,5 +26,8 @@ void AppendSprite(DrawList& list, const DrawState& state, const SpriteQuad& quad
 
 // A rectangle in local units with a UV rectangle (0..1 of the texture).
 void AppendRect(DrawList& list, const DrawState& state, const Affine2D& transform, Rect rect, Rect uv, Color color);
+// The same with a colour per corner: bottom-left, bottom-right, top-left, top-right.
+void AppendRect(DrawList& list, const DrawState& state, const Affine2D& transform, Rect rect, Rect uv,
+                const Color (&corners)[4]);
 
 }  // namespace engine

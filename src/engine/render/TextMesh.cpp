@@ -46,6 +46,14 @@ void TextMesh::Submit(DrawList& list) {
     draw.color = color;
     draw.outlineColor = outlineColor;
     draw.scale = characterSize;
+    Color corners[4];
+    if (enableVertexGradient) {
+        corners[0] = gradientBottomLeft * color;
+        corners[1] = gradientBottomRight * color;
+        corners[2] = gradientTopLeft * color;
+        corners[3] = gradientTopRight * color;
+        draw.fillCorners = &corners;
+    }
     AppendText(list, BaseState(), layout, draw);
 }
 

@@ -22,6 +22,12 @@ public:
     Color color = Color::White();
     int outlineWidth = 0;
     Color outlineColor = Color::Black();
+    // A four-corner gradient over each glyph's fill, multiplied by `color`, while switched on.
+    bool enableVertexGradient = false;
+    Color gradientTopLeft = Color::White();
+    Color gradientTopRight = Color::White();
+    Color gradientBottomLeft = Color::White();
+    Color gradientBottomRight = Color::White();
 
     void Submit(DrawList& list) override;
     // Size of the text in world units (before the transform).

@@ -22,7 +22,10 @@ void AppendText(DrawList& list, const DrawState& state, const TextLayout& layout
             st.texture = g.page;
             const Rect rect(left + (placed.x + g.offsetX) * s, top + (placed.baseline + g.offsetY) * s, g.width * s,
                             g.height * s);
-            AppendRect(list, st, draw.transform, rect, g.uv, color);
+            if (pass == 1 && draw.fillCorners != nullptr)
+                AppendRect(list, st, draw.transform, rect, g.uv, *draw.fillCorners);
+            else
+                AppendRect(list, st, draw.transform, rect, g.uv, color);
         }
     }
 }

@@ -12,6 +12,9 @@ struct TextDraw {
     Color color = Color::White();
     Color outlineColor = Color::Black();
     float scale = 1.f;                   // local units per text pixel
+    // When set, each glyph's fill takes these corner colours instead of `color`: bottom-left,
+    // bottom-right, top-left, top-right.
+    const Color (*fillCorners)[4] = nullptr;
 };
 
 void AppendText(DrawList& list, const DrawState& state, const TextLayout& layout, const TextDraw& draw);

@@ -125,16 +125,41 @@ void ShopScreen::Start() {
         stats->Refresh();
     }
     RebuildCatalog(true);
+    _store = ServiceLocator::TryGet<IVelkorSdkStoreController>();
+    if (_store != nullptr) {
+        WatchCatalog();
+        _store->NotifyShopOpened();
+    }
 }
 
 void ShopScreen::OnEnable() {
     GameEventBus::Subscribe(MakeHandler(this, &ShopScreen::OnLanguageChanged));
     GameEventBus::Subscribe(MakeHandler(this, &ShopScreen::OnOrbsChanged));
+    WatchCatalog();
 }
 
 void ShopScreen::OnDisable() {
     GameEventBus::Unsubscribe(MakeHandler(this, &ShopScreen::OnLanguageChanged));
     GameEventBus::Unsubscribe(MakeHandler(this, &ShopScreen::OnOrbsChanged));
+    UnwatchCatalog();
+    if (_store != nullptr) _store->NotifyShopClosed();
+}
+
+void ShopScreen::OnDestroy() {
+    UnwatchCatalog();
+    if (_store != nullptr) _store->NotifyShopClosed();
+}
+
+// A new catalog from the SDK store rebuilds the rows; never subscribed twice.
+void ShopScreen::WatchCatalog() {
+    if (_store == nullptr) return;
+    UnwatchCatalog();
+    _catalogToken = _store->OnCatalogUpdated().Subscribe([this] { RebuildCatalog(false); });
+}
+
+void ShopScreen::UnwatchCatalog() {
+    if (_store != nullptr && _catalogToken != 0) _store->OnCatalogUpdated().Unsubscribe(_catalogToken);
+    _catalogToken = 0;
 }
 
 void ShopScreen::OnLanguageChanged(const LanguageChangedEvent&) { RefreshTexts(); }
@@ -463,6 +488,11 @@ void ShopScreen::RefreshFreeGiftButton() {
 
 void ShopScreen::Buy(const std::string& sku, int orbs, const std::string& price) {
     if (_shop == nullptr) return;
+    // A live payment asks the player in the platform's own sheet.
+    if (LivePayments()) {
+        Purchase(sku);
+        return;
+    }
     // Offline the pack is the game's own gift: the player confirms it first.
     OkCancelDialogPayload payload;
     payload.Message = ConfirmMessage(orbs, OrbsWord(), price, Text("shop_sandbox_note", "Standalone Vault", "单机离线魔珠宝库"));
@@ -513,7 +543,8 @@ void ShopScreen::ShowGrantToast(int amount) {
     const std::string message = _localization != nullptr
                                     ? _localization->GetFormatted("you_received_orbs", {std::to_string(amount)})
                                     : ScreenText::FormatLiteral("You have received {0} orbs!", {amount});
-    if (ToastBannerView* banner = toastBanner.Get())
+    ToastBannerView* banner = toastBanner.Get();
+    if (banner != nullptr && !LivePayments())
         banner->ShowMessage(message);
     else
         GlobalToast::Show(message, "orb_gain_shop", 2.2f);

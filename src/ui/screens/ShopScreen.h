@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IVelkorSdkStoreController.h"
 #include "core/ShopProductInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -72,6 +73,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void BuildOrRefreshLayout();
@@ -92,7 +94,13 @@ private:
     void OnLanguageChanged(const LanguageChangedEvent&);
     void OnOrbsChanged(const OrbsChangedEvent&);
 
+    void WatchCatalog();
+    void UnwatchCatalog();
+    bool LivePayments() const { return _store != nullptr && _store->IsLiveSdkPaymentsActive(); }
+
     IShopPurchaseService* _shop = nullptr;
+    IVelkorSdkStoreController* _store = nullptr;
+    uint64_t _catalogToken = 0;
     ILocalizationService* _localization = nullptr;
     IScreenRouter* _router = nullptr;
     SpriteRegistrySO* _sprites = nullptr;

@@ -194,6 +194,42 @@ TEST_F(SceneRenderTest, LineMeshAndTextComponents) {
     EXPECT_NEAR(text->Size().x, MeasureText("×9", {.size = 20}).x, 0.01f);
 }
 
+TEST_F(SceneRenderTest, WorldTextVertexGradientTintsEachGlyphByCorner) {
+    if (!Font::Default()) GTEST_SKIP() << "no fonts installed";
+    MakeCamera();
+    GameObject* textGo = GameObject::Create("Text");
+    textGo->GetTransform()->SetPosition({32, 32, 0});
+    auto* text = textGo->AddComponent<TextMesh>();
+    text->text = "I";
+    text->fontSize = 48;
+    text->bold = true;
+    text->color = {1, 1, 1, 1};
+    text->enableVertexGradient = true;
+    text->gradientTopLeft = text->gradientTopRight = {1, 0, 0, 1};
+    text->gradientBottomLeft = text->gradientBottomRight = {0, 0, 1, 1};
+    Render();
+    // Red at the glyph's top blends into blue at its bottom: the upper half leans red, the lower blue.
+    long redTop = 0, blueTop = 0, redBottom = 0, blueBottom = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Rgba p = At(x, y);
+            if (p.r + p.b < 120) continue;
+            (y >= 32 ? redTop : redBottom) += p.r;
+            (y >= 32 ? blueTop : blueBottom) += p.b;
+        }
+    EXPECT_GT(redTop, 3 * blueTop / 2);
+    EXPECT_GT(blueBottom, 3 * redBottom / 2);
+    EXPECT_GT(At(32, 46).r, At(32, 46).b + 60);
+    EXPECT_GT(At(32, 18).b, At(32, 18).r + 60);
+    // The tint still multiplies: a black tint leaves nothing lit.
+    text->color = {0, 0, 0, 1};
+    Render();
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) lit += At(x, y).r + At(x, y).b > 60 ? 1 : 0;
+    EXPECT_EQ(lit, 0);
+}
+
 TEST_F(SceneRenderTest, PostProcessingBloomTonemapVignette) {
     Camera* cam = MakeCamera({0.5f, 0.5f, 0.5f});
     auto* hot = MakeSprite({1, 1, 1}, {32, 32}, 8, "Effects");

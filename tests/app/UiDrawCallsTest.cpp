@@ -96,7 +96,7 @@ TEST_F(UiDrawCallsTest, ScreensDrawInAtMostTwentyCalls) {
 TEST_F(UiDrawCallsTest, BattleWithItsHudDrawsInAtMostFortyCalls) {
     AppBootstrap* boot = AppBootstrap::EnsureBootstrapped();
     ASSERT_NE(boot, nullptr);
-    boot->screenRouter->StartBattle("a_3", GameMode::Normal, false);
+    boot->screenRouter->StartBattle("h_1", GameMode::Normal, false);
     app->StepFrames(180, 1.0 / 60.0);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().Name(), "07_Combat");
     const engine::RenderStats& stats = engine::RenderStats::LastFrame();

@@ -84,7 +84,7 @@ struct BattleEffects {
         lichBuff->SetFrames(std::move(frames));
         lichBuff->ConfigureForLich(3, 96.f, 500);
         // Warm every pool: thousands of bolts settle the segment pool at its largest tree.
-        for (int i = 0; i < 6000; ++i) Tick();
+        for (int i = 0; i < 20000; ++i) Tick();
     }
     ~BattleEffects() {
         engine::ResetEngineForTests();

@@ -28,7 +28,8 @@ bool IsValidLevelId(const std::string& id) {
 const char* CommandLineUsage() {
     return "usage: glintvane [--headless | --offscreen] [--frames N] [--data-dir DIR] [--resources DIR] [--scene NAME]\n"
            "                 [--screenshot FILE.png]  (with --frames; not with --headless)\n"
-           "                 [--level ID [--mode normal|elemental]]  (with --scene 07_Combat: start that battle)\n";
+           "                 [--level ID [--mode normal|elemental]]  (with --scene 07_Combat: start that battle)\n"
+           "                 [--streaming-assets DIR]  (the platform SDK settings folder)\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error) {
@@ -61,6 +62,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             if (!value(parsed.dataDir)) return false;
         } else if (arg == "--resources") {
             if (!value(parsed.resourcesDir)) return false;
+        } else if (arg == "--streaming-assets") {
+            if (!value(parsed.streamingAssetsDir)) return false;
         } else if (arg == "--scene") {
             if (!value(parsed.scene)) return false;
         } else if (arg == "--screenshot") {

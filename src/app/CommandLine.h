@@ -14,6 +14,7 @@ struct CommandLineOptions {
     int64_t frames = 0;      // exit cleanly after this many frames (0: run until quit)
     std::string dataDir;     // persistent data folder override
     std::string resourcesDir;
+    std::string streamingAssetsDir;  // where the platform SDK settings are read from
     std::string scene;       // start scene (default: the first registered one)
     std::string screenshot;  // PNG written after the last of --frames frames (needs GL)
     // Developer switch: start this level's battle as the router does after Fight

@@ -15,6 +15,13 @@
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
 #include "services/BootCatalogLoads.h"
+#include "sdk/VelkorSdkLayer.h"
+#include "sdk/VelkorSdkService.h"
+#include "sdk/bridge/MainThreadDispatcher.h"
+#include "sdk/bridge/VelkorNativeRuntime.h"
+#include "sdk/bridge/VelkorSdkBridge.h"
+#include "sdk/native/StandInFrameClock.h"
+#include "sdk/native/VelkorNativeStandIn.h"
 #include "services/ScreenRouter.h"
 #include "ui/GlobalToast.h"
 #include "ui/GlobalToastService.h"
@@ -58,8 +65,25 @@ void GameSetup::Install(const CommandLineOptions& options) {
     };
     SdkToastSink::Install(
         [](const std::string& message, const std::string& mergeKey) { GlobalToast::Show(message, mergeKey, 2.2f); });
+    InstallPlatformSdk(options);
     RegisterTemplates();
     RegisterScenes();
+}
+
+// The game boots the platform SDK through the desktop stand-in of the native side:
+// threaded on its own clock with a window, stepped by the frames when headless.
+void GameSetup::InstallPlatformSdk(const CommandLineOptions& options) {
+    VelkorSdkBridge::ShutdownNativeObjects();
+    VelkorNativeStandIn::Options standIn;
+    standIn.mode = options.headless ? StandInScheduler::Mode::Inline : StandInScheduler::Mode::Threaded;
+    VelkorNativeStandIn::Install(standIn);
+    if (options.headless) StandInFrameClock::EnsureExists();
+    VelkorSdkLayer::Install();
+    AppBootstrap::ResetSdkStaticState = [] {
+        VelkorSdkBridge::ResetForTests();
+        MainThreadDispatcher::ResetForTests();
+        VelkorNativeRuntime::ResetForTests();
+    };
 }
 
 void GameSetup::FinishAudio() { engine::Audio::FinishOpenDevice(); }

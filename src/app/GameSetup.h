@@ -15,6 +15,7 @@ public:
     static void FinishAudio();
     static void RegisterScenes();
     static void RegisterTemplates();
+    static void InstallPlatformSdk(const CommandLineOptions& options);
 };
 
 }  // namespace gv

@@ -15,10 +15,13 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "services/AppBootstrap.h"
+#include "sdk/bridge/VelkorSdkBridge.h"
 #include "services/ScreenRouter.h"
 
 namespace {
 int Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
+    // The native SDK's threads stop before the process tears its statics down.
+    gv::VelkorSdkBridge::ShutdownNativeObjects();
     if (!options.screenshot.empty() && (renderer == nullptr || !renderer->LastScreenshotSaved())) {
         std::fprintf(stderr, "glintvane: screenshot '%s' was not written\n", options.screenshot.c_str());
         return 1;
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
     if (!options.resourcesDir.empty()) engine::Resources::SetRoot(options.resourcesDir);
+    if (!options.streamingAssetsDir.empty()) engine::Platform::SetStreamingAssetsPath(options.streamingAssetsDir);
     // Visual scatter differs run to run; the battle has its own seeded source.
     engine::Random::InitState(std::random_device{}());
 

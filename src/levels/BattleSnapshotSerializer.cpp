@@ -34,6 +34,34 @@ template <typename Record>
 size_t Capped(const std::vector<Record>& list, int32_t limit) {
     return std::min(list.size(), static_cast<size_t>(limit));
 }
+
+// The placement and hit points every placed structure's record carries.
+template <typename Record>
+void CapturePlacement(const BaseModel& m, Record& r) {
+    r.entityId = m.Id;
+    r.resourceKey = m.ResourceKey();
+    r.x = m.X;
+    r.y = m.Y;
+    r.width = m.WidthDp;
+    r.height = m.HeightDp;
+    r.rotation = m.RotationDeg;
+    r.flipX = m.FlipX;
+    r.flipY = m.FlipY;
+    r.hp = m.Hp;
+    r.maxHp = m.MaxHp;
+}
+
+// Back onto a structure built from the record's key and size.
+template <typename Record>
+void RestorePlacement(const Record& r, BaseModel& m) {
+    m.X = r.x;
+    m.Y = r.y;
+    m.RotationDeg = r.rotation;
+    m.FlipX = r.flipX;
+    m.FlipY = r.flipY;
+    m.Hp = r.hp;
+    m.MaxHp = r.maxHp;
+}
 }  // namespace
 
 BattleSnapshotSerializer::BattleSnapshotSerializer(PassiveSkillCalculator* calc, NavGridManager* navGrid,
@@ -68,17 +96,7 @@ void BattleSnapshotSerializer::CaptureEntities(WorldModel* world, BattleSnapshot
         const auto* h = dynamic_cast<const TargetHouseEntity*>(e.get());
         if (!h) continue;
         TargetHouseSnapshotData r;
-        r.entityId = h->Id;
-        r.resourceKey = h->ResourceKey();
-        r.x = h->X;
-        r.y = h->Y;
-        r.width = h->WidthDp;
-        r.height = h->HeightDp;
-        r.rotation = h->RotationDeg;
-        r.flipX = h->FlipX;
-        r.flipY = h->FlipY;
-        r.hp = h->Hp;
-        r.maxHp = h->MaxHp;
+        CapturePlacement(*h, r);
         r.shieldRemainingTicks = h->IceShieldRemainingTicks;
         r.isDestroyed = h->IsDestroyed;
         snap.targetHouses.push_back(std::move(r));
@@ -88,18 +106,8 @@ void BattleSnapshotSerializer::CaptureEntities(WorldModel* world, BattleSnapshot
     for (const auto& b : world->Buildings) {
         if (!b || b->IsDestroyed) continue;
         BuildingSnapshotData r;
-        r.entityId = b->Id;
+        CapturePlacement(*b, r);
         r.buildingClass = BuildingClassName(b.get());
-        r.resourceKey = b->ResourceKey();
-        r.x = b->X;
-        r.y = b->Y;
-        r.width = b->WidthDp;
-        r.height = b->HeightDp;
-        r.rotation = b->RotationDeg;
-        r.flipX = b->FlipX;
-        r.flipY = b->FlipY;
-        r.hp = b->Hp;
-        r.maxHp = b->MaxHp;
         r.damageStateIndex = b->DamageStateIndex;
         const auto* obstacle = dynamic_cast<const BuildingObstacleEntity*>(b.get());
         r.totalDamageStates = obstacle ? obstacle->MaxDamageStates : 1;
@@ -210,13 +218,7 @@ void BattleSnapshotSerializer::RestoreTargetHouses(WorldModel* world, const Batt
         auto house = std::make_shared<TargetHouseEntity>(
             r.resourceKey, r.width, r.height, _calc, LevelLoader::ResolveDamageStateCount(r.resourceKey, _spriteRegistry));
         house->Id = r.entityId;
-        house->X = r.x;
-        house->Y = r.y;
-        house->RotationDeg = r.rotation;
-        house->FlipX = r.flipX;
-        house->FlipY = r.flipY;
-        house->Hp = r.hp;
-        house->MaxHp = r.maxHp;
+        RestorePlacement(r, *house);
         if (r.shieldRemainingTicks > 0) {
             house->ActivateIceShield(r.shieldRemainingTicks, _calc ? _calc->GetIceShieldDamageReductionFraction() : 0.5f,
                                      _calc ? _calc->GetIceShieldRegenPerTick() : 0.005f);
@@ -255,13 +257,7 @@ void BattleSnapshotSerializer::RestoreBuildings(WorldModel* world, const BattleS
             auto obstacle = std::make_shared<BuildingObstacleEntity>(
                 r.resourceKey, r.width, r.height, r.isAnimatedLoop || AlwaysLoops(r.resourceKey),
                 std::clamp(r.damageStateIndex, 0, 255), states);
-            obstacle->X = r.x;
-            obstacle->Y = r.y;
-            obstacle->RotationDeg = r.rotation;
-            obstacle->FlipX = r.flipX;
-            obstacle->FlipY = r.flipY;
-            obstacle->Hp = r.hp;
-            obstacle->MaxHp = r.maxHp;
+            RestorePlacement(r, *obstacle);
             building = obstacle;
         }
         building->Id = r.entityId;

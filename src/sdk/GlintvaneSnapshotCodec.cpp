@@ -11,6 +11,7 @@
 #include "core/IProgressService.h"
 #include "core/ILeaderboardService.h"
 #include "core/ServiceLocator.h"
+#include "sdk/GlintvaneSnapshotProvider.h"
 #include "sdk/SdkText.h"
 #include "sdk/StrictJsonValue.h"
 #include "sdk/VelkorSdkConstants.h"
@@ -194,6 +195,10 @@ GlintvaneSnapshotCodec::GlintvaneSnapshotCodec(SaveService* saveService, VelkorS
       _progressServiceResolver(std::move(progressServiceResolver)) {
     if (_saveService == nullptr) throw ArgumentNullError("saveService");
     if (_ledger == nullptr) throw ArgumentNullError("ledger");
+}
+
+std::shared_ptr<VelkorSdkSnapshotProvider> GlintvaneSnapshotCodec::CreateSnapshotProvider() {
+    return std::make_shared<GlintvaneSnapshotProvider>(this);
 }
 
 GlintvaneSnapshotCodec::ParsedSnapshot GlintvaneSnapshotCodec::ParseAndValidateSnapshot(std::string_view dataJson,

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/GlobalSettingsData.h"
 #include "core/ProfileSaveData.h"
+#include "sdk/VelkorSdkServiceCollaborators.h"
 
 namespace gv {
 
@@ -21,7 +23,7 @@ class ProgressService;
 class SaveService;
 class VelkorSdkLocalLedger;
 
-class GlintvaneSnapshotCodec {
+class GlintvaneSnapshotCodec : public IVelkorSdkSnapshotCodec {
 public:
     using RankServiceResolver = std::function<LocalChallengeRankService*()>;
     using ProgressServiceResolver = std::function<ProgressService*()>;
@@ -43,6 +45,9 @@ public:
     GlintvaneSnapshotCodec(SaveService* saveService, VelkorSdkLocalLedger* ledger,
                            RankServiceResolver rankServiceResolver = {},
                            ProgressServiceResolver progressServiceResolver = {});
+
+    // A new provider over this codec, for each SDK boot.
+    std::shared_ptr<VelkorSdkSnapshotProvider> CreateSnapshotProvider() override;
 
     std::string BuildSnapshot() const;
     std::string MigrateSnapshot(std::string_view dataJson) const;

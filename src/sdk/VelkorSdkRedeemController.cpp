@@ -91,8 +91,11 @@ VelkorSdkRedeemController::VelkorSdkRedeemController(IVelkorSdkService* sdk, Vel
             [this](const std::string& name, const std::string& payload) { HandleSdkEvent(name, payload); });
 }
 
-VelkorSdkRedeemController::~VelkorSdkRedeemController() {
+VelkorSdkRedeemController::~VelkorSdkRedeemController() { Dispose(); }
+
+void VelkorSdkRedeemController::Dispose() {
     if (_sdk != nullptr && _sdkEventToken != 0) _sdk->UnsubscribeSdkEvent(_sdkEventToken);
+    _sdkEventToken = 0;
 }
 
 void VelkorSdkRedeemController::EmitUiState(const RedeemUiState& state) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/IVelkorSdkRedeemController.h"
+#include "sdk/VelkorSdkServiceCollaborators.h"
 
 namespace gv {
 
@@ -28,7 +29,7 @@ struct RedeemResultPayload {
     int64_t CreatedAtUtcMs = 0;
 };
 
-class VelkorSdkRedeemController : public IVelkorSdkRedeemController {
+class VelkorSdkRedeemController : public IVelkorSdkRedeemController, public IVelkorSdkRedeemCollaborator {
 public:
     using ReadyFn = std::function<bool()>;
     using UserIdFn = std::function<std::string()>;
@@ -44,6 +45,8 @@ public:
     VelkorSdkRedeemController(IVelkorSdkService* sdk, VelkorSdkLocalLedger* ledger, ProgressService* progress,
                               ToastSink toastSink = {}, ClockFn utcNowMs = {});
     ~VelkorSdkRedeemController() override;
+    // Stops listening to the SDK service (before it goes away).
+    void Dispose();
     VelkorSdkRedeemController(const VelkorSdkRedeemController&) = delete;
     VelkorSdkRedeemController& operator=(const VelkorSdkRedeemController&) = delete;
 
@@ -63,12 +66,12 @@ public:
     void NotifyPanelClosed() override {}
 
     // The time-out clock: once per frame with the unscaled frame time.
-    void Tick(float unscaledDeltaTime);
+    void Tick(float unscaledDeltaTime) override;
     void HandleSdkEvent(const std::string& eventName, const std::string& payloadJson);
     void HandleRedeemStateChanged(const std::string& payloadJson);
     void HandleRedeemResult(const std::string& payloadJson);
     void ReplayPendingReceiptsForCurrentAccount();
-    void ResetForLogout();
+    void ResetForLogout() override;
 
     static RedeemResultPayload ParseRedeemResultPayload(const std::string& payloadJson);
 

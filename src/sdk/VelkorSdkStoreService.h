@@ -18,6 +18,7 @@
 #include "core/IVelkorSdkService.h"
 #include "core/IVelkorSdkStoreController.h"
 #include "sdk/SdkRoutineHost.h"
+#include "sdk/VelkorSdkServiceCollaborators.h"
 #include "sdk/StoreCatalogTypes.h"
 
 namespace gv {
@@ -40,7 +41,9 @@ struct VerifiedPurchasePayload {
     int64_t CreatedAtUtcMs = 0;
 };
 
-class VelkorSdkStoreService : public IShopPurchaseService, public IVelkorSdkStoreController {
+class VelkorSdkStoreService : public IShopPurchaseService,
+                              public IVelkorSdkStoreController,
+                              public IVelkorSdkStoreCollaborator {
 public:
     using ToastSink = std::function<void(const std::string& message, const std::string& mergeKey)>;
     using UtcNowMs = std::function<int64_t()>;
@@ -82,9 +85,9 @@ public:
     const ParsedStoreCatalog& ActiveCatalog() const { return _activeCatalog; }
     // Blank values keep the current part; then the catalog starts again from the new
     // scope's cache or the offline packs.
-    void SetCacheScope(const std::string& appId, const std::string& envBaseUrl);
+    void SetCacheScope(const std::string& appId, const std::string& envBaseUrl) override;
     void Dispose();
-    void ResetTransientBusyStateForRebuild();
+    void ResetTransientBusyStateForRebuild() override;
     void HandleSdkEvent(const std::string& eventName, const std::string& payloadJson);
     void HandleStoreCatalogResponseForTest(const std::string& responseJson, int retryAttempt);
     void HandlePurchaseVerified(const std::string& payloadJson);

@@ -7,6 +7,7 @@
 #include "core/EnumNames.h"
 #include "core/GameConfig.h"
 #include "core/IVelkorSdkLocalLedger.h"
+#include "core/IVelkorSdkService.h"
 #include "core/RealSize.h"
 #include "core/ServiceLocator.h"
 #include "data/AudioCatalogSO.h"
@@ -96,6 +97,9 @@ AppBootstrap* AppBootstrap::EnsureBootstrapped() {
 
 void AppBootstrap::ResetForTests() {
     BootCatalogLoads::Reset();
+    if (ResetSdkStaticState) ResetSdkStaticState();
+    ResetSdkStaticState = nullptr;
+    SdkLayerFactory = nullptr;
     _instance = nullptr;
     _isInitialized = false;
     Ui = UiHooks{};
@@ -198,6 +202,7 @@ void AppBootstrap::RunInitialization() {
 
     CreateServices();
     RegisterServices();
+    if (_sdkLayer) _sdkLayer->StartBoot();
 
     screenRouter->SyncCurrentScreenFromActiveScene();
     if (startBgmOnBoot && GameConfig::MusicEnabled()) audioManager->PlayBgm("slayer");
@@ -312,6 +317,14 @@ void AppBootstrap::CreateServices() {
         _shopService = std::make_unique<StandaloneShopService>(_progressService.get(), _saveService.get(),
                                                                _adService.get(), _analyticsService.get(),
                                                                balanceConfig.get());
+    if (!_sdkLayer && SdkLayerFactory) {
+        _sdkLayer = SdkLayerFactory();
+        if (_sdkLayer) _sdkService = _sdkLayer->Create(*this);
+    }
+    if (_accountSavedToken == 0)
+        _accountSavedToken = _saveService->OnAccountDataSaved.Subscribe([this](const std::string& reason) {
+            if (_sdkService != nullptr) _sdkService->MarkCloudDirty(reason);
+        });
     if (!_socialService)
         _socialService = std::make_unique<StandaloneSocialService>(_progressService.get(), _analyticsService.get());
 }
@@ -328,6 +341,7 @@ void AppBootstrap::RegisterServices() {
     ServiceLocator::Register<ISocialService>(_socialService.get());
     ServiceLocator::Register<IHelpTriggerService>(_helpManager.get());
     ServiceLocator::Register<IScreenRouter>(screenRouter.Get());
+    if (_sdkLayer) _sdkLayer->RegisterServices();
 }
 
 void AppBootstrap::UnregisterOwnServices() {
@@ -343,6 +357,7 @@ void AppBootstrap::UnregisterOwnServices() {
     UnregisterIfOwn<ISocialService>(_socialService.get());
     UnregisterIfOwn<IHelpTriggerService>(_helpManager.get());
     UnregisterIfOwn<IScreenRouter>(screenRouter.Get());
+    if (_sdkLayer) _sdkLayer->UnregisterServices();
     UnregisterIfOwn<BalanceConfigSO>(balanceConfig.get());
     UnregisterIfOwn<LevelDatabaseSO>(levelDatabase.get());
     UnregisterIfOwn<SpellDatabaseSO>(spellDatabase.get());
@@ -395,6 +410,8 @@ void AppBootstrap::HandleMenuKey() {
 
 void AppBootstrap::FlushPersistentState(bool captureBattleSnapshot) {
     if (!_saveService) return;
+    // Until the SDK is ready a cloud restore may still replace the local state.
+    if (_sdkService != nullptr && _sdkService->IsSdkActiveRuntime() && !_sdkService->IsBootstrapReady()) return;
     if (captureBattleSnapshot && MidBattleSnapshotProvider) {
         try {
             if (auto snapshot = MidBattleSnapshotProvider()) _saveService->SaveBattleSnapshot(*snapshot);

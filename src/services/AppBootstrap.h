@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/BattleSnapshotData.h"
+#include "services/AppSdkLayer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -16,6 +17,7 @@ class AudioCatalogSO;
 class AudioManager;
 class BalanceConfigSO;
 class GestureLibrarySO;
+class IVelkorSdkService;
 class HelpManager;
 class HelpTopicDatabaseSO;
 class LevelDatabaseSO;
@@ -89,6 +91,11 @@ public:
     };
     static inline UiHooks Ui;
 
+    // How the boot makes the platform SDK layer; unset: the game runs without it.
+    static inline std::function<std::unique_ptr<AppSdkLayer>()> SdkLayerFactory;
+    // Clears what the SDK layer keeps for the process (tests).
+    static inline std::function<void()> ResetSdkStaticState;
+
     void InitializeIfNeeded();
     void FlushPersistentState(bool captureBattleSnapshot);
     void ResetRuntimeForLogout();
@@ -99,6 +106,7 @@ public:
     LocalChallengeRankService* Ranks() const { return _rankService.get(); }
     ProgressService* Progress() const { return _progressService.get(); }
     StandaloneShopService* Shop() const { return _shopService.get(); }
+    IVelkorSdkService* Sdk() const { return _sdkService; }
 
     AppBootstrap();
     ~AppBootstrap() override;
@@ -134,6 +142,9 @@ private:
     // Until the platform SDK is wired, the offline shop is the game's shop.
     std::unique_ptr<StandaloneShopService> _shopService;
     std::unique_ptr<StandaloneSocialService> _socialService;
+    std::unique_ptr<AppSdkLayer> _sdkLayer;
+    IVelkorSdkService* _sdkService = nullptr;
+    uint64_t _accountSavedToken = 0;
     bool _initializing = false;
     bool _audioInitialized = false;
     bool _discarded = false;

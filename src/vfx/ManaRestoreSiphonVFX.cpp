@@ -31,7 +31,12 @@ float Siphon::FlightProgress(float distance, float initialDistance) {
     return 1.f - std::min(distance / initialDistance, 1.f);
 }
 
-void Siphon::Awake() { EnsureSetup(); }
+void Siphon::Awake() {
+    EnsureSetup();
+    // The scene's mana bar, looked for once when the siphon is made (in battle the bar is there
+    // before the first kill): a search on every arrival would cost a scene walk each time.
+    _manaBar = engine::FindObjectOfType<MagicFieldParticleBar>();
+}
 
 void Siphon::FixedUpdate() {
     if (autoStepInFixedStep && _isActive) StepTick();
@@ -129,7 +134,6 @@ void Siphon::RebuildMesh() {
 }
 
 void Siphon::TriggerPylonArrivalPulse() {
-    if (!_manaBar) _manaBar = engine::FindObjectOfType<MagicFieldParticleBar>();
     if (MagicFieldParticleBar* bar = _manaBar.Get()) {
         bar->TriggerPylonPulse(_targetIsRightPylon);
         return;

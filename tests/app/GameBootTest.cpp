@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "../support/LogCapture.h"
@@ -9,6 +11,7 @@
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
 #include "core/ISaveService.h"
+#include "core/IVelkorSdkService.h"
 #include "core/ServiceLocator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -61,8 +64,19 @@ protected:
         GameSetup::Install(options);
         engine::SceneManager::LoadSceneImmediate(GameSetup::SceneNames[0]);
         app.StepFrames(30, 1.0 / 60.0);
+        // Until the platform SDK is ready the quit saves nothing; its settings are read
+        // on a worker, so the frames get a little real time.
+        for (int i = 0; i < 600 && !SdkReady(); ++i) {
+            app.StepFrames(1, 1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         duringRun();
         app.Shutdown();
+    }
+
+    static bool SdkReady() {
+        auto* sdk = ServiceLocator::TryGet<IVelkorSdkService>();
+        return sdk == nullptr || sdk->IsBootstrapReady();
     }
 
     fs::path dataDir;

@@ -4,6 +4,7 @@
 
 #include "OptionsBareScene.h"
 #include "core/IAudioService.h"
+#include "core/IVelkorSdkService.h"
 #include "core/ILocalizationService.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -94,6 +95,8 @@ TEST_F(OptionsRuntimePanelTest, ASceneWithoutSlidersGetsThemAndChipsForTheMissin
     Tap("ChipShakeToggle");
     EXPECT_FALSE(AudioManager::ScreenShakeEnabled());
     EXPECT_TRUE(EndsWith(ChipText("ChipShakeToggle"), Word("off")));
+    // Without a platform SDK the sign-out only says it failed.
+    ServiceLocator::Unregister<IVelkorSdkService>();
     Tap(OptionsScreen::LogoutButtonNodeName);
     ASSERT_NE(GlobalToastService::ActiveInstance(), nullptr);
     EXPECT_FALSE(GlobalToastService::ActiveInstance()->ActiveToasts().empty());

@@ -4,6 +4,7 @@
 #include "core/IAudioService.h"
 #include "core/ILocalizationService.h"
 #include "core/ISaveService.h"
+#include "core/IVelkorSdkService.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/AudioManager.h"
@@ -133,6 +134,7 @@ TEST_F(OptionsScreenFlowTest, ExitAsksFirstAndSignOutWithoutThePlatformSaysSo) {
     EXPECT_EQ(ask->OkButtonKey, "exit");
     Router()->CloseAllDialogs();
     Frame();
+    ServiceLocator::Unregister<IVelkorSdkService>();  // no platform SDK
     Tap(OptionsScreen::LogoutButtonNodeName);
     ASSERT_NE(GlobalToastService::ActiveInstance(), nullptr);
     EXPECT_FALSE(GlobalToastService::ActiveInstance()->ActiveToasts().empty());

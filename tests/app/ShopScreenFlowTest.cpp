@@ -3,6 +3,7 @@
 #include "core/IProgressService.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "services/AppBootstrap.h"
 #include "ui/DialogPayloads.h"
 #include "ui/screens/ShopScreen.h"
 #include "ui/widgets/StatsDisplayView.h"
@@ -14,6 +15,11 @@ namespace {
 
 class ShopScreenFlowTest : public ScreenFlowTest {
 protected:
+    // The offline shop: the game runs without the SDK layer.
+    void SetUp() override {
+        ScreenFlowTest::SetUp();
+        AppBootstrap::SdkLayerFactory = nullptr;
+    }
     ShopScreen* Shop() { return engine::FindObjectOfType<ShopScreen>(); }
     IProgressService& Progress() { return ServiceLocator::Get<IProgressService>(); }
     int RowCount() {

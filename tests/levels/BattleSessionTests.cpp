@@ -17,6 +17,7 @@
 #include "levels/ElementalWavesManager.h"
 #include "levels/GeneratorWavesManager.h"
 #include "levels/HeadlessBattle.h"
+#include "LevelFixtureTest.h"
 #include "LevelTestSupport.h"
 #include "../support/BattleTestSupport.h"
 #include "../support/LogCapture.h"
@@ -24,20 +25,8 @@
 namespace gv {
 namespace {
 
-class BattleSessionTest : public test::BattleTest {
+class BattleSessionTest : public test::LevelFixtureTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        catalogs.Levels = std::make_shared<LevelDatabaseSO>();
-        ASSERT_TRUE(catalogs.Levels->LoadFromJson(test::ReadLevelFixture("levels_desc.json")));
-        catalogs.Maps = std::make_shared<LevelMapRegistrySO>();
-        ASSERT_TRUE(catalogs.Maps->AddFromJson(test::ReadLevelFixture("t_1.json"), "t_1"));
-        catalogs.Maps->RebuildIndex();
-        catalogs.Waves = std::make_shared<WaveConfigDatabaseSO>();
-        catalogs.Waves->waves.push_back(WaveConfigEntry::FromJson(test::ReadLevelFixture("t_1_waves.json"), "t_1_waves"));
-        catalogs.Waves->RebuildIndex();
-        catalogs.Spells = CatalogBuilder::BuildSpellDatabase();
-    }
     std::unique_ptr<BattleSession> Create(const LevelEntry& level, GameMode mode, const BattleSnapshotData* resume = nullptr) {
         return BattleSessionFactory::Create(&level, catalogs.Maps->Get("t_1").get(), nullptr, mode, catalogs.Spells.get(),
                                             nullptr, nullptr, nullptr, nullptr, nullptr, resume);
@@ -47,8 +36,6 @@ protected:
         return s.World->Shoots.empty() && s.Effects->ActiveExplosionCount() == 0 && s.Effects->ActiveChainCount() == 0 &&
                !s.Effects->IsNapalmEmitting() && s.World->PostPhysics.PendingCount() == 0;
     }
-
-    BattleCatalogs catalogs;
 };
 
 TEST_F(BattleSessionTest, TheFactoryPlugsEveryControllerAndPicksTheWaveSourceByModeAndLevel) {

@@ -28,6 +28,7 @@
 #include "levels/GeneratorWavesManager.h"
 #include "levels/HeadlessBattle.h"
 #include "levels/SnapshotLimits.h"
+#include "LevelFixtureTest.h"
 #include "LevelTestSupport.h"
 #include "../support/BattleTestSupport.h"
 #include "../support/LogCapture.h"
@@ -38,21 +39,8 @@ namespace {
 constexpr int32_t IntMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t IntMax = std::numeric_limits<int32_t>::max();
 
-class HostileInputTest : public test::BattleTest {
+class HostileInputTest : public test::LevelFixtureTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        catalogs.Levels = std::make_shared<LevelDatabaseSO>();
-        ASSERT_TRUE(catalogs.Levels->LoadFromJson(test::ReadLevelFixture("levels_desc.json")));
-        catalogs.Maps = std::make_shared<LevelMapRegistrySO>();
-        ASSERT_TRUE(catalogs.Maps->AddFromJson(test::ReadLevelFixture("t_1.json"), "t_1"));
-        catalogs.Maps->RebuildIndex();
-        catalogs.Waves = std::make_shared<WaveConfigDatabaseSO>();
-        catalogs.Waves->waves.push_back(WaveConfigEntry::FromJson(test::ReadLevelFixture("t_1_waves.json"), "t_1_waves"));
-        catalogs.Waves->RebuildIndex();
-        catalogs.Spells = CatalogBuilder::BuildSpellDatabase();
-    }
-
     // A real snapshot of a running battle, with one record of every kind in it.
     BattleSnapshotData RealSnapshot() {
         HeadlessBattle battle(catalogs, "t_1", GameMode::Normal, 5, false, nullptr);
@@ -82,8 +70,6 @@ protected:
         battle.RunUntil(battle.Session().World->SimulationTick + 300);
         return log.Warnings("Battle snapshot refused");
     }
-
-    BattleCatalogs catalogs;
 };
 
 TEST_F(HostileInputTest, EveryNumberOfASnapshotAtEitherEndOfItsTypeIsRefused) {

@@ -48,9 +48,10 @@ protected:
         BridgeTest::TearDown();
         std::filesystem::remove_all(serverFolder);
     }
-    void InstallStandIn(std::optional<StandInScript> script = std::nullopt) {
+    void InstallStandIn(std::optional<StandInScript> script = std::nullopt,
+                        StandInScheduler::Mode mode = StandInScheduler::Mode::Inline) {
         VelkorNativeStandIn::Options options;
-        options.mode = StandInScheduler::Mode::Inline;
+        options.mode = mode;
         options.serverFolder = serverFolder.string();
         options.script = script;
         VelkorNativeStandIn::Install(options);

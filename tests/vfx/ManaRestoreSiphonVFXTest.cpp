@@ -114,7 +114,10 @@ TEST_F(SiphonTest, AtThePylonItEndsOnTheFirstStepAndPulsesIt) {
     ASSERT_EQ(MovesOfTheLastMote(), 0);
     EXPECT_FALSE(fx->StepTick());
     EXPECT_EQ(lights->GetActivePointLightCount(), before + 1);
+    // A siphon made while the scene holds a mana bar pulses the bar's pylon on the target's side.
     auto* bar = MakeEffect<MagicFieldParticleBar>("ManaBar");
+    fx = MakeEffect<Siphon>("Siphon");
+    fx->SetAutoStep(false);
     fx->Launch({384.f, 100.f}, 1);
     while (fx->StepTick()) {
     }

@@ -1,6 +1,16 @@
 # Interface texts: key -> (en, ru, de, fr, it, zh).
 # Formatted texts use %1$s-style arguments; "%%" is a percent sign only in
 # those. "{next_line}" breaks a line.
+
+# The trials stay locked until three lands are free; the map and the camp say it alike.
+TRIALS_LOCKED = (
+    "Free three lands of the campaign to open the trials.",
+    "Освободите три земли кампании, чтобы открыть испытания.",
+    "Befreie drei Länder des Feldzugs, um die Prüfungen zu öffnen.",
+    "Libérez trois terres de la campagne pour ouvrir les épreuves.",
+    "Libera tre terre della campagna per aprire le prove.",
+    "解放三块战役领地即可开启试炼。")
+
 UI = {
     "app_name": ("Glintvane", "Глинтвейн", "Glintvane", "Glintvane", "Glintvane", "星翎"),
     "sys": ("System", "Системный", "System", "Système", "Sistema", "跟随系统"),
@@ -132,13 +142,7 @@ UI = {
                        "Distruggi i portali", "摧毁传送门"),
     "s_defend_tower": ("Defend the towers", "Защитите башни", "Verteidige die Türme", "Défendez les tours",
                        "Difendi le torri", "守护高塔"),
-    "you_have_to_complete_3levels_to_play_ch": (
-        "Free three lands of the campaign to open the trials.",
-        "Освободите три земли кампании, чтобы открыть испытания.",
-        "Befreie drei Länder des Feldzugs, um die Prüfungen zu öffnen.",
-        "Libérez trois terres de la campagne pour ouvrir les épreuves.",
-        "Libera tre terre della campagna per aprire le prove.",
-        "解放三块战役领地即可开启试炼。"),
+    "you_have_to_complete_3levels_to_play_ch": TRIALS_LOCKED,
     "sorry_need_to_have_at_least_one_spell_fire": (
         "Learn a fire spell first.", "Сначала изучите заклинание огня.", "Lerne zuerst einen Feuerzauber.",
         "Apprenez d'abord un sort de feu.", "Impara prima un incantesimo di fuoco.", "请先学习一个火焰法术。"),
@@ -167,12 +171,7 @@ UI = {
                                 "Bonus des épreuves : feu +%1$s%%  glace +%2$s%%  mort +%3$s%%",
                                 "Bonus delle prove: fuoco +%1$s%%  ghiaccio +%2$s%%  morte +%3$s%%",
                                 "试炼加成：火焰+%1$s%%  冰霜+%2$s%%  死亡+%3$s%%"),
-    "home_rank_unlock_hint": ("Free three lands of the campaign to open the trials.",
-                              "Освободите три земли кампании, чтобы открыть испытания.",
-                              "Befreie drei Länder des Feldzugs, um die Prüfungen zu öffnen.",
-                              "Libérez trois terres de la campagne pour ouvrir les épreuves.",
-                              "Libera tre terre della campagna per aprire le prove.",
-                              "解放三块战役领地即可开启试炼。"),
+    "home_rank_unlock_hint": TRIALS_LOCKED,
     "home_rank_dialog_body": (
         "Trial ranks raise your spell damage for good.{next_line}{next_line}Trial of Flame: %1$s{next_line}"
         "Trial of Frost: %2$s{next_line}Trial of Death: %3$s{next_line}Trial of the Archmage: %4$s"

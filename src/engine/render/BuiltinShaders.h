@@ -5,9 +5,9 @@
 
 namespace engine::BuiltinShaders {
 
-// Default sprite: texture x vertex colour, modulated by the light buffer on lit layers.
-inline constexpr std::string_view Sprite = R"(
-#ifdef VERTEX
+// The sprite vertex stage: positions through the view-projection, UV and colour passed
+// on as vUV and vColor. Shaders include it as "Engine/SpriteVertex.glsl".
+inline constexpr std::string_view SpriteVertex = R"(#ifdef VERTEX
 in vec2 aPosition;
 in vec2 aUV;
 in vec4 aColor;
@@ -20,6 +20,16 @@ void main() {
     gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
 }
 #endif
+)";
+
+// The engine's pieces by include name; empty for a name it does not have.
+constexpr std::string_view Piece(std::string_view includeName) {
+    return includeName == "Engine/SpriteVertex.glsl" ? SpriteVertex : std::string_view();
+}
+
+// Default sprite: texture x vertex colour, modulated by the light buffer on lit layers.
+inline constexpr std::string_view Sprite = R"(
+#include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;
 in vec4 vColor;

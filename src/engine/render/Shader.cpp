@@ -13,6 +13,7 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/ShaderIncludes.h"
 
 namespace engine {
 
@@ -35,24 +36,6 @@ struct Library {
 Library& Lib() {
     static Library lib;
     return lib;
-}
-
-// Shader names are slash-separated ids: each part [A-Za-z0-9_-]+.
-bool IsValidName(std::string_view name) {
-    if (name.empty()) return false;
-    size_t partLength = 0;
-    for (char c : name) {
-        if (c == '/') {
-            if (partLength == 0) return false;
-            partLength = 0;
-            continue;
-        }
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
-        if (!ok) return false;
-        ++partLength;
-    }
-    return partLength > 0;
 }
 
 std::vector<ShaderProperty> ParseProperties(const std::string& source) {
@@ -121,14 +104,18 @@ std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string source)
 }
 
 const std::shared_ptr<Shader>& Shader::Default() {
-    static const std::shared_ptr<Shader> shader =
-        std::make_shared<Shader>(std::string(DefaultName), std::string(BuiltinShaders::Sprite), true);
+    static const std::shared_ptr<Shader> shader = [] {
+        std::string source, error;  // engine pieces only: nothing is read from disk
+        if (!ExpandShaderIncludes(BuiltinShaders::Sprite, std::string(), source, error))
+            EngineLog::Error("Render", "default sprite shader: " + error);
+        return std::make_shared<Shader>(std::string(DefaultName), std::move(source), true);
+    }();
     return shader;
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     if (name == DefaultName) return Default();
-    if (!IsValidName(name)) return nullptr;
+    if (!IsValidShaderName(name)) return nullptr;
     auto& lib = Lib();
     if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
     const std::string root = lib.root.empty() ? Resources::Root() + "/Shaders" : lib.root;
@@ -136,7 +123,13 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     if (!file) return nullptr;
     std::ostringstream text;
     text << file.rdbuf();
-    auto shader = std::make_shared<Shader>(std::string(name), text.str(), false);
+    std::string source, error;
+    if (!ExpandShaderIncludes(text.str(), root, source, error)) {
+        if (lib.missing.insert(std::string(name)).second)
+            EngineLog::Warn("Render", "shader '" + std::string(name) + "' not loaded: " + error);
+        return nullptr;
+    }
+    auto shader = std::make_shared<Shader>(std::string(name), std::move(source), false);
     lib.loaded.emplace(std::string(name), shader);
     return shader;
 }
@@ -195,7 +188,7 @@ bool Shader::IsSupported() {
 const ShaderProgram* Shader::Compile(const std::string& key, const std::vector<std::string>& keywords) {
     std::string defines;
     for (const auto& k : keywords)
-        if (IsValidName(k) && k.find('/') == std::string::npos) defines += "#define " + k + " 1\n";
+        if (IsValidShaderName(k) && k.find('/') == std::string::npos) defines += "#define " + k + " 1\n";
     std::string log;
     bool linkFailed = false;
     const unsigned program = BuildGLProgram("#version 330 core\n#define VERTEX 1\n" + defines + _source,

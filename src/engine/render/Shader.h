@@ -3,6 +3,7 @@
 // the vertex stage under `#ifdef VERTEX`, the fragment stage under
 // `#ifdef FRAGMENT`. Uniforms whose names start with '_' are material
 // properties; a trailing `// = v` or `// = r g b a` gives their default.
+// Shared code comes in through `#include "Folder/Name.glsl"` lines (ShaderIncludes.h).
 #include <map>
 #include <memory>
 #include <string>

@@ -633,6 +633,14 @@ void OptionsScreen::SignOut() {
     _signOutRunning = true;
     for (TmvButton* b : {btnCredits.Get(), btnBack.Get(), btnExit.Get()})
         if (b != nullptr) b->SetInteractable(false);
+    if (auto* sdk = ServiceLocator::TryGet<IVelkorSdkService>()) {
+        // The SDK answers later; a refused sign-out gives the buttons back if the screen is still here.
+        engine::Ref<OptionsScreen> self(this);
+        sdk->RequestLogout([self] {
+            if (OptionsScreen* screen = self.Get()) screen->RestoreAfterSignOut();
+        });
+        return;
+    }
     // No platform account to leave without the SDK: say so and give the buttons back.
     GlobalToast::Show("Sign out failed. Please retry.", "logout_failed", 2.2f);
     RestoreAfterSignOut();

@@ -142,23 +142,30 @@ void ShopScreen::OnDisable() {
     GameEventBus::Unsubscribe(MakeHandler(this, &ShopScreen::OnLanguageChanged));
     GameEventBus::Unsubscribe(MakeHandler(this, &ShopScreen::OnOrbsChanged));
     UnwatchCatalog();
-    if (_store != nullptr) _store->NotifyShopClosed();
+    if (IVelkorSdkStoreController* store = LiveStore()) store->NotifyShopClosed();
 }
 
 void ShopScreen::OnDestroy() {
     UnwatchCatalog();
-    if (_store != nullptr) _store->NotifyShopClosed();
+    if (IVelkorSdkStoreController* store = LiveStore()) store->NotifyShopClosed();
+}
+
+// The store dies with the bootstrap, which may go before this scene: only the one
+// still registered is spoken to.
+IVelkorSdkStoreController* ShopScreen::LiveStore() const {
+    return _store != nullptr && ServiceLocator::TryGet<IVelkorSdkStoreController>() == _store ? _store : nullptr;
 }
 
 // A new catalog from the SDK store rebuilds the rows; never subscribed twice.
 void ShopScreen::WatchCatalog() {
-    if (_store == nullptr) return;
+    if (LiveStore() == nullptr) return;
     UnwatchCatalog();
     _catalogToken = _store->OnCatalogUpdated().Subscribe([this] { RebuildCatalog(false); });
 }
 
 void ShopScreen::UnwatchCatalog() {
-    if (_store != nullptr && _catalogToken != 0) _store->OnCatalogUpdated().Unsubscribe(_catalogToken);
+    if (IVelkorSdkStoreController* store = LiveStore(); store != nullptr && _catalogToken != 0)
+        store->OnCatalogUpdated().Unsubscribe(_catalogToken);
     _catalogToken = 0;
 }
 

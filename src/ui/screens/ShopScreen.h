@@ -96,7 +96,8 @@ private:
 
     void WatchCatalog();
     void UnwatchCatalog();
-    bool LivePayments() const { return _store != nullptr && _store->IsLiveSdkPaymentsActive(); }
+    IVelkorSdkStoreController* LiveStore() const;
+    bool LivePayments() const { return LiveStore() != nullptr && _store->IsLiveSdkPaymentsActive(); }
 
     IShopPurchaseService* _shop = nullptr;
     IVelkorSdkStoreController* _store = nullptr;

@@ -36,10 +36,10 @@ TEST(ProjectShadersTest, EveryShaderCompilesAndDeclaresItsProperties) {
         for (const auto& p : properties) EXPECT_TRUE(shader->HasProperty(p)) << p;
     }
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
-    // Nothing in the folder is left untested.
+    // Nothing in the folder is left untested; Common holds only pieces the shaders include.
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(GLV_RESOURCES_DIR "/Shaders"))
-        files += entry.path().extension() == ".glsl" ? 1 : 0;
+        files += entry.path().extension() == ".glsl" && entry.path().parent_path().filename() != "Common" ? 1 : 0;
     EXPECT_EQ(files, static_cast<int>(shaders.size()));
 }
 

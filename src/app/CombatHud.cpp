@@ -73,6 +73,7 @@ CombatScreen* BuildCombatHud(CombatSceneController* driver) {
     engine::RectTransform* playfield = Stretched(canvas, "PlayfieldHudRoot");
     engine::RectTransform* cooldowns = engine::CreateUiObject("CooldownDisplay", playfield);
     auto* cooldownDisplay = cooldowns->GetGameObject()->AddComponent<SpellCooldownDisplayView>();
+    cooldownDisplay->BuildSlotPool();
     WavesDisplayView* banner = WaveBanner(playfield);
 
     engine::RectTransform* top = Stretched(canvas, "TopLetterboxBar");
@@ -133,6 +134,7 @@ CombatScreen* BuildCombatHud(CombatSceneController* driver) {
 
     if (driver != nullptr) {
         if (!driver->wavesDisplay) driver->wavesDisplay = screen->WavesDisplay();
+        if (!driver->cooldownDisplay) driver->cooldownDisplay = screen->CooldownDisplay();
         driver->isScreenPaused = [s = engine::Ref<CombatScreen>(screen)] { return s && s->IsPaused(); };
         screen->OnPauseStateChanged.Subscribe([d = engine::Ref<CombatSceneController>(driver)](bool paused) {
             if (d) d->ApplyPauseState(paused);

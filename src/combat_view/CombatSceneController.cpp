@@ -12,6 +12,7 @@
 #include "combat/ManaController.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "combat/SpellCastManager.h"
+#include "combat/SpellsCooldownManager.h"
 #include "combat_view/CombatViewPoolManager.h"
 #include "combat_view/CombatVfxKey.h"
 #include "combat_view/SpriteImageCache.h"
@@ -19,6 +20,7 @@
 #include "services/AudioManager.h"
 #include "vfx/ArcaneRuneDecalVFX.h"
 #include "vfx/CombatLightingManager.h"
+#include "ui/widgets/SpellCooldownDisplayView.h"
 #include "vfx/DeadLandFanVFX.h"
 #include "vfx/ThermalResonancePopupVFX.h"
 #include "vfx/VfxMeshUtility.h"
@@ -243,6 +245,7 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
     WireExternalHooks();
     WavesDisplayView* banner = wavesDisplay.Get();
     if (banner != nullptr) banner->SetAutoStep(false);  // it freezes and runs with the battle tick
+    RefreshCooldownHud(true);
     PublishSchoolChangedEvent();
     if (banner != nullptr && _session->Waves && _session->Waves->CurrentWaveIndex() > 0)
         banner->ShowWave(_session->Waves->CurrentWaveIndex(), _session->Waves->TotalWaves());  // a resumed battle
@@ -350,6 +353,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     ThermalResonancePopupVFX::StepAllActive(TickSeconds);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
     if (WavesDisplayView* banner = wavesDisplay.Get()) banner->StepTick();
+    if (_cooldownsDirty) RefreshCooldownHud(false);
 }
 
 void CombatSceneController::ApplyPauseState(bool paused) {
@@ -514,6 +518,8 @@ void CombatSceneController::WireWorldEvents() {
     Wire(ev.OnManaChanged, [this](float available, float max) { _field.ManaChanged(available, max); }, u);
     Wire(ev.OnOrbsDisplayChanged, [this](int32_t left, int32_t right, int32_t) { _field.OrbsChanged(left, right); }, u);
     Wire(ev.OnSchoolSwitched, [this](MagicSchool o, MagicSchool n) { HandleSchoolSwitched(o, n); }, u);
+    // Rebuilt once at the end of the tick however many cooldowns moved in it.
+    Wire(ev.OnCooldownChanged, [this](MagicSchool, SpellSlotType, int32_t, int32_t) { _cooldownsDirty = true; }, u);
     Wire(ev.OnChannelStarted, [this](MagicSchool school, float x, float y, float) { HandleChannelStarted(school, x, y); }, u);
     Wire(ev.OnChannelUpdated, [this](MagicSchool, float x, float y, float) { HandleChannelUpdated(x, y); }, u);
     Wire(ev.OnChannelEnded, [this](MagicSchool) { HandleChannelEnded(); }, u);
@@ -553,6 +559,7 @@ void CombatSceneController::HandleLoopSfxChanged(std::string_view clipId, bool a
 
 void CombatSceneController::HandleSchoolSwitched(MagicSchool, MagicSchool newSchool) {
     _field.SchoolSwitched(static_cast<int32_t>(newSchool));
+    _cooldownsDirty = true;
     PublishSchoolChangedEvent();
 }
 
@@ -560,6 +567,26 @@ void CombatSceneController::HandleHelpTopicTriggered(int32_t topicId) {
     if (topicId <= 0) return;
     if (IHelpTriggerService* help = ServiceLocator::TryGet<IHelpTriggerService>()) help->MarkTopicShown(topicId);
     GameEventBus::Publish(HelpTopicRequestedEvent{topicId});
+}
+
+void CombatSceneController::RefreshCooldownHud(bool force) {
+    SpellCooldownDisplayView* display = cooldownDisplay.Get();
+    if (display == nullptr || !_session || !_session->Cooldowns || (!force && !_cooldownsDirty)) return;
+    _cooldownsDirty = false;
+    _cooldownBuffer.clear();
+    _cooldownBuffer.reserve(9);  // one school's three ultimates times three schools
+    constexpr MagicSchool Schools[] = {MagicSchool::Fire, MagicSchool::Ice, MagicSchool::Death};
+    constexpr SpellSlotType Slots[] = {SpellSlotType::Ultimate1, SpellSlotType::Ultimate2, SpellSlotType::Ultimate3};
+    const SpellsCooldownManager& cooldowns = *_session->Cooldowns;
+    for (MagicSchool school : Schools) {
+        for (SpellSlotType slot : Slots) {
+            const int32_t remaining = cooldowns.GetRemainingTicks(school, slot);
+            const int32_t total = cooldowns.GetTotalTicks(school, slot);
+            if (remaining <= 0 || total <= 0) continue;
+            _cooldownBuffer.push_back({school, static_cast<int32_t>(slot), remaining, total});
+        }
+    }
+    display->SetCooldowns(_cooldownBuffer);
 }
 
 void CombatSceneController::PublishSchoolChangedEvent() {

@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "combat_view/CombatMagicFieldVisuals.h"
 #include "combat_view/CombatViewMirror.h"
+#include "ui/widgets/ActiveCooldownEntry.h"
 #include "simulation/MulticastEvent.h"
 #include "simulation/WorldEventDispatcher.h"
 
@@ -57,6 +58,7 @@ class RealSizeDatabaseSO;
 class GestureLibrarySO;
 struct CombatSchoolSelectRequestedEvent;
 class WavesDisplayView;
+class SpellCooldownDisplayView;
 
 class CombatSceneController final : public engine::Component {
 public:
@@ -73,6 +75,8 @@ public:
     std::function<bool()> isScreenPaused;
     // The HUD's wave banner: shown on every wave change and stepped by the battle tick.
     engine::Ref<WavesDisplayView> wavesDisplay;
+    // The HUD's ultimate cooldowns: rebuilt at battle start and at the end of a tick that changed one.
+    engine::Ref<SpellCooldownDisplayView> cooldownDisplay;
     std::string fallbackLevelId = "h_1";
     GameMode fallbackGameMode = GameMode::Normal;
 
@@ -159,6 +163,7 @@ private:
     void HandleSlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone);
     void HandleSlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg);
     void PublishSchoolChangedEvent();
+    void RefreshCooldownHud(bool force);
     void EnsurePersistentCombatVisuals();
     void SpawnTerrainTiles(const WorldModel& world);
     void InitializePersistentCombatVisuals(bool skipMagicFieldIntro);
@@ -194,6 +199,8 @@ private:
     CombatMagicFieldVisuals _field;
     engine::Ref<CombatLightingManager> _lightingManager;
     int32_t _channelLightTickCounter = 0;
+    std::vector<ActiveCooldownEntry> _cooldownBuffer;
+    bool _cooldownsDirty = true;
     // How to take back each subscription of the running battle.
     std::vector<std::function<void()>> _unwireWorld;
     std::vector<std::function<void()>> _unwireInput;

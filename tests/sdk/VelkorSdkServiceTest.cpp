@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "../support/LogCapture.h"
 #include "SdkServiceTestSupport.h"
@@ -58,9 +59,10 @@ TEST_F(SdkServiceTest, UnreadableSettingsShowTheRetryCardAndRetryReadsThemAgain)
 
 TEST_F(SdkServiceTest, SettingsStillPendingAfterThirtySecondsTimeOut) {
     LogCapture log;
-    std::atomic<bool> release{false};
-    engine::Platform::SetStreamingReaderForTests([&](const std::string&, std::string& out) {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Shared with the reader: the read's worker may still be looking at it after the test ends.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    engine::Platform::SetStreamingReaderForTests([release](const std::string&, std::string& out) {
+        while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         out = Config;
         return true;
     });
@@ -75,7 +77,7 @@ TEST_F(SdkServiceTest, SettingsStillPendingAfterThirtySecondsTimeOut) {
     EXPECT_TRUE(service->IsRetryButtonShown());
     EXPECT_EQ(log.Errors("Config load timed out after 30s."), 1);
     EXPECT_EQ(log.Errors("Config load failed: result=InProgress code=0"), 1);
-    release = true;
+    *release = true;
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(service->CurrentInitAttemptId(), 0);  // the late answer is not used
 }

@@ -117,14 +117,7 @@ TEST_F(HudScreenshotTest, BattleHudWithCooldownsWaveBannerAndMedallions) {
     hud->Stretch();
     hud->GetGameObject()->SetActive(false);
     auto* cooldowns = hud->GetGameObject()->AddComponent<SpellCooldownDisplayView>();
-    for (int i = 0; i < SpellCooldownDisplayView::MaxSimultaneousUltis; ++i) {
-        engine::RectTransform* slotRoot = engine::CreateUiObject("CooldownSlot" + std::to_string(i), hud);
-        SpellCooldownDisplayView::CooldownSlotWidget slot;
-        slot.root = slotRoot;
-        slot.spellIconImage = slotRoot->GetGameObject()->AddComponent<engine::Image>();
-        slot.radialWedgeImage = engine::CreateUiObject("Wedge", slotRoot)->GetGameObject()->AddComponent<engine::Image>();
-        cooldowns->slotPool.push_back(slot);
-    }
+    cooldowns->BuildSlotPool();
     hud->GetGameObject()->SetActive(true);
     cooldowns->SetCooldowns({{MagicSchool::Ice, 12, 200, 600},
                              {MagicSchool::Fire, 11, 540, 600},

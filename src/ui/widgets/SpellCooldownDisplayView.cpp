@@ -155,6 +155,21 @@ void SpellCooldownDisplayView::SetCooldowns(const std::vector<ActiveCooldownEntr
     _sortedBuffer.resize(static_cast<size_t>(shown));
 }
 
+void SpellCooldownDisplayView::BuildSlotPool() {
+    auto* parent = GetGameObject()->GetComponent<engine::RectTransform>();
+    if (parent == nullptr || !slotPool.empty()) return;
+    for (int i = 0; i < MaxSimultaneousUltis; ++i) {
+        engine::RectTransform* slotRoot = engine::CreateUiObject("CooldownSlot" + std::to_string(i), parent);
+        CooldownSlotWidget slot;
+        slot.root = slotRoot;
+        slot.spellIconImage = slotRoot->GetGameObject()->AddComponent<engine::Image>();
+        slot.radialWedgeImage = engine::CreateUiObject("Wedge", slotRoot)->GetGameObject()->AddComponent<engine::Image>();
+        ConfigureSlotDefaults(slot);
+        slotRoot->GetGameObject()->SetActive(false);
+        slotPool.push_back(slot);
+    }
+}
+
 void SpellCooldownDisplayView::ClearAll() {
     for (CooldownSlotWidget& slot : slotPool)
         if (engine::RectTransform* root = slot.root.Get()) root->GetGameObject()->SetActive(false);

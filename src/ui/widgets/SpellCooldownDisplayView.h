@@ -55,6 +55,9 @@ public:
     void SetCooldowns(const std::vector<ActiveCooldownEntry>* entries);
     void SetCooldowns(const std::vector<ActiveCooldownEntry>& entries) { SetCooldowns(&entries); }
     void ClearAll();
+    // For a scene built in code: the nine medallion slots (icon with its wedge child) under the
+    // display's own object, hidden until a cooldown fills them; the rest is decorated on first use.
+    void BuildSlotPool();
 
     // The 64 x 64 white disc with a one-pixel soft edge, made once per process.
     static std::shared_ptr<engine::Sprite> GetOrCreateSolidDiscSprite();

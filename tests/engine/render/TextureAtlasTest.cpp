@@ -9,6 +9,7 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderIncludes.h"
 #include "engine/render/SpriteGeometry.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/text/GlyphCache.h"
@@ -30,8 +31,12 @@ void Quad(DrawList& list, DrawState state, Rect r, Rect uv = {0, 0, 1, 1}) {
 // The sprite shader under another name: it reads the texture the same way, but the
 // atlas leaves it alone, so it draws the reference from the texture itself.
 Material& ReferenceMaterial() {
-    static auto material = std::make_shared<Material>(
-        std::make_shared<Shader>("Test/OwnTexture", std::string(BuiltinShaders::Sprite), true), "own texture");
+    static auto material = [] {
+        std::string source, error;  // the default sprite source with its engine pieces
+        EXPECT_TRUE(ExpandShaderIncludes(BuiltinShaders::Sprite, std::string(), source, error)) << error;
+        return std::make_shared<Material>(std::make_shared<Shader>("Test/OwnTexture", std::move(source), true),
+                                          "own texture");
+    }();
     return *material;
 }
 

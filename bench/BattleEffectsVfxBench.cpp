@@ -4,10 +4,7 @@
 // decal pool and the lighting manager's point lights. Each effect restarts as soon as it ends, so
 // the tick always carries all of them. Every allocation is counted: once the pools are warm a tick
 // must make none.
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -29,25 +26,7 @@
 #include "vfx/NapalmVFX.h"
 #include "vfx/ThermalResonancePopupVFX.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replaced pair hands out and takes back malloc memory; the compiler cannot see that they match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -144,11 +123,11 @@ struct BattleEffects {
 
 void BM_BattleEffectsTick(benchmark::State& state) {
     BattleEffects fx;
-    long allocations = 0;
+    long long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = glv_bench::AllocationCount();
         fx.Tick();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += glv_bench::AllocationCount() - before;
     }
     state.counters["allocs_per_tick"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

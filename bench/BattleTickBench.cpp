@@ -1,10 +1,7 @@
 // Cost of one battle tick on a stress field of 300 creeps of every walking kind,
 // with the nav grid, path planning, melee against the houses and obstacles.
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -19,20 +16,7 @@
 
 // Every allocation of the program is counted, so a benchmark can report how many of
 // them its timed ticks made.
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -40,10 +24,10 @@ using namespace gv;
 
 // Allocations per timed iteration, set as a counter of the benchmark.
 struct AllocationCounter {
-    long long before = g_allocations.load();
+    long long before = glv_bench::AllocationCount();
     void Report(benchmark::State& state) const {
         state.counters["allocs/tick"] =
-            static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+            static_cast<double>(glv_bench::AllocationCount() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     }
 };
 

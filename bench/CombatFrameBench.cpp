@@ -4,10 +4,7 @@
 // allocations of one mirror pass once the same entities live on (steady state).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "ai/CreepEntity.h"
 #include "combat_view/CombatPrefabCatalogSO.h"
@@ -35,24 +32,8 @@
 #include "services/ScreenRouter.h"
 #include "simulation/WorldModel.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
 // Counting every allocation of the program; sanitizer builds keep their own allocator.
-#if !defined(__SANITIZE_ADDRESS__)
-#define GLV_COUNT_ALLOCATIONS 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -129,11 +110,11 @@ void BM_CombatFrame300Creeps(benchmark::State& state) {
     mirror.Bind(&world, &pool, gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), driver->Session()->Calculator.get());
     mirror.SynchronizeAllEntities(false);
     mirror.SynchronizeAllEntities(true);
-    const long before = g_allocations.load();
+    const long long before = glv_bench::AllocationCount();
     constexpr int Passes = 100;
     for (int i = 0; i < Passes; ++i) mirror.SynchronizeAllEntities(true);
-#if defined(GLV_COUNT_ALLOCATIONS)
-    state.counters["mirrorAllocsPerPass"] = static_cast<double>(g_allocations.load() - before) / Passes;
+#if GLV_COUNTING_ALLOCATIONS
+    state.counters["mirrorAllocsPerPass"] = static_cast<double>(glv_bench::AllocationCount() - before) / Passes;
 #else
     (void)before;
 #endif

@@ -1,10 +1,7 @@
 // One battle tick of the magic-field visuals: the mana bar with its energy string pulled and
 // aiming, both orb wells with their lightning, the ink trail following a finger, and the lighting
 // manager's point lights. Every allocation is counted: a tick in steady state must make none.
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -19,25 +16,7 @@
 #include "vfx/OrbGravityWellVFX.h"
 #include "vfx/SpriteSheetAnimator.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replaced pair hands out and takes back malloc memory; the compiler cannot see that they match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -112,11 +91,11 @@ struct MagicField {
 
 void BM_MagicFieldVisualsTick(benchmark::State& state) {
     MagicField field;
-    long allocations = 0;
+    long long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = glv_bench::AllocationCount();
         field.Tick();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += glv_bench::AllocationCount() - before;
     }
     state.counters["allocs_per_tick"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

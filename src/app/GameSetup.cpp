@@ -14,6 +14,7 @@
 #include "sdk/SdkToastSink.h"
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
+#include "services/BootCatalogLoads.h"
 #include "sdk/VelkorSdkLayer.h"
 #include "sdk/VelkorSdkService.h"
 #include "sdk/bridge/MainThreadDispatcher.h"
@@ -46,6 +47,8 @@ void GameSetup::Install(const CommandLineOptions& options) {
     // Headless runs stay on the silent backend; the device is probed on a worker while
     // the window's GL starts, and installed before the first scene (FinishAudio).
     if (!options.headless) engine::Audio::BeginOpenDevice();
+    // The boot's catalogs parse on workers meanwhile (the boot takes them when it starts).
+    BootCatalogLoads::BeginAll();
     // What outlives scenes starts clean; the boot makes the toast overlay.
     GlobalToastService::ResetStaticState();
     LoadingOverlayView::ResetStaticState();

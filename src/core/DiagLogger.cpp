@@ -1,6 +1,7 @@
 #include "core/DiagLogger.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace gv {
 
@@ -19,6 +20,12 @@ DiagLogger::Sink& CurrentSink() {
     return sink;
 }
 
+// Catalogs load on worker threads at boot: lines are written one at a time (a sink may log in turn).
+std::recursive_mutex& SinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 std::string DiagLogger::FormatLine(std::string_view tag, std::string_view message) {
@@ -29,8 +36,10 @@ std::string DiagLogger::FormatLine(std::string_view tag, std::string_view messag
 }
 
 void DiagLogger::Write(LogLevel level, std::string_view tag, std::string_view message) {
+    const std::string line = FormatLine(tag, message);
+    std::lock_guard<std::recursive_mutex> lock(SinkMutex());
     auto& sink = CurrentSink();
-    if (sink) sink(level, FormatLine(tag, message));
+    if (sink) sink(level, line);
 }
 
 void DiagLogger::Log(std::string_view tag, std::string_view message) { Write(LogLevel::Info, tag, message); }
@@ -41,8 +50,11 @@ void DiagLogger::LogVerbose(std::string_view tag, std::string_view message) {
     if (VerboseEnabled) Write(LogLevel::Info, tag, message);
 }
 
-void DiagLogger::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-void DiagLogger::ResetSink() { CurrentSink() = DefaultSink; }
+void DiagLogger::SetSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> lock(SinkMutex());
+    CurrentSink() = std::move(sink);
+}
+void DiagLogger::ResetSink() { SetSink(DefaultSink); }
 
 DiagLogger::ScopeTimer::ScopeTimer(std::string tag, std::string label)
     : _tag(std::move(tag)), _label(std::move(label)), _start(std::chrono::steady_clock::now()) {}

@@ -28,6 +28,7 @@
 #include "engine/platform/Platform.h"
 #include "services/AudioManager.h"
 #include "services/BootCatalogBuilders.h"
+#include "services/BootCatalogLoads.h"
 #include "services/HelpManager.h"
 #include "services/HelpTopicDatabaseSO.h"
 #include "services/LocalChallengeRankService.h"
@@ -95,6 +96,7 @@ AppBootstrap* AppBootstrap::EnsureBootstrapped() {
 }
 
 void AppBootstrap::ResetForTests() {
+    BootCatalogLoads::Reset();
     if (ResetSdkStaticState) ResetSdkStaticState();
     ResetSdkStaticState = nullptr;
     SdkLayerFactory = nullptr;
@@ -207,6 +209,29 @@ void AppBootstrap::RunInitialization() {
 }
 
 void AppBootstrap::EnsureDatabasesHydrated() {
+    // Catalogs read from resources alone load side by side on workers (those begun at
+    // start-up are running already); each is taken below in its turn.
+    const bool needLevels = !levelDatabase || levelDatabase->levels.empty();
+    const bool needSpells = !spellDatabase || spellDatabase->levels.empty();
+    const bool needHelp = !helpTopicDatabase || helpTopicDatabase->topics.empty();
+    const bool needWorldMap = !worldMapDatabase || worldMapDatabase->polygons.empty();
+    const bool needLocalization = !localizationDatabase || localizationDatabase->locales.empty();
+    const bool needRealSize = !realSizeDatabase || realSizeDatabase->entries.empty();
+    const bool needGestures = !gestureLibrary || gestureLibrary->entries.empty();
+    const bool needWaves = !waveConfigDatabase || waveConfigDatabase->waves.empty();
+    const bool needMaps = !levelMapRegistry || levelMapRegistry->maps.empty();
+    const bool needCalibration = !monsterAnimCalibration;
+    if (needLevels) BootCatalogLoads::Begin(&CatalogBuilder::BuildLevelDatabase);
+    if (needSpells) BootCatalogLoads::Begin(&CatalogBuilder::BuildSpellDatabase);
+    if (needHelp) BootCatalogLoads::Begin(&BootCatalogBuilders::BuildHelpTopicDatabase);
+    if (needWorldMap) BootCatalogLoads::Begin(&CatalogBuilder::BuildWorldMapDatabase);
+    if (needLocalization) BootCatalogLoads::Begin(&BootCatalogBuilders::BuildLocalizationDatabase);
+    if (needRealSize) BootCatalogLoads::Begin(&BootCatalogBuilders::BuildRealSizeDatabase);
+    if (needGestures) BootCatalogLoads::Begin(&CatalogBuilder::BuildGestureLibrary);
+    if (needWaves) BootCatalogLoads::Begin(&CatalogBuilder::BuildWaveConfigDatabase);
+    if (needMaps) BootCatalogLoads::Begin(&CatalogBuilder::BuildLevelMapRegistry);
+    if (needCalibration) BootCatalogLoads::Begin(&MonsterAnimCalibrationSO::CreateFromResourcesJson);
+
     if (!balanceConfig) balanceConfig = std::make_shared<BalanceConfigSO>();
     Hydrate(leaderboardConfig, !leaderboardConfig, "LocalLeaderboardConfigSO", [] {
         auto config = std::make_shared<LocalLeaderboardConfigSO>();
@@ -214,16 +239,16 @@ void AppBootstrap::EnsureDatabasesHydrated() {
         config->RebuildIndex();
         return config;
     });
-    Hydrate(levelDatabase, !levelDatabase || levelDatabase->levels.empty(), "LevelDatabaseSO",
-            [] { return CatalogBuilder::BuildLevelDatabase(); });
-    Hydrate(spellDatabase, !spellDatabase || spellDatabase->levels.empty(), "SpellDatabaseSO",
-            [] { return CatalogBuilder::BuildSpellDatabase(); });
-    Hydrate(helpTopicDatabase, !helpTopicDatabase || helpTopicDatabase->topics.empty(), "HelpTopicDatabaseSO",
-            [] { return BootCatalogBuilders::BuildHelpTopicDatabase(); });
-    Hydrate(worldMapDatabase, !worldMapDatabase || worldMapDatabase->polygons.empty(), "WorldMapDatabaseSO",
-            [] { return CatalogBuilder::BuildWorldMapDatabase(); });
-    Hydrate(localizationDatabase, !localizationDatabase || localizationDatabase->locales.empty(),
-            "LocalizationDatabaseSO", [] { return BootCatalogBuilders::BuildLocalizationDatabase(); });
+    Hydrate(levelDatabase, needLevels, "LevelDatabaseSO",
+            [] { return BootCatalogLoads::Take(&CatalogBuilder::BuildLevelDatabase); });
+    Hydrate(spellDatabase, needSpells, "SpellDatabaseSO",
+            [] { return BootCatalogLoads::Take(&CatalogBuilder::BuildSpellDatabase); });
+    Hydrate(helpTopicDatabase, needHelp, "HelpTopicDatabaseSO",
+            [] { return BootCatalogLoads::Take(&BootCatalogBuilders::BuildHelpTopicDatabase); });
+    Hydrate(worldMapDatabase, needWorldMap, "WorldMapDatabaseSO",
+            [] { return BootCatalogLoads::Take(&CatalogBuilder::BuildWorldMapDatabase); });
+    Hydrate(localizationDatabase, needLocalization, "LocalizationDatabaseSO",
+            [] { return BootCatalogLoads::Take(&BootCatalogBuilders::BuildLocalizationDatabase); });
     if (!audioCatalog || !spriteRegistry) {
         CatalogBuilder::AssetCatalogs assets;
         try {
@@ -235,16 +260,17 @@ void AppBootstrap::EnsureDatabasesHydrated() {
         if (!audioCatalog) audioCatalog = assets.audio ? assets.audio : std::make_shared<AudioCatalogSO>();
         if (!spriteRegistry) spriteRegistry = assets.sprites ? assets.sprites : std::make_shared<SpriteRegistrySO>();
     }
-    Hydrate(realSizeDatabase, !realSizeDatabase || realSizeDatabase->entries.empty(), "RealSizeDatabaseSO",
-            [] { return BootCatalogBuilders::BuildRealSizeDatabase(); });
-    Hydrate(gestureLibrary, !gestureLibrary || gestureLibrary->entries.empty(), "GestureLibrarySO",
-            [] { return CatalogBuilder::BuildGestureLibrary(); });
-    Hydrate(waveConfigDatabase, !waveConfigDatabase || waveConfigDatabase->waves.empty(), "WaveConfigDatabaseSO",
-            [] { return CatalogBuilder::BuildWaveConfigDatabase(); });
-    Hydrate(levelMapRegistry, !levelMapRegistry || levelMapRegistry->maps.empty(), "LevelMapRegistrySO",
-            [] { return CatalogBuilder::BuildLevelMapRegistry(); });
-    Hydrate(monsterAnimCalibration, !monsterAnimCalibration, "MonsterAnimCalibrationSO",
-            [] { return MonsterAnimCalibrationSO::CreateFromResourcesJson(); });
+    Hydrate(realSizeDatabase, needRealSize, "RealSizeDatabaseSO",
+            [] { return BootCatalogLoads::Take(&BootCatalogBuilders::BuildRealSizeDatabase); });
+    Hydrate(gestureLibrary, needGestures, "GestureLibrarySO",
+            [] { return BootCatalogLoads::Take(&CatalogBuilder::BuildGestureLibrary); });
+    Hydrate(waveConfigDatabase, needWaves, "WaveConfigDatabaseSO",
+            [] { return BootCatalogLoads::Take(&CatalogBuilder::BuildWaveConfigDatabase); });
+    Hydrate(levelMapRegistry, needMaps, "LevelMapRegistrySO",
+            [] { return BootCatalogLoads::Take(&CatalogBuilder::BuildLevelMapRegistry); });
+    Hydrate(monsterAnimCalibration, needCalibration, "MonsterAnimCalibrationSO",
+            [] { return BootCatalogLoads::Take(&MonsterAnimCalibrationSO::CreateFromResourcesJson); });
+    BootCatalogLoads::Reset();  // loads begun at start-up for slots that were given
 }
 
 void AppBootstrap::RegisterDatabasesInServiceLocator() {

@@ -60,8 +60,8 @@ std::unique_ptr<AudioVoice> SilentAudioBackend::CreateVoice(VoiceKind /*kind*/) 
 }
 
 void SilentAudioBackend::Update(float deltaSeconds) {
-    auto voices = *_voices;
-    for (Voice* v : voices) v->Advance(deltaSeconds);
+    // Advancing only stops voices; none is made or destroyed here, so the list stays put.
+    for (Voice* v : *_voices) v->Advance(deltaSeconds);
 }
 
 } // namespace engine

@@ -69,6 +69,9 @@ public:
     T* GetComponent() const;
     template <typename T>
     std::vector<T*> GetComponents() const;
+    // Calls f(T&) for each component of type T, in order; allocates nothing.
+    template <typename T, typename F>
+    void ForEachComponent(F&& f) const;
     // Self first, then descendants depth first; inactive objects only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -145,6 +148,13 @@ std::vector<T*> GameObject::GetComponents() const {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
+}
+
+template <typename T, typename F>
+void GameObject::ForEachComponent(F&& f) const {
+    for (const auto& c : _components) {
+        if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+    }
 }
 
 template <typename T>

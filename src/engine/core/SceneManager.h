@@ -11,10 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Multicast.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRecord.h"
 
 namespace engine {
-
-struct SceneRecord;
 
 class SceneManager {
 public:
@@ -68,8 +67,8 @@ private:
 // First component of type T on an active object in any loaded scene.
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (const Scene& scene : SceneManager::LoadedScenes()) {
-        for (GameObject* root : scene.GetRootGameObjects()) {
+    for (const auto& record : SceneManager::LoadedRecords()) {
+        for (const auto& root : record->roots) {
             if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
         }
     }

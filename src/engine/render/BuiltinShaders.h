@@ -49,8 +49,10 @@ void main() {
 #endif
 )";
 
-// Point light: a quad over the outer radius; UV runs -1..1 across it.
-// aColor carries colour x intensity; the inner ratio and falloff come as uniforms per light.
+// Point lights, all in one draw: a quad per light over its outer radius, four vertices in
+// the order bottom-left, bottom-right, top-left, top-right, so the vertex number gives the
+// corner and vUV runs -1..1 across the quad. aColor carries colour x intensity, aUV the
+// light's inner ratio and falloff.
 inline constexpr std::string_view PointLight = R"(
 #ifdef VERTEX
 in vec2 aPosition;
@@ -59,23 +61,28 @@ in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUV;
 out vec4 vColor;
+flat out float vInner;
+flat out float vFalloff;
 void main() {
-    vUV = aUV * 2.0 - 1.0;
+    int corner = gl_VertexID % 4;
+    vUV = vec2((corner & 1) != 0 ? 1.0 : -1.0, (corner & 2) != 0 ? 1.0 : -1.0);
     vColor = aColor;
+    vInner = aUV.x;
+    vFalloff = aUV.y;
     gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
 }
 #endif
 #ifdef FRAGMENT
 in vec2 vUV;
 in vec4 vColor;
-uniform float uInner;
-uniform float uFalloff;
+flat in float vInner;
+flat in float vFalloff;
 out vec4 fragColor;
 void main() {
     float d = length(vUV);
     if (d >= 1.0) discard;
-    float t = clamp((d - uInner) / max(1.0 - uInner, 0.0001), 0.0, 1.0);
-    float a = pow(1.0 - t, 1.0 + 3.0 * uFalloff);
+    float t = clamp((d - vInner) / max(1.0 - vInner, 0.0001), 0.0, 1.0);
+    float a = pow(1.0 - t, 1.0 + 3.0 * vFalloff);
     fragColor = vec4(vColor.rgb * a, 1.0);
 }
 #endif

@@ -2,10 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/render/TextureAtlas.h"
+
 namespace engine {
 
 namespace {
 const int kMainTex = Shader::PropertyToID("_MainTex");
+
+// Room for n, growing geometrically: an exact reserve would reallocate again on every
+// frame that draws a little more than the last.
+template <typename T>
+void Reserve(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+}
+
+bool UvsInUnitSquare(const Vertex* v, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (!(v[i].u >= 0.f && v[i].u <= 1.f && v[i].v >= 0.f && v[i].v <= 1.f)) return false;
+    return true;
+}
 
 bool BlocksCompatible(const MaterialPropertyBlock* a, const MaterialPropertyBlock* b) {
     if (a == b) return true;
@@ -78,12 +93,26 @@ void DrawList::Build() {
     _batches.clear();
     _sortedVertices.clear();
     _sortedIndices.clear();
-    _sortedVertices.reserve(_vertices.size());
-    _sortedIndices.reserve(_indices.size());
+    Reserve(_sortedVertices, _vertices.size());
+    Reserve(_sortedIndices, _indices.size());
+    TextureAtlas& atlas = TextureAtlas::Shared();
     for (uint32_t index : _order) {
         const DrawCommand& cmd = _commands[index];
         Material* material = cmd.state.material ? cmd.state.material : Material::DefaultSprite().get();
         Texture* texture = ResolveMainTexture(cmd.state);
+        // The default sprite shader reads its texture only at the vertex UV, so solid fills
+        // and small textures can sample their copy on the shared atlas: the same pixels in
+        // fewer batches (text, panels and fills share a page).
+        bool white = false;
+        const TextureAtlas::Placement* placed = nullptr;
+        if (material->shader() == Shader::Default() && (cmd.state.block == nullptr || cmd.state.block->IsEmpty())) {
+            if (texture == Texture::White().get()) {
+                white = true;
+                texture = atlas.WhitePage();
+            } else if (UvsInUnitSquare(_vertices.data() + cmd.firstVertex, cmd.vertexCount)) {
+                if ((placed = atlas.Place(*texture))) texture = placed->page;
+            }
+        }
         const bool startNew = _batches.empty() || _batches.back().material != material ||
                               _batches.back().texture != texture || _batches.back().lit != cmd.state.lit ||
                               !(_batches.back().clip == cmd.state.clip) ||
@@ -101,6 +130,17 @@ void DrawList::Build() {
         const uint32_t base = static_cast<uint32_t>(_sortedVertices.size());
         _sortedVertices.insert(_sortedVertices.end(), _vertices.begin() + cmd.firstVertex,
                                _vertices.begin() + cmd.firstVertex + cmd.vertexCount);
+        if (white) {
+            const Vec2 uv = atlas.WhiteUV();
+            for (size_t i = base; i < _sortedVertices.size(); ++i) _sortedVertices[i].u = uv.x, _sortedVertices[i].v = uv.y;
+        } else if (placed) {
+            const Rect& r = placed->uv;
+            for (size_t i = base; i < _sortedVertices.size(); ++i) {
+                Vertex& v = _sortedVertices[i];
+                v.u = r.x + v.u * r.width;
+                v.v = r.y + v.v * r.height;
+            }
+        }
         for (uint32_t i = 0; i < cmd.indexCount; ++i) _sortedIndices.push_back(base + _indices[cmd.firstIndex + i]);
         _batches.back().indexCount += cmd.indexCount;
     }

@@ -43,26 +43,32 @@ unsigned LightBuffer::Render(const std::vector<Light2D*>& lights, const Mat4& vi
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glUniformMatrix4fv(_pointProgram.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    // One draw for every light: additive blending in submission order adds up as one draw per light did.
+    _quads.clear();
+    _indices.clear();
     for (const Light2D* light : lights) {
         if (light->lightType != Light2D::LightType::Point || light->intensity <= 0.f) continue;
         const float outer = std::max(light->pointLightOuterRadius, 0.001f);
         const float inner = std::clamp(light->pointLightInnerRadius / outer, 0.f, 1.f);
-        _pointProgram.Set("uInner", inner);
-        _pointProgram.Set("uFalloff", std::clamp(light->falloffIntensity, 0.f, 1.f));
+        const float falloff = std::clamp(light->falloffIntensity, 0.f, 1.f);
         const Vec3 p = light->GetTransform()->Position();
-        Vertex quad[4];
+        const uint32_t base = static_cast<uint32_t>(_quads.size());
         const float cx[4] = {-1, 1, -1, 1}, cy[4] = {-1, -1, 1, 1};
         for (int i = 0; i < 4; ++i) {
-            quad[i].x = p.x + cx[i] * outer;
-            quad[i].y = p.y + cy[i] * outer;
-            quad[i].u = (cx[i] + 1.f) * 0.5f;
-            quad[i].v = (cy[i] + 1.f) * 0.5f;
-            quad[i].SetColor({light->color.r * light->intensity, light->color.g * light->intensity,
-                              light->color.b * light->intensity, 1.f});
+            Vertex v;
+            v.x = p.x + cx[i] * outer;
+            v.y = p.y + cy[i] * outer;
+            v.u = inner;
+            v.v = falloff;
+            v.SetColor({light->color.r * light->intensity, light->color.g * light->intensity,
+                        light->color.b * light->intensity, 1.f});
+            _quads.push_back(v);
         }
-        const uint32_t idx[6] = {0, 2, 1, 2, 3, 1};
-        BatchRenderer::Shared().DrawTriangles(quad, 4, idx, 6);
+        for (uint32_t i : {0u, 2u, 1u, 2u, 3u, 1u}) _indices.push_back(base + i);
     }
+    if (!_quads.empty())
+        BatchRenderer::Shared().DrawTriangles(_quads.data(), static_cast<int>(_quads.size()), _indices.data(),
+                                              static_cast<int>(_indices.size()));
     return _target->ColorTexture();
 }
 

@@ -21,6 +21,8 @@ public:
 private:
     std::unique_ptr<RenderTarget> _target;
     GLProgram _pointProgram;
+    std::vector<Vertex> _quads;  // kept across frames
+    std::vector<uint32_t> _indices;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneRecord.h"
 #include "engine/core/Time.h"
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/Camera.h"
@@ -22,8 +23,11 @@
 namespace engine {
 
 namespace {
-std::vector<std::pair<int, SceneRenderer::OverlayHook>>& Overlays() {
-    static std::vector<std::pair<int, SceneRenderer::OverlayHook>> hooks;
+// Shared so that a frame can run a snapshot of the hooks (a hook may remove itself)
+// without copying the hooks themselves.
+using OverlayEntry = std::pair<int, std::shared_ptr<const SceneRenderer::OverlayHook>>;
+std::vector<OverlayEntry>& Overlays() {
+    static std::vector<OverlayEntry> hooks;
     return hooks;
 }
 int g_nextToken = 1;
@@ -41,7 +45,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 int SceneRenderer::AddScreenOverlay(OverlayHook hook) {
     const int token = g_nextToken++;
-    Overlays().emplace_back(token, std::move(hook));
+    Overlays().emplace_back(token, std::make_shared<const OverlayHook>(std::move(hook)));
     return token;
 }
 
@@ -53,9 +57,14 @@ void SceneRenderer::RemoveScreenOverlay(int token) {
 
 std::vector<Renderer*> SceneRenderer::CollectRenderers() {
     std::vector<Renderer*> out;
-    for (const Scene& scene : SceneManager::LoadedScenes())
-        for (GameObject* root : scene.GetRootGameObjects()) Collect(root, out);
+    CollectRenderers(out);
     return out;
+}
+
+void SceneRenderer::CollectRenderers(std::vector<Renderer*>& out) {
+    out.clear();
+    for (const auto& record : SceneManager::LoadedRecords())
+        for (const auto& root : record->roots) Collect(root.get(), out);
 }
 
 void SceneRenderer::RenderFrame() {
@@ -72,15 +81,22 @@ void SceneRenderer::RenderFrame() {
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    const std::vector<Renderer*> renderers = CollectRenderers();
-    std::vector<Camera*> cameras;
+    CollectRenderers(_renderers);
+    _cameras.clear();
     for (Camera* c : Camera::AllCameras())
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* camera : cameras) RenderCamera(*camera, renderers, sw, sh);
+        if (c->IsActiveAndEnabled()) _cameras.push_back(c);
+    // Insertion sort: stable, and it allocates nothing (std::stable_sort may).
+    for (size_t i = 1; i < _cameras.size(); ++i)
+        for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j)
+            std::swap(_cameras[j], _cameras[j - 1]);
+    for (Camera* camera : _cameras) RenderCamera(*camera, _renderers, sw, sh);
 
     _list.Clear();
-    for (auto hooks = Overlays(); auto& [token, hook] : hooks) hook(_list, sw, sh);
+    // A snapshot of the hooks in a kept buffer: hooks may add or remove hooks.
+    _runningOverlays.clear();
+    for (const auto& [token, hook] : Overlays()) _runningOverlays.push_back(hook);
+    for (const auto& hook : _runningOverlays) (*hook)(_list, sw, sh);
+    _runningOverlays.clear();
     if (!_list.Empty()) {
         RenderTarget::BindDefault();
         glDisable(GL_SCISSOR_TEST);
@@ -120,10 +136,11 @@ void SceneRenderer::RenderCamera(Camera& camera, const std::vector<Renderer*>& r
     if (rect.width <= 0 || rect.height <= 0) return;
     const Mat4 viewProjection = camera.ViewProjectionFor(rect);
 
-    std::vector<Light2D*> lights;
+    _activeLights.clear();
     for (Light2D* l : Light2D::AllLights())
-        if (l->IsActiveAndEnabled()) lights.push_back(l);
-    const unsigned lightTexture = lights.empty() ? 0 : _lights.Render(lights, viewProjection, rect.width, rect.height);
+        if (l->IsActiveAndEnabled()) _activeLights.push_back(l);
+    const unsigned lightTexture =
+        _activeLights.empty() ? 0 : _lights.Render(_activeLights, viewProjection, rect.width, rect.height);
 
     Volume* volume = camera.renderPostProcessing ? Volume::ActiveGlobal() : nullptr;
     RenderView view;

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Camera;
+class Light2D;
 class GraphicsDevice;
 class Renderer;
 
@@ -47,6 +48,8 @@ public:
 
     // Renderers of the loaded scenes in hierarchy order (active and enabled).
     static std::vector<Renderer*> CollectRenderers();
+    // The same into a kept buffer (cleared first), so a frame allocates nothing.
+    static void CollectRenderers(std::vector<Renderer*>& out);
 
 private:
     // F11 and Alt+Enter switch the window between windowed and desktop fullscreen.
@@ -58,6 +61,11 @@ private:
     LightBuffer _lights;
     PostProcessStack _post;
     std::unique_ptr<RenderTarget> _hdr;
+    // Kept across frames so that drawing one allocates nothing.
+    std::vector<Renderer*> _renderers;
+    std::vector<Camera*> _cameras;
+    std::vector<Light2D*> _activeLights;
+    std::vector<std::shared_ptr<const OverlayHook>> _runningOverlays;
     std::string _screenshotPath;
     std::string _screenshotFolder;
     std::string _deferredShotPath;

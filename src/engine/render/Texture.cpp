@@ -5,12 +5,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "engine/platform/EngineLog.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
@@ -24,12 +26,15 @@ uint8_t ToByte(float v) {
 
 Texture::Texture(int width, int height, std::string name)
     : _width(width), _height(height), _name(std::move(name)) {
+    static std::atomic<uint64_t> nextId{1};
+    _id = nextId.fetch_add(1, std::memory_order_relaxed);
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw std::invalid_argument("texture size out of range");
     _pixels.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
 Texture::~Texture() {
+    if (_placedInAtlas) TextureAtlas::ReleaseTexture(_id);
     if (_glName != 0 && _glGeneration == GraphicsDevice::Generation() && GraphicsDevice::Current())
         glDeleteTextures(1, &_glName);
 }
@@ -126,6 +131,7 @@ void Texture::SetPixel(int x, int y, Color color) {
     p[2] = ToByte(color.b);
     p[3] = ToByte(color.a);
     _dirty = true;
+    ++_revision;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -139,6 +145,7 @@ void Texture::SetPixels(std::span<const uint8_t> rgba) {
     if (rgba.size() != _pixels.size()) throw std::invalid_argument("pixel count does not match texture size");
     std::copy(rgba.begin(), rgba.end(), _pixels.begin());
     _dirty = true;
+    ++_revision;
 }
 
 void Texture::WriteRegion(int x, int y, int width, int height, std::span<const uint8_t> rgba) {
@@ -149,6 +156,7 @@ void Texture::WriteRegion(int x, int y, int width, int height, std::span<const u
         std::memcpy(_pixels.data() + (static_cast<size_t>(y + row) * _width + x) * 4,
                     rgba.data() + static_cast<size_t>(row) * width * 4, static_cast<size_t>(width) * 4);
     _dirty = true;
+    ++_revision;
 }
 
 unsigned Texture::Handle() {

@@ -52,6 +52,12 @@ public:
     // Writes a block of RGBA8 pixels at (x, y); used by the glyph atlas.
     void WriteRegion(int x, int y, int width, int height, std::span<const uint8_t> rgba);
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    // Unique for the life of the process (addresses are reused; ids are not).
+    uint64_t Id() const { return _id; }
+    // Counts pixel changes, so copies of the pixels know when they are stale.
+    uint64_t Revision() const { return _revision; }
+    // Set by the shared atlas once it holds a copy; the destructor then tells it.
+    void MarkPlacedInAtlas() { _placedInAtlas = true; }
 
     // The GL name, uploading pending changes; 0 without a context.
     unsigned Handle();
@@ -65,6 +71,9 @@ private:
     std::string _name;
     std::vector<uint8_t> _pixels;
     bool _dirty = true;
+    bool _placedInAtlas = false;
+    uint64_t _id = 0;
+    uint64_t _revision = 0;
     unsigned _glName = 0;
     uint64_t _glGeneration = 0;
     FilterMode _uploadedFilter = FilterMode::Bilinear;

@@ -22,29 +22,7 @@ GlyphCache& GlyphCache::Shared() {
 
 void GlyphCache::Clear() {
     _glyphs.clear();
-    _pages.clear();
-    _shelfX = _shelfY = _shelfHeight = 0;
-}
-
-bool GlyphCache::Pack(int width, int height, int& x, int& y) {
-    constexpr int pad = 1;
-    if (width + pad > PageSize || height + pad > PageSize) return false;
-    if (_pages.empty() || _shelfX + width + pad > PageSize) {
-        _shelfX = 0;
-        _shelfY += _shelfHeight;
-        _shelfHeight = 0;
-    }
-    if (_pages.empty() || _shelfY + height + pad > PageSize) {
-        auto page = std::make_shared<Texture>(PageSize, PageSize, "GlyphAtlas" + std::to_string(_pages.size()));
-        page->filterMode = FilterMode::Bilinear;
-        _pages.push_back(std::move(page));
-        _shelfX = _shelfY = _shelfHeight = 0;
-    }
-    x = _shelfX;
-    y = _shelfY;
-    _shelfX += width + pad;
-    _shelfHeight = std::max(_shelfHeight, height + pad);
-    return true;
+    TextureAtlas::Shared().Clear();
 }
 
 const Glyph& GlyphCache::Get(FontFace& face, int pixelSize, int outline, char32_t codePoint) {
@@ -63,7 +41,8 @@ const Glyph& GlyphCache::Get(FontFace& face, int pixelSize, int outline, char32_
         SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
         if (rendered) SDL_FreeSurface(rendered);
         int x = 0, y = 0;
-        if (rgba && rgba->w > 0 && rgba->h > 0 && Pack(rgba->w, rgba->h, x, y)) {
+        Texture* page = nullptr;
+        if (rgba && rgba->w > 0 && rgba->h > 0 && TextureAtlas::Shared().AllocateGlyph(rgba->w, rgba->h, 1, page, x, y)) {
             const int w = rgba->w, h = rgba->h;
             std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
             SDL_LockSurface(rgba);
@@ -79,7 +58,6 @@ const Glyph& GlyphCache::Get(FontFace& face, int pixelSize, int outline, char32_
                 }
             }
             SDL_UnlockSurface(rgba);
-            Texture* page = _pages.back().get();
             page->WriteRegion(x, y, w, h, pixels);
             glyph.page = page;
             glyph.uv = {static_cast<float>(x) / PageSize, static_cast<float>(y) / PageSize,

@@ -1,11 +1,12 @@
 #pragma once
-// Rasterised glyphs packed into atlas textures, kept for the life of the process
-// (or until Clear). White coverage in alpha: vertex colour tints them.
+// Rasterised glyphs packed into the shared atlas pages, kept for the life of the
+// process (or until Clear). White coverage in alpha: vertex colour tints them.
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/text/FontFace.h"
 
 namespace engine {
@@ -20,13 +21,14 @@ struct Glyph {
 
 class GlyphCache {
 public:
-    static constexpr int PageSize = 1024;
+    static constexpr int PageSize = TextureAtlas::PageSize;
     static GlyphCache& Shared();
 
     const Glyph& Get(FontFace& face, int pixelSize, int outline, char32_t codePoint);
     float Kerning(FontFace& face, int pixelSize, char32_t left, char32_t right);
-    size_t PageCount() const { return _pages.size(); }
+    size_t PageCount() const { return TextureAtlas::Shared().PageCount(); }
     size_t GlyphCount() const { return _glyphs.size(); }
+    // Also clears the shared atlas: the glyphs point into its pages.
     void Clear();
 
 private:
@@ -40,11 +42,7 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
-    bool Pack(int width, int height, int& x, int& y);
-
     std::unordered_map<Key, Glyph, KeyHash> _glyphs;
-    std::vector<std::shared_ptr<Texture>> _pages;
-    int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
 };
 
 }  // namespace engine

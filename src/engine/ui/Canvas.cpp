@@ -48,16 +48,16 @@ struct WalkState {
 
 // Applies the groups and masks of go to the state; false when nothing below can show.
 bool Enter(const GameObject* go, WalkState& s) {
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        if (g->ignoreParentGroups) {
-            s.alpha = g->alpha;
-            s.blocks = g->blocksRaycasts;
+    go->ForEachComponent<CanvasGroup>([&s](const CanvasGroup& g) {
+        if (!g.Enabled()) return;
+        if (g.ignoreParentGroups) {
+            s.alpha = g.alpha;
+            s.blocks = g.blocksRaycasts;
         } else {
-            s.alpha *= g->alpha;
-            s.blocks = s.blocks && g->blocksRaycasts;
+            s.alpha *= g.alpha;
+            s.blocks = s.blocks && g.blocksRaycasts;
         }
-    }
+    });
     if (RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->Enabled()) {
         if (RectTransform* rt = RectTransform::Of(go)) {
             const PixelRect r = ToPixels(rt->WorldRect());
@@ -101,8 +101,9 @@ void RaycastTree(GameObject* go, Vec2 p, bool blocks, RaycastKey key, bool isRoo
                  int& depth) {
     if (!go->ActiveSelf()) return;
     ApplyNestedSorting(go, isRoot, [&](int layer, int order) { key = {layer, order}; });
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-        if (g->Enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    go->ForEachComponent<CanvasGroup>([&blocks](const CanvasGroup& g) {
+        if (g.Enabled()) blocks = g.ignoreParentGroups ? g.blocksRaycasts : blocks && g.blocksRaycasts;
+    });
     RectTransform* rt = RectTransform::Of(go);
     if (RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->Enabled() && rt && !rt->ContainsWorldPoint(p)) return;
     if (blocks && rt) {
@@ -187,13 +188,21 @@ bool Canvas::IsRootCanvas() const { return RootCanvasOf(GetGameObject()) == this
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
     std::vector<Canvas*> roots;
+    SortedCanvases(roots);
+    return roots;
+}
+
+void Canvas::SortedCanvases(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* c : _all)
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+    // Insertion sort: stable like std::stable_sort, which may allocate.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->_sortingLayerValue != b->_sortingLayerValue) return a->_sortingLayerValue < b->_sortingLayerValue;
         return a->sortingOrder < b->sortingOrder;
-    });
-    return roots;
+    };
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && before(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject* go) {
@@ -208,13 +217,23 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::DrawAll(DrawList& list, int w, int h) {
-    for (Canvas* c : SortedCanvases()) c->Populate(list, w, h);
+    static std::vector<Canvas*> roots;  // kept: a frame allocates nothing
+    SortedCanvases(roots);
+    for (Canvas* c : roots) c->Populate(list, w, h);
 }
 
 std::vector<UiRaycastHit> Canvas::RaycastAll(Vec2 p) {
     std::vector<UiRaycastHit> out;
+    RaycastAll(p, out);
+    return out;
+}
+
+void Canvas::RaycastAll(Vec2 p, std::vector<UiRaycastHit>& out) {
+    out.clear();
+    static std::vector<Canvas*> roots;
+    SortedCanvases(roots);
     int depth = 0;
-    for (Canvas* c : SortedCanvases()) {
+    for (Canvas* c : roots) {
         const GraphicRaycaster* raycaster = c->GetComponent<GraphicRaycaster>();
         if (raycaster == nullptr || !raycaster->Enabled()) continue;
         c->UpdateLayout(Screen::Width(), Screen::Height());
@@ -226,7 +245,6 @@ std::vector<UiRaycastHit> Canvas::RaycastAll(Vec2 p) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;
     });
-    return out;
 }
 
 void Canvas::OnEnable() {

@@ -53,12 +53,14 @@ public:
 
     // Enabled root canvases, back to front.
     static std::vector<Canvas*> SortedCanvases();
+    static void SortedCanvases(std::vector<Canvas*>& out);  // into a kept buffer (cleared first)
     static Canvas* RootCanvasOf(const GameObject* go);
     // Lays out every canvas at the current screen size.
     static void ForceUpdateCanvases();
     static void DrawAll(DrawList& list, int screenWidth, int screenHeight);
     // Hits of every canvas, top-most first.
     static std::vector<UiRaycastHit> RaycastAll(Vec2 screenPoint);
+    static void RaycastAll(Vec2 screenPoint, std::vector<UiRaycastHit>& out);  // cleared first
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,11 +10,11 @@ template <typename F>
 void ForGroups(const GameObject* go, F&& f) {
     for (; go; go = go->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            f(*g);
-            stop = stop || g->ignoreParentGroups;
-        }
+        go->ForEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!g.Enabled()) return;
+            f(g);
+            stop = stop || g.ignoreParentGroups;
+        });
         if (stop) return;
     }
 }

@@ -27,7 +27,8 @@ void EventSystem::OnDisable() {
 }
 
 GameObject* EventSystem::RaycastTop(Vec2 screenPoint) {
-    const auto hits = Canvas::RaycastAll(screenPoint);
+    static std::vector<UiRaycastHit> hits;  // kept: a frame's pointer checks allocate nothing
+    Canvas::RaycastAll(screenPoint, hits);
     return hits.empty() ? nullptr : hits.front().gameObject;
 }
 
@@ -58,7 +59,9 @@ void EventSystem::Update() {
 }
 
 void EventSystem::ProcessTouches() {
-    const std::vector<Touch> touches = Input::Touches();
+    // A copy (handlers run below) in a kept buffer.
+    _touches.assign(Input::Touches().begin(), Input::Touches().end());
+    const std::vector<Touch>& touches = _touches;
     // Pointers whose finger vanished without an end: release them where they were.
     for (auto it = _pointers.begin(); it != _pointers.end();) {
         const int id = it->first;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/ui/EventData.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ private:
     void ProcessTouches();
 
     std::map<int, PointerEventData> _pointers;
+    std::vector<Touch> _touches;
     Ref<GameObject> _selected;
     bool _selecting = false;
     static inline EventSystem* _current = nullptr;

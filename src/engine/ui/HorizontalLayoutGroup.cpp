@@ -14,7 +14,8 @@ void HorizontalLayoutGroup::SetLayoutNow() {
     RectTransform* self = RectTransform::Of(GetGameObject());
     if (self == nullptr || _busy) return;
     _busy = true;
-    std::vector<RectTransform*> kids;
+    std::vector<RectTransform*>& kids = _kids;
+    kids.clear();
     GameObject* go = GetGameObject();
     for (int i = 0; i < go->ChildCount(); ++i)
         if (GameObject* c = go->GetChild(i); c->ActiveSelf()) {
@@ -26,7 +27,10 @@ void HorizontalLayoutGroup::SetLayoutNow() {
     const float innerW = r.width - padding.left - padding.right;
     const float innerH = r.height - padding.top - padding.bottom;
     const int n = static_cast<int>(kids.size());
-    std::vector<float> widths(kids.size()), heights(kids.size());
+    std::vector<float>& widths = _widths;
+    std::vector<float>& heights = _heights;
+    widths.assign(kids.size(), 0.f);
+    heights.assign(kids.size(), 0.f);
     float total = n > 1 ? spacing * static_cast<float>(n - 1) : 0.f;
     for (int i = 0; i < n; ++i) {
         Text* label = kids[i]->GetGameObject()->GetComponent<Text>();

@@ -1,10 +1,14 @@
 #pragma once
 // Places the active children side by side from the left, inside the padding, with
 // spacing; optionally sets their widths/heights and spreads the spare width.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/render/TextMesh.h"  // TextAnchor
 
 namespace engine {
+
+class RectTransform;
 
 struct RectPadding {
     float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
@@ -29,6 +33,9 @@ public:
 
 private:
     bool _busy = false;
+    // Kept across layouts (they run every frame).
+    std::vector<RectTransform*> _kids;
+    std::vector<float> _widths, _heights;
 };
 
 }  // namespace engine

@@ -169,7 +169,14 @@ void Image::PopulateFilled(const UiDrawContext& ctx, Rect r) const {
     const float start = kOriginAngle[static_cast<size_t>(std::clamp(fillOrigin, 0, 3))];
     const float sweep = 360.f * amount;
     const float dir = fillClockwise ? -1.f : 1.f;
-    std::vector<float> steps{0.f};
+    // Kept across frames: a fill that moves every frame allocates nothing.
+    static std::vector<float> steps;
+    static std::vector<Vertex> verts;
+    static std::vector<uint32_t> idx;
+    steps.reserve(6);  // the start, four corners and the end: a fan of at most 7 vertices
+    verts.reserve(7);
+    idx.reserve(15);
+    steps.assign(1, 0.f);
     const float cornerAngle = std::atan2(hh, hw) * 180.f / 3.14159265f;
     for (float corner : {cornerAngle, 180.f - cornerAngle, 180.f + cornerAngle, 360.f - cornerAngle}) {
         const float s = Mod360((corner - start) * dir);
@@ -194,8 +201,8 @@ void Image::PopulateFilled(const UiDrawContext& ctx, Rect r) const {
         v.SetColor(c);
         return v;
     };
-    std::vector<Vertex> verts{vertexAt(centre)};
-    std::vector<uint32_t> idx;
+    verts.assign(1, vertexAt(centre));
+    idx.clear();
     for (float s : steps) verts.push_back(vertexAt(edgePoint(s)));
     for (uint32_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0u, i, i + 1});
     ctx.list->Add(st, verts, idx);

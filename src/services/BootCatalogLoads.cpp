@@ -1,0 +1,85 @@
+#include "services/BootCatalogLoads.h"
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/CatalogBuilder.h"
+#include "data/MonsterAnimCalibrationSO.h"
+#include "engine/platform/Resources.h"
+#include "services/BootCatalogBuilders.h"
+
+namespace gv {
+
+namespace {
+
+struct Load {
+    void (*key)() = nullptr;
+    std::string root;  // a load made for another resources root is not used
+    std::future<std::shared_ptr<void>> result;
+};
+
+std::mutex& LoadsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<Load>& Loads() {
+    static std::vector<Load> loads;
+    return loads;
+}
+
+}  // namespace
+
+void BootCatalogLoads::BeginAll() {
+    // The asset manifest is not among them: it registers fonts with the engine on the boot's thread.
+    Begin(&CatalogBuilder::BuildLevelDatabase);
+    Begin(&CatalogBuilder::BuildSpellDatabase);
+    Begin(&BootCatalogBuilders::BuildHelpTopicDatabase);
+    Begin(&CatalogBuilder::BuildWorldMapDatabase);
+    Begin(&BootCatalogBuilders::BuildLocalizationDatabase);
+    Begin(&BootCatalogBuilders::BuildRealSizeDatabase);
+    Begin(&CatalogBuilder::BuildGestureLibrary);
+    Begin(&CatalogBuilder::BuildWaveConfigDatabase);
+    Begin(&CatalogBuilder::BuildLevelMapRegistry);
+    Begin(&MonsterAnimCalibrationSO::CreateFromResourcesJson);
+}
+
+void BootCatalogLoads::BeginErased(void (*key)(), std::function<std::shared_ptr<void>()> build) {
+    std::string root = engine::Resources::Root();
+    std::lock_guard<std::mutex> lock(LoadsMutex());
+    auto& loads = Loads();
+    for (const Load& l : loads)
+        if (l.key == key && l.root == root) return;
+    Load load;
+    load.key = key;
+    load.root = std::move(root);
+    load.result = std::async(std::launch::async, std::move(build));
+    loads.push_back(std::move(load));
+}
+
+std::future<std::shared_ptr<void>> BootCatalogLoads::TakeErased(void (*key)()) {
+    std::future<std::shared_ptr<void>> taken;
+    const std::string root = engine::Resources::Root();
+    std::lock_guard<std::mutex> lock(LoadsMutex());
+    auto& loads = Loads();
+    for (auto it = loads.begin(); it != loads.end(); ++it) {
+        if (it->key != key || it->root != root) continue;
+        taken = std::move(it->result);
+        loads.erase(it);
+        break;
+    }
+    return taken;
+}
+
+void BootCatalogLoads::Reset() {
+    std::vector<Load> dropped;
+    {
+        std::lock_guard<std::mutex> lock(LoadsMutex());
+        dropped.swap(Loads());
+    }
+    // Each future waits for its worker as it is destroyed, outside the lock.
+}
+
+}  // namespace gv

@@ -1,0 +1,108 @@
+// Draw calls of whole frames, offscreen: a typical screen and the UI demo in at most 20
+// (text, panels, fills and small sprites share the atlas), a battle with its HUD in at most 40.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "core/GameConfig.h"
+#include "core/GameEventBus.h"
+#include "core/ServiceLocator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Window.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/SceneRenderer.h"
+#include "services/AppBootstrap.h"
+#include "services/ScreenRouter.h"
+#include "ui/UiSpriteResolver.h"
+#include "ui/UiVisualGuard.h"
+
+namespace gv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UiDrawCallsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("glv_draw_calls_" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        Reset();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+        engine::ApplicationOptions options;
+        options.offscreen = true;
+        options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+        app = std::make_unique<engine::Application>(options);
+        if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
+        device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
+        if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
+        renderer = std::make_unique<engine::SceneRenderer>(device.get());
+        renderer->SetPresent(false);
+        app->SetFrameRenderer(renderer.get());
+        CommandLineOptions install;
+        install.offscreen = true;
+        GameSetup::Install(install);
+    }
+    void TearDown() override {
+        if (app) app->SetFrameRenderer(nullptr);
+        renderer.reset();
+        device.reset();
+        app.reset();
+        Reset();
+        engine::Platform::SetPersistentDataPath("");
+        engine::Preferences::ResetForTests("");
+        engine::Resources::SetRoot("");
+        fs::remove_all(dataDir);
+    }
+    static void Reset() {
+        engine::ResetEngineForTests();
+        engine::Audio::ResetForTests();
+        AppBootstrap::ResetForTests();
+        ServiceLocator::Clear();
+        GameEventBus::Clear();
+        GameConfig::ResetForTests();
+        UiVisualGuard::ResetStaticState();
+        UiSpriteResolver::ResetForTests();
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+};
+
+TEST_F(UiDrawCallsTest, ScreensDrawInAtMostTwentyCalls) {
+    for (const char* scene : {"ui_demo", "ui_demo_game", "02_Home", "03_WorldMap", "04_Challenges", "05_Shop", "06_Options"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(scene));
+        app->StepFrames(40, 1.0 / 60.0);
+        const engine::RenderStats& stats = engine::RenderStats::LastFrame();
+        EXPECT_GT(stats.submittedItems, 20);  // a real screen, not an empty frame
+        EXPECT_LE(stats.drawCalls, 20);
+    }
+}
+
+TEST_F(UiDrawCallsTest, BattleWithItsHudDrawsInAtMostFortyCalls) {
+    AppBootstrap* boot = AppBootstrap::EnsureBootstrapped();
+    ASSERT_NE(boot, nullptr);
+    boot->screenRouter->StartBattle("h_1", GameMode::Normal, false);
+    app->StepFrames(180, 1.0 / 60.0);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().Name(), "07_Combat");
+    const engine::RenderStats& stats = engine::RenderStats::LastFrame();
+    EXPECT_GT(stats.submittedItems, 20);
+    EXPECT_LE(stats.drawCalls, 40);
+}
+
+}  // namespace
+}  // namespace gv

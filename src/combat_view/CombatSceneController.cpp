@@ -442,10 +442,14 @@ void CombatSceneController::UpdateCameraFraming() {
         _cameraBasePos = engine::Vec3(kCameraRest.x, kCameraRest.y, z);
         _hasCameraBasePos = true;
         t->SetPosition(_cameraBasePos);
+        if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetShakeCamera(camera, _cameraBasePos);
     } else {
-        // No screen shake here yet: a drift of more than 0.1 px is pulled back.
+        // A running shake owns the camera; otherwise a drift of more than 0.1 px is pulled back.
+        const CombatLightingManager* lighting = _lightingManager.Get();
+        const engine::Vec2 shake = lighting != nullptr ? lighting->CurrentShakeOffset() : engine::Vec2{};
         const engine::Vec3 d = pos - _cameraBasePos;
-        if (d.x * d.x + d.y * d.y + d.z * d.z > 0.01f) t->SetPosition(_cameraBasePos);
+        if (shake.x * shake.x + shake.y * shake.y < 1e-4f && d.x * d.x + d.y * d.y + d.z * d.z > 0.01f)
+            t->SetPosition(_cameraBasePos);
     }
     const float framed = FramedOrthographicSize(size, camera->aspect());
     if (DiffersBeyondFloatTolerance(framed, camera->orthographicSize)) camera->orthographicSize = framed;
@@ -639,8 +643,11 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
         lighting->SetFireRainOverrideWeight(0.f, true);
         lighting->ApplyBiomeMoodForLevelId(_levelEntry.levelId, true);
         lighting->ApplyElementalConvergenceTint(world && world->GameMode == GameMode::Elemental, true);
+        lighting->SetScreenShakeEnabled(AudioManager::ScreenShakeEnabled());
         lighting->SetExternalSimulationStepping(true);
         lighting->SetPaused(false);
+        if (engine::Camera* camera = combatCamera.Get())
+            lighting->SetShakeCamera(camera, _hasCameraBasePos ? _cameraBasePos : camera->GetTransform()->Position());
     }
     ArcaneRuneDecalVFX::SetExternalSimulationStepping(true);
     ThermalResonancePopupVFX::SetExternalSimulationStepping(true);

@@ -219,7 +219,8 @@ GlintvaneSnapshotCodec::ParsedSnapshot GlintvaneSnapshotCodec::ParseAndValidateS
         parsed.WasEmptyObject = true;
         return parsed;
     }
-    for (const auto& [key, value] : root->ObjectMembers()) {
+    for (const auto& member : root->ObjectMembers()) {
+        const std::string& key = member.first;  // a named reference: lambdas may not capture bindings
         if (std::find_if(AllowedTopLevelKeys.begin(), AllowedTopLevelKeys.end(),
                          [&](const char* allowed) { return key == allowed; }) == AllowedTopLevelKeys.end())
             Fail("Unknown top-level snapshot key '" + key + "'.");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "OffscreenGameFixture.h"
 #include "OptionsBareScene.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -47,51 +48,15 @@ bool LooksLikeRawKey(const std::string& text, ILocalizationService* localization
     return underscore || (localization != nullptr && localization->Get(text) != text);
 }
 
-class ScreenScreenshotTest : public ::testing::Test {
+class ScreenScreenshotTest : public OffscreenGameFixture {
 protected:
+    ScreenScreenshotTest() : OffscreenGameFixture("glv_shots_") {}
+
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("glv_shots_" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        Reset();
-        engine::Platform::SetPersistentDataPath(dataDir.string());
-        engine::Preferences::ResetForTests(dataDir.string());
-        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
-        engine::ApplicationOptions options;
-        options.offscreen = true;
-        options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
-        app = std::make_unique<engine::Application>(options);
-        if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
-        device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
-        if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
-        renderer = std::make_unique<engine::SceneRenderer>(device.get());
-        renderer->SetPresent(false);
-        app->SetFrameRenderer(renderer.get());
-        CommandLineOptions install;
-        install.offscreen = true;
-        GameSetup::Install(install);
-        outDir = fs::current_path() / "screen_shots";
-        fs::create_directories(outDir);
-    }
-    void TearDown() override {
-        if (app) app->SetFrameRenderer(nullptr);
-        renderer.reset();
-        device.reset();
-        app.reset();
-        Reset();
-        engine::Platform::SetPersistentDataPath("");
-        engine::Preferences::ResetForTests("");
-        engine::Resources::SetRoot("");
-        fs::remove_all(dataDir);
-    }
-    static void Reset() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
-        UiVisualGuard::ResetStaticState();
-        UiSpriteResolver::ResetForTests();
+        OffscreenGameFixture::SetUp();
+        if (IsSkipped()) return;
+        outDir = std::filesystem::current_path() / "screen_shots";
+        std::filesystem::create_directories(outDir);
     }
     // Loads the scene, runs `frames` frames and saves the last one.
     void Shoot(const char* scene, int frames, const std::string& file) {
@@ -114,10 +79,7 @@ protected:
         }
     }
 
-    fs::path dataDir, outDir;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<engine::GraphicsDevice> device;
-    std::unique_ptr<engine::SceneRenderer> renderer;
+    fs::path outDir;
 };
 
 TEST_F(ScreenScreenshotTest, EveryScreenInEnglish) {

@@ -2,6 +2,8 @@
 // (text, panels, fills and small sprites share the atlas), a battle with its HUD in at most 40.
 #include <gtest/gtest.h>
 
+#include "OffscreenGameFixture.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -31,55 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UiDrawCallsTest : public ::testing::Test {
+class UiDrawCallsTest : public OffscreenGameFixture {
 protected:
-    void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("glv_draw_calls_" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        Reset();
-        engine::Platform::SetPersistentDataPath(dataDir.string());
-        engine::Preferences::ResetForTests(dataDir.string());
-        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
-        engine::ApplicationOptions options;
-        options.offscreen = true;
-        options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
-        app = std::make_unique<engine::Application>(options);
-        if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
-        device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
-        if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
-        renderer = std::make_unique<engine::SceneRenderer>(device.get());
-        renderer->SetPresent(false);
-        app->SetFrameRenderer(renderer.get());
-        CommandLineOptions install;
-        install.offscreen = true;
-        GameSetup::Install(install);
-    }
-    void TearDown() override {
-        if (app) app->SetFrameRenderer(nullptr);
-        renderer.reset();
-        device.reset();
-        app.reset();
-        Reset();
-        engine::Platform::SetPersistentDataPath("");
-        engine::Preferences::ResetForTests("");
-        engine::Resources::SetRoot("");
-        fs::remove_all(dataDir);
-    }
-    static void Reset() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
-        UiVisualGuard::ResetStaticState();
-        UiSpriteResolver::ResetForTests();
-    }
-
-    fs::path dataDir;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<engine::GraphicsDevice> device;
-    std::unique_ptr<engine::SceneRenderer> renderer;
+    UiDrawCallsTest() : OffscreenGameFixture("glv_draw_calls_") {}
 };
 
 TEST_F(UiDrawCallsTest, ScreensDrawInAtMostTwentyCalls) {

@@ -1,0 +1,90 @@
+#pragma once
+// The whole game on an offscreen GL window: a data folder of its own, the renderer
+// attached (nothing presented) and the game's scenes installed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "core/GameConfig.h"
+#include "core/GameEventBus.h"
+#include "core/ServiceLocator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineReset.h"
+#include "engine/core/Window.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "services/AppBootstrap.h"
+#include "ui/UiSpriteResolver.h"
+#include "ui/UiVisualGuard.h"
+
+namespace gv {
+
+class OffscreenGameFixture : public ::testing::Test {
+protected:
+    // `folderPrefix` names the temporary data folder, so parallel test programs never share one.
+    explicit OffscreenGameFixture(std::string folderPrefix) : _folderPrefix(std::move(folderPrefix)) {}
+
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() / (_folderPrefix + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        Reset();
+        engine::Platform::SetPersistentDataPath(dataDir.string());
+        engine::Preferences::ResetForTests(dataDir.string());
+        engine::Resources::SetRoot(GLV_RESOURCES_DIR);
+        engine::ApplicationOptions options;
+        options.offscreen = true;
+        options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+        app = std::make_unique<engine::Application>(options);
+        if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
+        device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
+        if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
+        renderer = std::make_unique<engine::SceneRenderer>(device.get());
+        renderer->SetPresent(false);
+        app->SetFrameRenderer(renderer.get());
+        CommandLineOptions install;
+        install.offscreen = true;
+        GameSetup::Install(install);
+    }
+
+    void TearDown() override {
+        if (app) app->SetFrameRenderer(nullptr);
+        renderer.reset();
+        device.reset();
+        app.reset();
+        Reset();
+        engine::Platform::SetPersistentDataPath("");
+        engine::Preferences::ResetForTests("");
+        engine::Resources::SetRoot("");
+        std::filesystem::remove_all(dataDir);
+    }
+
+    static void Reset() {
+        engine::ResetEngineForTests();
+        engine::Audio::ResetForTests();
+        AppBootstrap::ResetForTests();
+        ServiceLocator::Clear();
+        GameEventBus::Clear();
+        GameConfig::ResetForTests();
+        UiVisualGuard::ResetStaticState();
+        UiSpriteResolver::ResetForTests();
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+
+private:
+    std::string _folderPrefix;
+};
+
+}  // namespace gv

@@ -2,6 +2,10 @@
 // offscreen GL context: the world tick, the mirror into pooled views, the effects and the magic
 // field, and the drawing. Counters: draw calls and batches of the last frame, and the heap
 // allocations of one mirror pass once the same entities live on (steady state).
+//
+// On a machine without a GPU the GL backend is Mesa's software rasterizer, whose vertex and pixel
+// work runs on the CPU and partly on this thread. To time the frame's CPU side alone (the game,
+// the engine and the GL calls, with the GPU's work thrown away) run it with GALLIUM_NOOP=1.
 #include <benchmark/benchmark.h>
 
 #include <memory>

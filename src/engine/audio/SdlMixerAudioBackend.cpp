@@ -126,7 +126,9 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up without a device: quitting it here joins SDL's device-watch
+        // thread, which sleeps 100 ms first, and the first frame waits for this probe. SDL_Quit at
+        // exit takes it down.
         return nullptr;
     }
     Mix_AllocateChannels(0);

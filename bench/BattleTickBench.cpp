@@ -22,12 +22,20 @@ namespace {
 
 using namespace gv;
 
-// Allocations per timed iteration, set as a counter of the benchmark.
+// Allocations per timed iteration, set as a counter of the benchmark; what a paused
+// set-up allocates (Exclude) does not count.
 struct AllocationCounter {
     long long before = glv_bench::AllocationCount();
+    long long excluded = 0;
+    template <class Setup>
+    void Exclude(Setup&& setup) {
+        const long long start = glv_bench::AllocationCount();
+        setup();
+        excluded += glv_bench::AllocationCount() - start;
+    }
     void Report(benchmark::State& state) const {
-        state.counters["allocs/tick"] =
-            static_cast<double>(glv_bench::AllocationCount() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+        state.counters["allocs/tick"] = static_cast<double>(glv_bench::AllocationCount() - before - excluded) /
+                                        static_cast<double>(std::max<int64_t>(1, state.iterations()));
     }
 };
 
@@ -73,12 +81,14 @@ void BM_BattleTickCreeps(benchmark::State& state) {
     const int creeps = static_cast<int>(state.range(0));
     auto battle = std::make_unique<StressBattle>(creeps);
     for (int i = 0; i < 600; ++i) battle->world.StepTick();  // past the opening, where every creep plans its first path
-    const AllocationCounter allocations;
+    AllocationCounter allocations;
     for (auto _ : state) {
         if (battle->world.SimulationTick > 3000) {
             state.PauseTiming();
-            battle = std::make_unique<StressBattle>(creeps);
-            for (int i = 0; i < 600; ++i) battle->world.StepTick();
+            allocations.Exclude([&] {
+                battle = std::make_unique<StressBattle>(creeps);
+                for (int i = 0; i < 600; ++i) battle->world.StepTick();
+            });
             state.ResumeTiming();
         }
         battle->world.StepTick();

@@ -20,6 +20,7 @@
 #include "combat_view/CombatVfxKey.h"
 #include "combat_view/MonsterView.h"
 #include "combat_view/PortalView.h"
+#include "core/GameEvents.h"
 #include "core/ISaveService.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/MeshRenderer.h"
@@ -586,6 +587,56 @@ TEST_F(CombatEffectDispatchTest, AWeaponEdgeStrikeSparksAtTheMonstersBlade) {
         EXPECT_EQ(records[0].OriginWorld, edge);
         creep->IsActive = false;
         creep->IsDestroyed = true;
+    }
+}
+
+TEST_F(CombatEffectDispatchTest, HelpTopicsAndSchoolSwitchesReachTheBus) {
+    LearnEverySchool();
+    std::vector<int> topics;
+    auto helpHandler = EventHandler<HelpTopicRequestedEvent>(this, EventHandler<HelpTopicRequestedEvent>::KeyOf(2),
+                                                             [&](const HelpTopicRequestedEvent& e) { topics.push_back(e.TopicId); });
+    GameEventBus::Subscribe(helpHandler);
+    std::vector<CombatSchoolChangedEvent> schools;
+    auto schoolHandler = EventHandler<CombatSchoolChangedEvent>(this, EventHandler<CombatSchoolChangedEvent>::KeyOf(3),
+                                                                [&](const CombatSchoolChangedEvent& e) { schools.push_back(e); });
+    GameEventBus::Subscribe(schoolHandler);
+    CombatSceneController* driver = StartHeld();
+    ASSERT_EQ(schools.size(), 1u);  // the battle's start
+    Events(driver).NotifyHelpTopicTriggered(0);
+    Events(driver).NotifyHelpTopicTriggered(-3);
+    EXPECT_TRUE(topics.empty());
+    Events(driver).NotifyHelpTopicTriggered(7);
+    EXPECT_EQ(topics, std::vector<int>{7});
+
+    ASSERT_TRUE(driver->Session()->Spells->TrySetSchool(MagicSchool::Death, driver->World()));
+    ASSERT_EQ(schools.size(), 2u);
+    EXPECT_EQ(schools[1].ActiveSchool, MagicSchool::Death);
+    EXPECT_EQ(schools[1].FireUnlocked, schools[0].FireUnlocked);
+    EXPECT_EQ(schools[1].IceUnlocked, schools[0].IceUnlocked);
+    EXPECT_EQ(schools[1].DeathUnlocked, schools[0].DeathUnlocked);
+    EXPECT_TRUE(schools[1].DeathUnlocked);
+    EXPECT_FALSE(schools[1].SchoolLockedByChallenge);
+    GameEventBus::Unsubscribe(helpHandler);
+    GameEventBus::Unsubscribe(schoolHandler);
+}
+
+TEST_F(CombatEffectDispatchTest, AChallengeWithOneSchoolLocksTheSchoolPicker) {
+    LearnEverySchool();
+    struct Row {
+        const char* level;
+        bool locked;
+    };
+    for (const Row& r : {Row{"ch_f_1", true}, Row{"h_2", false}}) {
+        std::optional<CombatSchoolChangedEvent> heard;
+        auto handler = EventHandler<CombatSchoolChangedEvent>(this, EventHandler<CombatSchoolChangedEvent>::KeyOf(4),
+                                                              [&](const CombatSchoolChangedEvent& e) { heard = e; });
+        GameEventBus::Subscribe(handler);
+        CombatSceneController* driver = StartHeld(r.level);
+        ASSERT_TRUE(heard.has_value()) << r.level;
+        EXPECT_EQ(heard->SchoolLockedByChallenge, r.locked) << r.level;
+        GameEventBus::Unsubscribe(handler);
+        engine::Destroy(driver->GetGameObject());
+        Step(1);
     }
 }
 

@@ -14,13 +14,11 @@
 #include "core/MathUtils.h"
 #include "core/Numeric.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "input/MuzzleCalibration.h"
 #include "simulation/WorldModel.h"
-#include "vfx/FireRainLightTintVFX.h"
 #include "vfx/GlintvaneStringVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
@@ -89,9 +87,6 @@ void CombatMagicFieldVisuals::EnsurePersistent(const CombatPrefabCatalogSO* cata
         if (!rightOrbWell) rightOrbWell = InstantiateWith<OrbGravityWellVFX>(catalog->orbWellViewPrefab, effectsRoot);
         if (!motionInkTrail)
             motionInkTrail = InstantiateWith<MotionInkTrailVFX>(catalog->vfxMotionInkTrailPrefab, worldOverlayRoot);
-        if (!fireRainLightTint) fireRainLightTint = engine::FindObjectOfType<FireRainLightTintVFX>(true);
-        if (!fireRainLightTint)
-            fireRainLightTint = InstantiateWith<FireRainLightTintVFX>(catalog->vfxFireRainLightPrefab, worldOverlayRoot);
     }
     if (!heroDureView && effectsRoot != nullptr) {
         engine::GameObject* holder = effectsRoot->FindChild("HeroDureView");
@@ -155,7 +150,6 @@ void CombatMagicFieldVisuals::Initialize(const SpriteRegistrySO* sprites, int32_
         ink->SetSchoolTint(school);
         ink->Clear();
     }
-    if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
 }
 
 void CombatMagicFieldVisuals::StepBarAndString(bool hasMana, float availableMana, float maxMana) {
@@ -200,7 +194,6 @@ void CombatMagicFieldVisuals::SuppressLegacyFlatBeam(bool stringVisible) {
 }
 
 void CombatMagicFieldVisuals::ResetForTeardown() {
-    if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
     if (MotionInkTrailVFX* ink = motionInkTrail.Get()) ink->Clear();
     CancelPull();
     if (HeroDureView* hero = heroDureView.Get()) hero->ResetToIdle();

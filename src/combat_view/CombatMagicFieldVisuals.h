@@ -29,7 +29,6 @@ class GlintvaneStringVFX;
 class HeroDureView;
 class SpriteRegistrySO;
 class NapalmVFX;
-class FireRainLightTintVFX;
 class CombatViewPoolManager;
 class CombatViewMirror;
 class WorldModel;
@@ -68,7 +67,6 @@ public:
     engine::Ref<MotionInkTrailVFX> motionInkTrail;
     engine::Ref<GlintvaneStringVFX> glintvaneStringVfx;
     engine::Ref<HeroDureView> heroDureView;
-    engine::Ref<FireRainLightTintVFX> fireRainLightTint;
 
     bool UsesExternalSlingString() const { return _usesExternalSlingStringVfx; }
     bool OrbTouchActive() const { return _orbTouchActive; }

@@ -22,7 +22,6 @@
 #include "vfx/CombatLightingManager.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
 #include "vfx/DeadLandFanVFX.h"
-#include "vfx/FireRainLightTintVFX.h"
 #include "vfx/ThermalResonancePopupVFX.h"
 #include "vfx/VfxMeshUtility.h"
 #include "vfx/SpriteSheetAnimator.h"
@@ -501,7 +500,6 @@ void CombatSceneController::HandleBattleFinished(bool victory, const LevelStatis
 void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData& stats) {
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
     if (_inputController) _inputController->CancelActiveGesture();
-    if (FireRainLightTintVFX* tint = _field.fireRainLightTint.Get()) tint->ResetImmediate();
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetFireRainOverrideWeight(0.f, true);
     _field.CancelPull();
     _field.ForgetChannel();

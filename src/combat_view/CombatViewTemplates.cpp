@@ -29,7 +29,6 @@
 #include "vfx/BloomPulseVFX.h"
 #include "vfx/DeadLandFanVFX.h"
 #include "vfx/ExplosionShockwaveVFX.h"
-#include "vfx/FireRainLightTintVFX.h"
 #include "vfx/FractalChainLightningVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
@@ -106,7 +105,10 @@ void TerrainTile(engine::GameObject& root) {
     view->tiledRepeatMaterial = engine::Material::DefaultSprite();
 }
 
-// Effect templates carry an object of the effect's name with the effect's component.
+// Effect templates carry an object of the effect's name; the effect's component is added here
+// once that effect exists.
+void EffectPlaceholder(engine::GameObject&) {}
+
 template <typename TEffect>
 void Effect(engine::GameObject& root) {
     root.AddComponent<TEffect>();
@@ -222,7 +224,7 @@ const std::vector<Entry>& Entries() {
         {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", AddOrbText},
         {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", BloomPulse},
         {&C::vfxAnimEffectPrefab, "vfxAnimEffectPrefab", AnimEffect},
-        {&C::vfxFireRainLightPrefab, "vfxFireRainLightPrefab", Effect<FireRainLightTintVFX>},
+        {&C::vfxFireRainLightPrefab, "vfxFireRainLightPrefab", EffectPlaceholder},
     };
     return entries;
 }

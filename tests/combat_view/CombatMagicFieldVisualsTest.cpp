@@ -16,7 +16,6 @@
 #include "engine/render/LineRenderer.h"
 #include "input/MuzzleCalibration.h"
 #include "ui/DialogPayloads.h"
-#include "vfx/FireRainLightTintVFX.h"
 #include "vfx/GlintvaneStringVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
@@ -383,22 +382,6 @@ TEST_F(CombatMagicFieldVisualsTest, ARestrictedSpellOpensTheOkDialogWithItsMessa
     engine::Destroy(driver->GetGameObject());
     Step(1);
     ServiceLocator::Unregister<IScreenRouter>();
-}
-
-TEST_F(CombatMagicFieldVisualsTest, TheFireRainTintIsMadeOnceAndEveryBattleStartsWithoutFireRain) {
-    CombatSceneController* driver = StartBattle();
-    FireRainLightTintVFX* tint = driver->MagicField().fireRainLightTint.Get();
-    ASSERT_NE(tint, nullptr);
-    EXPECT_EQ(tint->GetGameObject()->Parent(), driver->worldOverlayRoot.Get());
-    tint->SetFireRainActive(true);
-    driver->World()->Events.NotifyBattleFinished(true, driver->World()->Stats);
-    EXPECT_FALSE(tint->IsFireRainActive());
-    tint->SetFireRainActive(true);
-    driver->StartBattleSession("h_2", GameMode::Normal, nullptr);
-    EXPECT_EQ(driver->MagicField().fireRainLightTint.Get(), tint);
-    EXPECT_FALSE(tint->IsFireRainActive());
-    engine::Destroy(driver->GetGameObject());
-    Step(1);
 }
 
 TEST_F(CombatMagicFieldVisualsTest, EveryBattleMakesTheFieldVisualsAndTheyFollowTheSling) {

@@ -270,8 +270,9 @@ void CombatMagicFieldVisuals::ChannelStarted(MagicSchool school, float xNorm, fl
     const auto type = school == MagicSchool::Ice ? NapalmVFX::StreamType::Ice : NapalmVFX::StreamType::Fire;
     if (pool != nullptr)
         _activeNapalmVfx = pool->BeginNapalmVisual(type, _activeChannelOriginWorld, intensity, _lastChannelAngleDeg, isElemental);
-    MuzzleCalibration::RecordShot(SecondSpellShotLabel(school), _activeChannelOriginWorld, _lastChannelAngleDeg,
-                                  VfxMeshUtility::GetMagicSchoolColor(static_cast<int32_t>(school), 1.f));
+    if (MuzzleCalibration::DebugDraw)
+        MuzzleCalibration::RecordShot(SecondSpellShotLabel(school), _activeChannelOriginWorld, _lastChannelAngleDeg,
+                                      VfxMeshUtility::GetMagicSchoolColor(static_cast<int32_t>(school), 1.f));
 }
 
 void CombatMagicFieldVisuals::ChannelUpdated(float xNorm, float yNorm, float intensity, bool hasAngle, float angleDeg) {

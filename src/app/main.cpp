@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions appOptions;
     appOptions.headless = options.headless;
     appOptions.offscreen = options.offscreen;
+    // Offscreen runs make screenshots and tests: N frames are N nominal steps of game time.
+    appOptions.nominalFrameTime = options.offscreen;
     appOptions.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
     engine::Application app(appOptions);
     if (!app.Init()) return 1;

@@ -4,17 +4,22 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 #include <limits>
 #include <variant>
 
 #include "ai/CreepEntity.h"
+#include "ai/PortalEntity.h"
 #include "combat/ActiveSpellEffectsSim.h"
 #include "combat/ManaController.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "combat/SpellCastManager.h"
 #include "combat/SpellsCooldownManager.h"
+#include "combat_view/CombatPrefabCatalogSO.h"
 #include "combat_view/CombatViewPoolManager.h"
 #include "combat_view/CombatVfxKey.h"
+#include "combat_view/MonsterView.h"
+#include "combat_view/PortalView.h"
 #include "combat_view/SpriteImageCache.h"
 #include "combat/OrbSuperweaponManager.h"
 #include "services/AudioManager.h"
@@ -22,6 +27,7 @@
 #include "vfx/CombatLightingManager.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
 #include "vfx/DeadLandFanVFX.h"
+#include "vfx/FireRainLightTintVFX.h"
 #include "vfx/ThermalResonancePopupVFX.h"
 #include "vfx/VfxMeshUtility.h"
 #include "vfx/SpriteSheetAnimator.h"
@@ -30,6 +36,7 @@
 #include "core/EnumNames.h"
 #include "core/GameEventBus.h"
 #include "core/IAudioService.h"
+#include "core/MathUtils.h"
 #include "core/IHelpTriggerService.h"
 #include "core/ILeaderboardService.h"
 #include "core/IProgressService.h"
@@ -48,6 +55,7 @@
 #include "data/WaveConfigDatabaseSO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Resources.h"
@@ -280,6 +288,7 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
         }
         _mirror.ReleaseAll(false);  // the views go with the scene
     } else {
+        if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
         _field.ResetForTeardown();
         _debugOverlays.HideMuzzleDebugLines();
         _debugOverlays.HideShapeLines();
@@ -496,6 +505,7 @@ void CombatSceneController::HandleBattleFinished(bool victory, const LevelStatis
 void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData& stats) {
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
     if (_inputController) _inputController->CancelActiveGesture();
+    if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetFireRainOverrideWeight(0.f, true);
     _field.CancelPull();
     _field.ForgetChannel();
@@ -532,11 +542,14 @@ void CombatSceneController::WireWorldEvents() {
     if (world == nullptr) return;
     WorldEventDispatcher& ev = world->Events;
     auto& u = _unwireWorld;
+    Wire(ev.OnEntityAdded, [this](const EntityRef& model) { HandleEntityAdded(model); }, u);
     Wire(ev.OnTargetHouseDamaged, [this](const EntityRef& house, float) { HandleTargetHouseDamaged(house); }, u);
-    Wire(ev.OnSpellCast, [this](MagicSchool school, SpellSlotType slot, float x, float y, float) {
-        HandleSpellCast(school, slot, x, y);
+    Wire(ev.OnSpellCast, [this](MagicSchool school, SpellSlotType slot, float x, float y, float param) {
+        HandleSpellCast(school, slot, x, y, param);
     }, u);
-    Wire(ev.OnOrbLaunched, [this](bool, float x, float y, float, float) { HandleOrbLaunched(x, y); }, u);
+    Wire(ev.OnOrbLaunched, [this](bool fromLeft, float x, float y, float angle, float) {
+        HandleOrbLaunched(fromLeft, x, y, angle);
+    }, u);
     Wire(ev.OnSfxRequested, [this](std::string_view id, float v) { HandleSfxRequested(id, v); }, u);
     Wire(ev.OnLoopSfxChanged, [this](std::string_view id, bool on, float v) { HandleLoopSfxChanged(id, on, v); }, u);
     Wire(ev.OnManaChanged, [this](float available, float max) { _field.ManaChanged(available, max); }, u);
@@ -630,6 +643,12 @@ void CombatSceneController::PublishSchoolChangedEvent() {
 
 void CombatSceneController::EnsurePersistentCombatVisuals() {
     _field.EnsurePersistent(prefabCatalog.get(), effectsRoot.Get(), worldOverlayRoot.Get());
+    if (!fireRainLightTint) fireRainLightTint = engine::FindObjectOfType<FireRainLightTintVFX>(true);
+    if (!fireRainLightTint && prefabCatalog) {
+        if (const engine::Templates::Template* tmpl = CombatPrefabCatalogSO::Resolve(prefabCatalog->vfxFireRainLightPrefab))
+            if (engine::GameObject* made = engine::Instantiate(*tmpl, worldOverlayRoot.Get()))
+                fireRainLightTint = made->GetComponentInChildren<FireRainLightTintVFX>(true);
+    }
     if (!_lightingManager) _lightingManager = CombatLightingManager::EnsureInScene(worldOverlayRoot.Get());
 }
 
@@ -651,6 +670,7 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
     }
     ArcaneRuneDecalVFX::SetExternalSimulationStepping(true);
     ThermalResonancePopupVFX::SetExternalSimulationStepping(true);
+    if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
     const IOrbController* orbs = world ? world->OrbController : nullptr;
     // The school comes from the state: a restored battle raised its switch before anyone listened.
     _field.Initialize(_sprites, ActiveSchoolId(), maxMana, initialMana, skipMagicFieldIntro, orbs ? orbs->LeftOrbCount() : 0,
@@ -686,25 +706,79 @@ void CombatSceneController::UpdateChannelAmbientLight() {
                           1.15f, 0.2f);
 }
 
+void CombatSceneController::AddCameraTrauma(float amount) {
+    if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->AddTrauma(amount);
+}
+
+const BaseModel* CombatSceneController::FindSpawnPortal(const std::vector<EntityRef>& buildings, float creepX,
+                                                        float creepY) {
+    for (const auto& entity : buildings) {
+        if (entity == nullptr) continue;
+        const BaseModel& m = *entity;
+        if (typeid(m) != typeid(PortalEntity) || !m.IsActive || m.IsDestroyed) continue;
+        const float dx = m.X - creepX, dy = m.Y - creepY;
+        if (dx * dx + dy * dy <= CombatVfxRules::PortalSpawnReachSq) return &m;
+    }
+    return nullptr;
+}
+
+void CombatSceneController::HandleEntityAdded(const EntityRef& model) {
+    const WorldModel* world = World();
+    if (model == nullptr || world == nullptr || dynamic_cast<const CreepEntity*>(model.get()) == nullptr) return;
+    const BaseModel* portal = FindSpawnPortal(world->Buildings, model->X, model->Y);
+    if (portal == nullptr) return;
+    auto* view = dynamic_cast<PortalView*>(_mirror.ViewFor(portal->Id));
+    if (view == nullptr) return;
+    view->TriggerMonsterSpawnPulse();
+    AcquireTransientLight({portal->X * ReferenceWidth, portal->Y * ReferenceHeight},
+                          engine::Color(0.82f, 0.32f, 1.f, 1.f), 110.f, 1.3f, 0.24f);
+}
+
 void CombatSceneController::HandleTargetHouseDamaged(const EntityRef& house) {
+    AddCameraTrauma(CombatVfxRules::TargetHouseDamagedTrauma);
     if (house) AcquireTransientLight({house->X * ReferenceWidth, house->Y * ReferenceHeight},
                                      engine::Color(1.f, 0.3f, 0.24f, 1.f), 110.f, 1.25f, 0.18f);
 }
 
-void CombatSceneController::HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm) {
+void CombatSceneController::HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm,
+                                            float param) {
     const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
     const engine::Color color = VfxMeshUtility::GetMagicSchoolColor(static_cast<int32_t>(school), 1.f);
     _field.CastFlourish(pos, slot == SpellSlotType::Spell1 ? 16 : 24);
-    if (slot == SpellSlotType::Ultimate1 || slot == SpellSlotType::Ultimate2 || slot == SpellSlotType::Ultimate3)
+    if (slot == SpellSlotType::Ultimate1 || slot == SpellSlotType::Ultimate2 || slot == SpellSlotType::Ultimate3) {
         AcquireTransientLight(pos, color, 130.f, 1.05f, 0.28f);
-    else if (slot == SpellSlotType::Spell1)
+        AddCameraTrauma(CombatVfxRules::UltimateCastTrauma);
+    } else if (slot == SpellSlotType::Spell1) {
         AcquireTransientLight(pos, color, 110.f, 1.2f, 0.18f);
+        // The label is only built while shots are being recorded.
+        if (MuzzleCalibration::DebugDraw) MuzzleCalibration::RecordShot(CombatVfxRules::Spell1ShotLabel(school), pos, param, color);
+    }
 }
 
-void CombatSceneController::HandleOrbLaunched(float xNorm, float yNorm) {
+void CombatSceneController::HandleOrbLaunched(bool fromLeft, float xNorm, float yNorm, float angleDeg) {
     const engine::Vec2 pos(xNorm * ReferenceWidth, yNorm * ReferenceHeight);
     _field.CastFlourish(pos, 22);
     AcquireTransientLight(pos, engine::Color(0.38f, 0.88f, 1.f, 1.f), 105.f, 0.9f, 0.22f);
+    AddCameraTrauma(CombatVfxRules::OrbLaunchTrauma);
+    MuzzleCalibration::RecordShot(fromLeft ? "OrbLeft" : "OrbRight", pos, angleDeg,
+                                  engine::Color(1.f, 0.921569f, 0.0156863f, 1.f));
+}
+
+void CombatSceneController::HandleFireRainChanged(bool active) {
+    if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) {
+        tint->SetFireRainActive(active);
+        return;
+    }
+    if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetFireRainOverrideWeight(active ? 1.f : 0.f, false);
+}
+
+void CombatSceneController::EmitMeleeWeaponEdgeStrikeVfx(const CreepEntity& creep, const MonsterView& view) {
+    if (!_viewPool) return;
+    const engine::Vec2 edge = view.GetMeleeWeaponEdgeWorldPos();
+    _viewPool->SpawnBloom(edge, CombatVfxRules::StrikeSchool(creep.BiomeAct), 0.68f);
+    AcquireTransientLight(edge, engine::Color(1.f, 0.82f, 0.48f, 1.f), 64.f, 0.85f, 0.12f);
+    MuzzleCalibration::RecordShot("MeleeStrike", edge, CombatVfxRules::StrikeAngleDeg(static_cast<int32_t>(creep.AnimDirection)),
+                                  engine::Color(1.f, 0.35f, 0.25f, 1.f));
 }
 
 void CombatSceneController::HandleManaSiphonRequested(float fromXNorm, float fromYNorm, float manaAmount) {
@@ -784,17 +858,22 @@ void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm
     const engine::Vec2 from = ends ? engine::Vec2{(*ends)[0] * ReferenceWidth, (*ends)[1] * ReferenceHeight} : pos;
     const engine::Vec2 to = ends ? engine::Vec2{(*ends)[2] * ReferenceWidth, (*ends)[3] * ReferenceHeight} : pos;
     using Preset = ExplosionShockwaveVFX::Preset;
-    switch (CombatVfxRules::Lookup(key)) {
+    const CombatVfxKey effect = CombatVfxRules::Lookup(key);
+    AddCameraTrauma(CombatVfxRules::TraumaFor(effect));
+    switch (effect) {
         case CombatVfxKey::Impact: {
             const bool flip = key == "ch_i_splash" && param1 > 0.5f;
+            const engine::Color color = CombatVfxRules::ResolveImpactLightColor(key);
             _viewPool->SpawnSpriteAnimEffect(key, pos, CombatVfxRules::ScaleOr(scale, 1.f),
                                              SpriteSheetPlayMode::OnceWithCallback, 3, 48, "Effects", 24, false, flip);
-            PulseNearbyEntityRimLights(pos, 85.f, CombatVfxRules::ResolveImpactLightColor(key), 0.72f, 10);
+            AcquireTransientLight(pos, color, 105.f, 1.25f, 0.2f);
+            PulseNearbyEntityRimLights(pos, 85.f, color, 0.72f, 10);
             break;
         }
         case CombatVfxKey::OrbExplosion:
             _viewPool->SpawnSpriteAnimEffect("orb_explosion", pos, 2.f, SpriteSheetPlayMode::OnceWithCallback, 3, 48,
                                              "Effects", 25, false, false);
+            AcquireTransientLight(pos, engine::Color(1.f, 0.85f, 0.38f, 1.f), 170.f, 1.8f, 0.32f);
             PulseNearbyEntityRimLights(pos, 130.f, engine::Color(1.f, 0.86f, 0.42f, 1.f), 0.9f, 16);
             break;
         case CombatVfxKey::MeteorExplosion:
@@ -823,8 +902,10 @@ void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm
         case CombatVfxKey::MeleeStrike: {
             const auto* target = std::get_if<EntityRef>(&payload);
             const auto* creep = target ? dynamic_cast<const CreepEntity*>(target->get()) : nullptr;
-            _viewPool->SpawnBloom(pos, creep != nullptr && creep->BiomeAct == 2 ? 1 : 3, 0.58f);
+            _viewPool->SpawnBloom(pos, CombatVfxRules::StrikeSchool(creep != nullptr ? creep->BiomeAct : 0), 0.58f);
             AcquireTransientLight(pos, engine::Color(1.f, 0.82f, 0.48f, 1.f), 58.f, 0.75f, 0.12f);
+            MuzzleCalibration::RecordShot("MeleeStrike", pos, CombatVfxRules::StrikeAngleDeg(SafeRoundToInt(param1)),
+                                          engine::Color(1.f, 0.35f, 0.25f, 1.f));
             break;
         }
         case CombatVfxKey::DeathStatueLightning:
@@ -832,11 +913,28 @@ void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm
             _viewPool->SpawnLightningBolt(from, to, false, FractalChainLightningVFX::LightType::Death);
             _viewPool->SpawnBloom(from, 3, 1.15f);
             AcquireTransientLight(from, engine::Color(0.72f, 0.32f, 1.f, 1.f), 130.f, 1.5f, 0.24f);
+            MuzzleCalibration::RecordShot("DeathTotem", from, MathUtils::CalculateAngle(from.x, from.y, to.x, to.y),
+                                          engine::Color(0.75f, 0.35f, 1.f, 1.f), to);
             break;
         case CombatVfxKey::ChainLightningHop:
             if (ends != nullptr) _viewPool->SpawnLightningBolt(from, to, true, FractalChainLightningVFX::LightType::Orb);
             break;
         case CombatVfxKey::DeadLandStart: ActivateDeadLandVisual(SafeRoundToInt(param1)); break;
+        case CombatVfxKey::FireRainStart: HandleFireRainChanged(true); break;
+        case CombatVfxKey::FireRainEnd: HandleFireRainChanged(false); break;
+        case CombatVfxKey::MeteorTelegraph:
+            ArcaneRuneDecalVFX::Spawn(ArcaneRuneDecalVFX::RunePreset::MeteorTelegraph, pos,
+                                      CombatVfxRules::MeteorTelegraphRadius(scale),
+                                      CombatVfxRules::MeteorTelegraphSeconds(param1), 1, groundEffectsRoot.Get());
+            break;
+        case CombatVfxKey::SummonGate: {
+            const int32_t school = CombatVfxRules::SummonGateSchool(param1);
+            ArcaneRuneDecalVFX::Spawn(ArcaneRuneDecalVFX::RunePreset::PhantomSummonGate, pos,
+                                      CombatVfxRules::SummonGateRadius(scale), CombatVfxRules::SummonGateSeconds, school,
+                                      groundEffectsRoot.Get());
+            AcquireTransientLight(pos, VfxMeshUtility::GetMagicSchoolColor(school, 1.f), 140.f, 1.55f, 0.45f);
+            break;
+        }
         case CombatVfxKey::UltimateSprite:
             _viewPool->SpawnSpriteAnimEffect(key, pos, CombatVfxRules::ScaleOr(scale, 5.f),
                                              SpriteSheetPlayMode::OnceWithCallback, 5, 60, "Effects", 30, false, false);

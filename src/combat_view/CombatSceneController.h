@@ -60,6 +60,9 @@ class GestureLibrarySO;
 struct CombatSchoolSelectRequestedEvent;
 class WavesDisplayView;
 class SpellCooldownDisplayView;
+class FireRainLightTintVFX;
+class CreepEntity;
+class MonsterView;
 
 class CombatSceneController final : public engine::Component {
 public:
@@ -78,6 +81,8 @@ public:
     engine::Ref<WavesDisplayView> wavesDisplay;
     // The HUD's ultimate cooldowns: rebuilt at battle start and at the end of a tick that changed one.
     engine::Ref<SpellCooldownDisplayView> cooldownDisplay;
+    // Turns the battle red while fire rains burn; found in the scene or made from the catalog.
+    engine::Ref<FireRainLightTintVFX> fireRainLightTint;
     std::string fallbackLevelId = "h_1";
     GameMode fallbackGameMode = GameMode::Normal;
 
@@ -114,6 +119,12 @@ public:
     static float FramedOrthographicSize(float computedSize, float cameraAspect);
     // True when a UI element lies under the screen point (the battle input leaves it alone).
     static bool IsPointerOverUiElement(engine::Vec2 screenPos);
+    // The portal a new creep (normalised position) stepped out of: the first active portal among
+    // the buildings within reach, or none. Only that first one counts, drawn or not.
+    static const BaseModel* FindSpawnPortal(const std::vector<EntityRef>& buildings, float creepX, float creepY);
+    // A melee monster's hit shown at its weapon's edge. The battle's own strikes arrive as effect
+    // requests; this one is kept for tuning the spark against the art.
+    void EmitMeleeWeaponEdgeStrikeVfx(const CreepEntity& creep, const MonsterView& view);
 
     CombatSceneController();
     ~CombatSceneController() override;
@@ -175,9 +186,12 @@ private:
                                float durationSec);
     void UpdateChannelAmbientLight();
     int32_t ActiveSchoolId() const;
+    void AddCameraTrauma(float amount);
+    void HandleEntityAdded(const EntityRef& model);
     void HandleTargetHouseDamaged(const EntityRef& house);
-    void HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm);
-    void HandleOrbLaunched(float xNorm, float yNorm);
+    void HandleSpellCast(MagicSchool school, SpellSlotType slot, float xNorm, float yNorm, float param);
+    void HandleOrbLaunched(bool fromLeft, float xNorm, float yNorm, float angleDeg);
+    void HandleFireRainChanged(bool active);
     void HandleManaSiphonRequested(float fromXNorm, float fromYNorm, float manaAmount);
     std::shared_ptr<engine::Texture> ResolveSchoolManaParticleTexture() const;
     void ActivateDeadLandVisual(int32_t durationTicks);

@@ -123,6 +123,7 @@ public:
 
     int32_t IdleCount(ViewKind kind) const;
     int32_t ActiveSpriteEffectCount() const { return static_cast<int32_t>(_activeAnims.size()); }
+    const SpriteSheetAnimator* ActiveSpriteEffect(int32_t index) const { return _activeAnims.at(static_cast<size_t>(index)).Animator.Get(); }
     int32_t IdleSpriteEffectCount() const { return static_cast<int32_t>(_animPool.size()); }
 
     // Monster stacks are keyed by archetype and whisp-group flag.

@@ -29,6 +29,7 @@
 #include "vfx/BloomPulseVFX.h"
 #include "vfx/DeadLandFanVFX.h"
 #include "vfx/ExplosionShockwaveVFX.h"
+#include "vfx/FireRainLightTintVFX.h"
 #include "vfx/FractalChainLightningVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
@@ -107,8 +108,6 @@ void TerrainTile(engine::GameObject& root) {
 
 // Effect templates carry an object of the effect's name; the effect's component is added here
 // once that effect exists.
-void EffectPlaceholder(engine::GameObject&) {}
-
 template <typename TEffect>
 void Effect(engine::GameObject& root) {
     root.AddComponent<TEffect>();
@@ -224,7 +223,7 @@ const std::vector<Entry>& Entries() {
         {&C::vfxAddOrbTextPrefab, "vfxAddOrbTextPrefab", AddOrbText},
         {&C::vfxBloomPulsePrefab, "vfxBloomPulsePrefab", BloomPulse},
         {&C::vfxAnimEffectPrefab, "vfxAnimEffectPrefab", AnimEffect},
-        {&C::vfxFireRainLightPrefab, "vfxFireRainLightPrefab", EffectPlaceholder},
+        {&C::vfxFireRainLightPrefab, "vfxFireRainLightPrefab", Effect<FireRainLightTintVFX>},
     };
     return entries;
 }

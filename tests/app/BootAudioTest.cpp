@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "../support/TestDataFolder.h"
 #include "../support/LogCapture.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -37,7 +38,7 @@ void ResetAll() {
 
 TEST(BootAudioTest, BootAndBattleClipsAreAllFound) {
     const fs::path dataDir = fs::temp_directory_path() / ("glv_bootaudio_" + std::to_string(::getpid()));
-    fs::remove_all(dataDir);
+    test::RemoveGameDataFolder(dataDir);
     ResetAll();
     engine::Platform::SetPersistentDataPath(dataDir.string());
     engine::Preferences::ResetForTests(dataDir.string());
@@ -67,7 +68,7 @@ TEST(BootAudioTest, BootAndBattleClipsAreAllFound) {
     engine::Platform::SetPersistentDataPath("");
     engine::Preferences::ResetForTests("");
     engine::Resources::SetRoot("");
-    fs::remove_all(dataDir);
+    test::RemoveGameDataFolder(dataDir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../support/TestDataFolder.h"
 #include "../support/LogCapture.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -31,7 +32,7 @@ class GameBootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = fs::temp_directory_path() / ("glv_gameboot_" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
+        test::RemoveGameDataFolder(dataDir);
         Reset();
         engine::Platform::SetPersistentDataPath(dataDir.string());
         engine::Preferences::ResetForTests(dataDir.string());
@@ -42,7 +43,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         engine::Preferences::ResetForTests("");
         engine::Resources::SetRoot("");
-        fs::remove_all(dataDir);
+        test::RemoveGameDataFolder(dataDir);
     }
     static void Reset() {
         engine::ResetEngineForTests();

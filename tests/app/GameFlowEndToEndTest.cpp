@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "../support/TestDataFolder.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "combat_view/CombatSceneController.h"
@@ -59,7 +60,7 @@ class GameFlowEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = fs::temp_directory_path() / ("glv_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
+        test::RemoveGameDataFolder(dataDir);
         Reset();
         engine::Platform::SetPersistentDataPath(dataDir.string());
         engine::Preferences::ResetForTests(dataDir.string());
@@ -71,7 +72,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         engine::Preferences::ResetForTests("");
         engine::Resources::SetRoot("");
-        fs::remove_all(dataDir);
+        test::RemoveGameDataFolder(dataDir);
     }
     static void Reset() {
         engine::ResetEngineForTests();

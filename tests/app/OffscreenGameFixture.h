@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../support/TestDataFolder.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "core/GameConfig.h"
@@ -35,7 +36,7 @@ protected:
 
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() / (_folderPrefix + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
+        test::RemoveGameDataFolder(dataDir);
         Reset();
         engine::Platform::SetPersistentDataPath(dataDir.string());
         engine::Preferences::ResetForTests(dataDir.string());
@@ -64,7 +65,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         engine::Preferences::ResetForTests("");
         engine::Resources::SetRoot("");
-        std::filesystem::remove_all(dataDir);
+        test::RemoveGameDataFolder(dataDir);
     }
 
     static void Reset() {

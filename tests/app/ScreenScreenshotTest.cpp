@@ -10,6 +10,7 @@
 #include "OptionsBareScene.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "combat_view/CombatSceneController.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
@@ -30,6 +31,9 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Text.h"
 #include "services/AppBootstrap.h"
+#include "simulation/WorldModel.h"
+#include "vfx/ArcaneRuneDecalVFX.h"
+#include "vfx/FireRainLightTintVFX.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
 
@@ -122,6 +126,26 @@ TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
     ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
     AppBootstrap::Instance()->BackKeyInterceptor();
     ShootCurrent("07_Combat", 10, "combat_pause.png");
+}
+
+// The battle's own effect requests as the driver answers them: a meteor warning, a summoning gate
+// and a fire rain's red light, drawn over the running battle.
+TEST_F(ScreenScreenshotTest, ABattleUnderAMeteorWarningASummoningGateAndAFireRain) {
+    AppBootstrap::EnsureBootstrapped();
+    for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("07_Combat"));
+    app->StepFrames(30, 1.0 / 60.0);
+    auto* driver = engine::FindObjectOfType<CombatSceneController>();
+    ASSERT_NE(driver, nullptr);
+    ASSERT_NE(driver->World(), nullptr);
+    WorldEventDispatcher& events = driver->World()->Events;
+    events.RequestVfx("meteor_telegraph", 0.3f, 0.62f, 1.5f, 120.f);
+    events.RequestVfx("summon_gate", 0.7f, 0.42f, 1.f, 3.f);
+    events.RequestVfx("fire_rain_start", 0.5f, 0.5f, 1.f, 0.f);
+    EXPECT_EQ(ArcaneRuneDecalVFX::ActiveOneShotCount(), 2);
+    ASSERT_NE(driver->fireRainLightTint.Get(), nullptr);
+    EXPECT_TRUE(driver->fireRainLightTint->IsFireRainActive());
+    ShootCurrent("07_Combat", 30, "combat_rune_circles.png");  // both circles have opened up
 }
 
 TEST_F(ScreenScreenshotTest, TheSummaryOfAWonBattle) {

@@ -10,6 +10,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "../support/TestDataFolder.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/ScreenSceneKit.h"
@@ -55,7 +56,7 @@ protected:
 
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() / ("glv_screens_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
+        RemoveGameDataFolder(dataDir);
         Reset();
         engine::Platform::SetPersistentDataPath(dataDir.string());
         engine::Preferences::ResetForTests(dataDir.string());
@@ -77,7 +78,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         engine::Preferences::ResetForTests("");
         engine::Resources::SetRoot("");
-        std::filesystem::remove_all(dataDir);
+        RemoveGameDataFolder(dataDir);
     }
     static void Reset() {
         engine::ResetEngineForTests();

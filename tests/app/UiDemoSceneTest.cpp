@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/TestDataFolder.h"
 #include "app/UiDemoScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineReset.h"
@@ -99,7 +100,7 @@ TEST(UiDemoSceneTest, GamePageStacksDialogsShowsToastsAndFog) {
     GameEventBus::Clear();
     engine::Platform::SetPersistentDataPath("");
     engine::Preferences::ResetForTests("");
-    std::filesystem::remove_all(dataDir);
+    test::RemoveGameDataFolder(dataDir);
 }
 
 }  // namespace

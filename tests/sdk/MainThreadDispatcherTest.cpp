@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "BridgeTestSupport.h"
+#include "engine/core/DestroyQueue.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "sdk/bridge/DispatcherDriver.h"
 #include "sdk/bridge/MainThreadDispatcher.h"
@@ -159,6 +161,95 @@ TEST_F(MainThreadDispatcherTest, TimeOutClaimHoldsUnderContention) {
     }
     EXPECT_GT(ranCount, 0);
 }
+
+// Once nothing will drain any more (the driver gone, or the SDK's native objects
+// shut down at exit), a native thread must not sit out its time-out.
+class DispatcherShutdownTest : public MainThreadDispatcherTest,
+                               public ::testing::WithParamInterface<const char*> {
+protected:
+    // 1 ran, 0 not run, -1 raised an error.
+    static int Block(const MainThreadDispatcher::Action& action) {
+        try {
+            return MainThreadDispatcher::TryEnqueueBlocking(action, 10000) ? 1 : 0;
+        } catch (...) {
+            return -1;
+        }
+    }
+    void ShutDown() {
+        if (std::string(GetParam()) == "driver destroyed") {
+            auto drivers = engine::FindObjectsOfType<DispatcherDriver>(true);
+            ASSERT_EQ(drivers.size(), 1u);
+            engine::DestroyQueue::DestroyNow(drivers.front()->GetGameObject());
+        } else {
+            MainThreadDispatcher::CancelBlockingWaits();
+        }
+    }
+};
+
+TEST_P(DispatcherShutdownTest, WaitingRequestReturnsAtOnceUnrunAndLaterOnesDoNotWait) {
+    std::atomic<bool> ran{false};
+    std::atomic<int> result{-1};
+    std::chrono::steady_clock::duration waited{};
+    std::thread waiter([&] {
+        const auto start = std::chrono::steady_clock::now();
+        result = Block([&] { ran = true; });
+        waited = std::chrono::steady_clock::now() - start;
+    });
+    AwaitQueued(1);
+    ShutDown();
+    waiter.join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_LT(waited, 500ms);
+    EXPECT_TRUE(Logged("main-thread dispatch canceled"));
+    MainThreadDispatcher::Drain();
+    EXPECT_FALSE(ran);
+
+    // A request made after the shutdown is refused at once instead of queued.
+    const auto start = std::chrono::steady_clock::now();
+    std::thread([&] { result = Block([&] { ran = true; }); }).join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
+
+    // Work that needs no answer still runs while a driver drains; without one it is
+    // dropped, and quietly, for that is the shutdown and no set-up fault.
+    bool queuedRan = false;
+    ::testing::internal::CaptureStderr();
+    MainThreadDispatcher::Enqueue([&] { queuedRan = true; });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    MainThreadDispatcher::Drain();
+    EXPECT_EQ(queuedRan, std::string(GetParam()) != "driver destroyed");
+
+    // A new start serves blocking requests again.
+    ASSERT_TRUE(MainThreadDispatcher::InitializeOnMainThread());
+    std::thread again([&] { result = Block([&] { ran = true; }); });
+    AwaitQueued(1);
+    MainThreadDispatcher::Drain();
+    again.join();
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_TRUE(ran);
+}
+
+// The shutdown comes while the main thread is running the item: the work is real,
+// so its waiter still waits for it and hears true.
+TEST_P(DispatcherShutdownTest, ItemAlreadyRunningIsStillWaitedFor) {
+    std::atomic<bool> finished{false};
+    int result = -1;
+    std::thread waiter([&] {
+        result = Block([&] {
+            ShutDown();
+            std::this_thread::sleep_for(50ms);
+            finished = true;
+        });
+    });
+    AwaitQueued(1);
+    MainThreadDispatcher::Drain();
+    waiter.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(result, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DispatcherShutdownTest, ::testing::Values("driver destroyed", "waits canceled"));
 
 }  // namespace
 }  // namespace gv::test

@@ -221,10 +221,10 @@ TEST_F(SdkStandInFlowTest, EveryGiftCodeOfTheTableEndsAsItShould) {
     const std::vector<Row> rows = {
         {"GLINTVANE", 50, VelkorSdkToastMapper::RedeemSuccess},
         {"WELCOME10", 10, VelkorSdkToastMapper::RedeemSuccess},
-        {"GLINTVANE", 0, VelkorSdkToastMapper::RedeemGenericFailed},  // used already
-        {"OLDWINTER", 0, VelkorSdkToastMapper::RedeemGenericFailed},
-        {"LASTFEAST", 0, VelkorSdkToastMapper::RedeemGenericFailed},
-        {"NOSUCHCODE", 0, VelkorSdkToastMapper::RedeemGenericFailed},
+        {"GLINTVANE", 0, VelkorSdkToastMapper::RedeemAlreadyUsed},  // used already
+        {"OLDWINTER", 0, VelkorSdkToastMapper::RedeemExpired},
+        {"LASTFEAST", 0, VelkorSdkToastMapper::RedeemEventEnded},
+        {"NOSUCHCODE", 0, VelkorSdkToastMapper::RedeemInvalidCode},
     };
     ASSERT_TRUE(BootToReady());
     Run();

@@ -2,6 +2,7 @@
 // The native stand-in in inline mode over a scratch server folder: tests move its
 // clock and drain the dispatcher as the frame loop would.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -25,7 +26,11 @@ class SavedAtProvider final : public VelkorSdkSnapshotProvider {
 public:
     std::string local = R"({"savedAt":0})";
     std::vector<std::string> applied;
-    std::string BuildSnapshot() override { return local; }
+    std::function<void()> onBuild;
+    std::string BuildSnapshot() override {
+        if (onBuild) onBuild();
+        return local;
+    }
     void ApplySnapshot(const std::string& dataJson) override {
         applied.push_back(dataJson);
         local = dataJson;

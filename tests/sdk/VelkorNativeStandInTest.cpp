@@ -217,7 +217,7 @@ TEST_F(StandInTest, GiftCodeRedeemsOncePerPlayer) {
     std::vector<std::string> codes;
     for (const auto& e : events)
         if (e.name == "RedeemResult") codes.push_back(LenientJson::Parse(e.payload).Text("errorCode"));
-    EXPECT_EQ(codes, (std::vector<std::string>{"", "CODE_ALREADY_USED", "CODE_INVALID"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"", "SERVER_REJECTED", "REDEEM_INVALID_CODE"}));
 }
 
 TEST_F(StandInTest, StoreCatalogIsServedAsAnAcceptedEnvelope) {

@@ -1,6 +1,9 @@
 // The SDK service against the stand-in on its own thread, as the game runs it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "SdkServiceTestSupport.h"
 #include "sdk/bridge/LenientJson.h"
 
@@ -87,6 +90,38 @@ TEST_F(SdkThreadedTest, ColdStartLeavesTheOldInstanceInert) {
     EXPECT_FALSE(engine::Platform::QuitRequested());
     EXPECT_TRUE(service->IsBootstrapReady());
 }
+
+// Quitting while the stand-in's thread waits for the main thread to build a cloud
+// snapshot: the exit neither waits out the dispatcher's time-out nor runs the
+// snapshot. The game's own exit takes down the engine (and with it the dispatcher's
+// driver) first and the native objects after; both orders are covered.
+class SdkThreadedExitTest : public SdkThreadedTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SdkThreadedExitTest, ExitWithASnapshotRequestInFlightDoesNotWait) {
+    using namespace std::chrono;
+    Threaded();
+    ASSERT_TRUE(BootToReady());
+    ASSERT_TRUE(StandIn()->Scheduler().WaitUntilIdle(2000));
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(MainThreadDispatcher::PendingCount(), 0u);
+    int builds = 0;
+    codec.last->onBuild = [&] { ++builds; };
+    VelkorSdkBridge::SaveCloudNow("exit");
+    // No frames from here on: the upload's snapshot request stays queued.
+    for (int i = 0; i < 2000 && MainThreadDispatcher::PendingCount() == 0; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(MainThreadDispatcher::PendingCount(), 1u);
+
+    const auto start = steady_clock::now();
+    if (GetParam()) app.reset();
+    VelkorSdkBridge::ShutdownNativeObjects();
+    EXPECT_LT(steady_clock::now() - start, 1s);
+    EXPECT_EQ(VelkorNativeStandIn::LastCreated(), nullptr);  // its thread was joined
+    MainThreadDispatcher::Drain();
+    EXPECT_EQ(builds, 0);
+    codec.last->onBuild = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineFirstOrNot, SdkThreadedExitTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace gv::test

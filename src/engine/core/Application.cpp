@@ -82,7 +82,7 @@ int Application::Run(int64_t maxFrames) {
             }
         }
         const double now = clock.NowSeconds();
-        delta = now - previous;
+        delta = _options.nominalFrameTime ? Time::FixedDeltaTime() : now - previous;
         previous = now;
     }
     Shutdown();

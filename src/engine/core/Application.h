@@ -16,6 +16,9 @@ namespace engine {
 struct ApplicationOptions {
     bool headless = false;
     bool offscreen = false;  // window on SDL's offscreen video driver
+    // Run advances every frame by one fixed step, whatever the wall clock says, so a run of
+    // N frames shows the same stretch of game time on a busy machine as on an idle one.
+    bool nominalFrameTime = false;
     int windowWidth = 480;
     int windowHeight = 800;
     std::string title = "Glintvane";

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -19,6 +20,7 @@ namespace gv {
 namespace {
 
 constexpr const char* LogTag = "VelkorSDK";
+constexpr const char* CanceledWarning = "main-thread dispatch canceled: the dispatcher is shutting down";
 
 // Who owns a blocking item: the main thread claims it to run it, the waiter claims
 // it to give up. Exactly one claim wins.
@@ -62,6 +64,10 @@ struct BlockingItem {
 
 std::mutex Lock;
 std::deque<MainThreadDispatcher::Action> Queue;
+// Blocking items whose waiter has not returned yet, and whether new ones are refused;
+// both guarded by Lock.
+std::vector<std::shared_ptr<BlockingItem>> Waiting;
+bool Closed = false;
 std::atomic<std::thread::id> MainThreadId{std::thread::id()};
 // Written on the main thread only; native threads read the flag.
 engine::Ref<DispatcherDriver> Driver;
@@ -77,6 +83,20 @@ std::string ErrorMessage(const std::exception_ptr& error) {
     }
 }
 
+// Lock held. Items the main thread has not started are given up at once; a running
+// item keeps its waiter until it finishes.
+void CancelWaitingLocked() {
+    for (const std::shared_ptr<BlockingItem>& item : Waiting) {
+        int expected = Pending;
+        if (item->state.compare_exchange_strong(expected, Canceled)) item->Signal();
+    }
+}
+
+void ForgetWaiting(const std::shared_ptr<BlockingItem>& item) {
+    std::lock_guard<std::mutex> lock(Lock);
+    std::erase(Waiting, item);
+}
+
 }  // namespace
 
 bool MainThreadDispatcher::InitializeOnMainThread() {
@@ -84,6 +104,10 @@ bool MainThreadDispatcher::InitializeOnMainThread() {
     std::thread::id claimed = MainThreadId.load();
     if (claimed != std::thread::id() && claimed != self) return false;
     MainThreadId.store(self);
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Closed = false;
+    }
     if (Driver) {
         DriverAlive.store(true);
         return true;
@@ -107,6 +131,14 @@ void MainThreadDispatcher::EnsureExists() {
 void MainThreadDispatcher::Enqueue(Action action) {
     if (!action) return;
     if (!IsReady()) {
+        bool shutDown;
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            shutDown = Closed;
+        }
+        // Once the driver went away at shutdown nothing would run it; that is no
+        // set-up fault worth a line.
+        if (shutDown) return;
         std::fprintf(stderr,
                      "[VelkorSDK] MainThreadDispatcher is not initialized; initialize the bridge on the main "
                      "thread before native callbacks arrive. The callback was dropped.\n");
@@ -122,25 +154,40 @@ bool MainThreadDispatcher::TryEnqueueBlocking(Action action, int timeoutMillisec
         action();
         return true;
     }
-    if (!IsReady()) throw InvalidOperationError("MainThreadDispatcher is not initialized on the main thread.");
-
     auto item = std::make_shared<BlockingItem>();
     item->action = std::move(action);
+    bool refused = false;
     {
+        // Checked under the lock that queues the item, so a shutdown either sees the
+        // item to cancel or the item sees the shutdown.
         std::lock_guard<std::mutex> lock(Lock);
-        Queue.push_back([item] { item->Run(); });
-    }
-    if (!item->WaitFor(timeoutMilliseconds)) {
-        int expected = Pending;
-        if (item->state.compare_exchange_strong(expected, Canceled)) {
-            engine::EngineLog::Warn(LogTag, "main-thread dispatch timed out after " +
-                                                std::to_string(timeoutMilliseconds) +
-                                                "ms (the engine main loop is probably paused); the queued work is "
-                                                "discarded on resume");
-            return false;
+        refused = Closed;
+        if (!refused) {
+            if (!IsReady()) throw InvalidOperationError("MainThreadDispatcher is not initialized on the main thread.");
+            Queue.push_back([item] { item->Run(); });
+            Waiting.push_back(item);
         }
-        // The main thread took the item just before the time-out: its outcome is real.
-        item->Wait();
+    }
+    if (refused) {
+        engine::EngineLog::Warn(LogTag, CanceledWarning);
+        return false;
+    }
+    const bool signalled = item->WaitFor(timeoutMilliseconds);
+    int expected = Pending;
+    if (!signalled && item->state.compare_exchange_strong(expected, Canceled)) {
+        ForgetWaiting(item);
+        engine::EngineLog::Warn(LogTag, "main-thread dispatch timed out after " + std::to_string(timeoutMilliseconds) +
+                                            "ms (the engine main loop is probably paused); the queued work is "
+                                            "discarded on resume");
+        return false;
+    }
+    // The main thread took the item (perhaps just before the time-out): its outcome
+    // is real. Otherwise the shutdown gave it up before it started.
+    if (expected == Running) item->Wait();
+    ForgetWaiting(item);
+    if (item->state.load() == Canceled) {
+        engine::EngineLog::Warn(LogTag, CanceledWarning);
+        return false;
     }
     if (item->dispatchError) throw MainThreadDispatchError("Main-thread dispatch failed.", item->dispatchError);
     return true;
@@ -183,12 +230,22 @@ void MainThreadDispatcher::OnDriverDestroyed(const DispatcherDriver* driver) {
     if (Driver.Get() != nullptr && Driver.Get() != driver) return;
     Driver = nullptr;
     DriverAlive.store(false);
+    // Nothing will drain any more: waiters must not sit out their time-out.
+    CancelBlockingWaits();
+}
+
+void MainThreadDispatcher::CancelBlockingWaits() {
+    std::lock_guard<std::mutex> lock(Lock);
+    Closed = true;
+    CancelWaitingLocked();
 }
 
 void MainThreadDispatcher::ResetForTests() {
     std::deque<Action> dropped;
     {
         std::lock_guard<std::mutex> lock(Lock);
+        CancelWaitingLocked();
+        Closed = false;
         dropped.swap(Queue);
     }
     Driver = nullptr;

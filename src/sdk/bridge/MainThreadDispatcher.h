@@ -4,7 +4,8 @@
 // first. Snapshot requests, whose native caller needs an answer, wait for their item
 // at most a time-out; an item whose waiter gave up is discarded unrun, and a waiter
 // whose item has already started waits for its real result instead of reporting a
-// failure for work that ran.
+// failure for work that ran. Once the driver goes away or the SDK's native objects
+// are shut down nothing drains any more, so waiters are let go at once.
 #include <atomic>
 #include <cstddef>
 #include <exception>
@@ -35,11 +36,13 @@ public:
     static bool InitializeOnMainThread();
     // InitializeOnMainThread, with an error line when it refuses.
     static void EnsureExists();
-    // Any thread, never waits. Dropped (with a line on stderr) before initialisation.
+    // Any thread, never waits. Dropped (with a line on stderr) before initialisation,
+    // quietly once the driver has gone away.
     static void Enqueue(Action action);
     // Runs the action on the main thread and waits for it at most the time-out:
     // true when it ran (at once when called on the main thread), false when the wait
-    // timed out before the main thread took the item. Errors of the action come back
+    // timed out before the main thread took the item or the dispatcher shut down
+    // first (then without waiting). Errors of the action come back
     // as MainThreadDispatchError; before initialisation, InvalidOperationError.
     static bool TryEnqueueBlocking(Action action, int timeoutMilliseconds);
     static void EnqueueBlocking(Action action);
@@ -51,8 +54,12 @@ public:
     static bool IsReady();
     static size_t PendingCount();
 
-    // The driver calls this when its object goes away.
+    // The driver calls this when its object goes away; it cancels the blocking waits.
     static void OnDriverDestroyed(const class DispatcherDriver* driver);
+    // Blocking items the main thread has not started are given up (their waiters get
+    // false at once; a started one is still waited for), and new blocking requests
+    // get false without waiting, until the next InitializeOnMainThread.
+    static void CancelBlockingWaits();
     // Forgets the main thread, the driver and the queue (queued items are dropped).
     static void ResetForTests();
 };

@@ -282,6 +282,8 @@ uint64_t VelkorSdkBridge::CurrentEpoch() { return Epoch.load(); }
 void VelkorSdkBridge::ShutdownNativeObjects() {
     Initialized = false;
     Epoch.fetch_add(1);
+    // A native thread waiting for the main thread would hold up the join below.
+    MainThreadDispatcher::CancelBlockingWaits();
     std::vector<std::shared_ptr<VelkorNativeBridge>> all = std::move(Retired);
     Retired.clear();
     if (NativeObject) all.push_back(std::move(NativeObject));

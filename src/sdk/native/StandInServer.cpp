@@ -31,17 +31,25 @@ bool WriteDocument(const std::string& path, const Document& document) {
     return engine::FileSystem::Real().AtomicReplace(path, document.dump(2));
 }
 
-// The local gift-code table: orbs granted, or the error the server answers.
+// The server's refusals: a code of its own for an unknown gift code, otherwise a
+// general rejection whose message says why.
+constexpr const char* InvalidCodeError = "REDEEM_INVALID_CODE";
+constexpr const char* RejectedError = "SERVER_REJECTED";
+constexpr const char* ExpiredMessage = "gift code expired";
+constexpr const char* EventClosedMessage = "gift code event closed";
+constexpr const char* AlreadyUsedMessage = "gift code already used by this player";
+
+// The local gift-code table: orbs granted, or the rejection the server answers.
 struct GiftCode {
     const char* code;
     int orbs;
-    const char* errorCode;
+    const char* rejection;
 };
 constexpr GiftCode GiftCodes[] = {
     {"GLINTVANE", 50, ""},
     {"WELCOME10", 10, ""},
-    {"OLDWINTER", 0, "CODE_EXPIRED"},
-    {"LASTFEAST", 0, "EVENT_ENDED"},
+    {"OLDWINTER", 0, ExpiredMessage},
+    {"LASTFEAST", 0, EventClosedMessage},
 };
 
 }  // namespace
@@ -216,21 +224,21 @@ StandInServer::RedeemOutcome StandInServer::Redeem(const std::string& userId, co
     for (const GiftCode& entry : GiftCodes)
         if (code == entry.code) found = &entry;
     if (found == nullptr) {
-        outcome.errorCode = "CODE_INVALID";
-        outcome.message = "invalid code";
+        outcome.errorCode = InvalidCodeError;
+        outcome.message = "gift code not found";
         return outcome;
     }
-    if (found->errorCode[0] != '\0') {
-        outcome.errorCode = found->errorCode;
-        outcome.message = found->errorCode;
+    if (found->rejection[0] != '\0') {
+        outcome.errorCode = RejectedError;
+        outcome.message = found->rejection;
         return outcome;
     }
     Document redeems = ReadDocument(PathOf(RedeemsFile), Document::array());
     if (!redeems.is_array()) redeems = Document::array();
     for (const auto& item : redeems)
         if (item.is_object() && item.value("userId", "") == userId && item.value("code", "") == code) {
-            outcome.errorCode = "CODE_ALREADY_USED";
-            outcome.message = "already used";
+            outcome.errorCode = RejectedError;
+            outcome.message = AlreadyUsedMessage;
             return outcome;
         }
     outcome.ok = true;

@@ -58,7 +58,7 @@ std::shared_ptr<VelkorNativeStandIn> VelkorNativeStandIn::LastCreated() {
     return LastCreatedInstance.lock();
 }
 
-std::string VelkorNativeStandIn::DefaultServerFolder() { return engine::Platform::PersistentDataPath() + ".velsdk_server"; }
+std::string VelkorNativeStandIn::DefaultServerFolder() { return engine::Platform::PersistentDataPath() + ServerFolderSuffix; }
 
 void VelkorNativeStandIn::SetScript(const StandInScript& script) {
     std::lock_guard<std::mutex> lock(_mutex);

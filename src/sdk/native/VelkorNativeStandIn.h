@@ -36,6 +36,9 @@ public:
     // new instance over one shared server.
     static void Install(Options options);
     static std::shared_ptr<VelkorNativeStandIn> LastCreated();
+    // The server keeps its files beside the game's data folder, in that folder's path
+    // with this suffix.
+    static constexpr const char* ServerFolderSuffix = ".velsdk_server";
     static std::string DefaultServerFolder();
 
     StandInScheduler& Scheduler() { return _scheduler; }

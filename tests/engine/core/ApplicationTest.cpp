@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -88,6 +90,32 @@ TEST_F(ApplicationTest, RunStopsOnQuitRequestOrFrameLimit) {
     ASSERT_TRUE(app.Init());
     EXPECT_EQ(app.Run(4), 0);
     EXPECT_EQ(Time::FrameCount(), 4);
+}
+
+// A slow frame (a busy machine) must not move a nominal-time run further into the game.
+class SlowFrame : public Component {
+public:
+    void Update() override {
+        if (++updates == 2) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+    int updates = 0;
+};
+
+TEST_F(ApplicationTest, ANominalTimeRunAdvancesOneFixedStepPerFrameHoweverLongTheFramesTake) {
+    for (const bool nominal : {true, false}) {
+        SCOPED_TRACE(nominal);
+        Platform::ResetForTests();
+        Time::ResetForTests();
+        Application app(ApplicationOptions{.headless = true, .nominalFrameTime = nominal});
+        ASSERT_TRUE(app.Init());
+        GameObject::Create("Slow")->AddComponent<SlowFrame>();
+        EXPECT_EQ(app.Run(6), 0);
+        const float nominalSpan = 6.f * static_cast<float>(Time::FixedDeltaTime());
+        if (nominal)
+            EXPECT_NEAR(Time::UnscaledTime(), nominalSpan, 1e-4f);
+        else
+            EXPECT_GT(Time::UnscaledTime(), nominalSpan + 0.05f);
+    }
 }
 
 TEST_F(ApplicationTest, OffscreenWindowSetsTheScreenSizeAndPumpsEvents) {

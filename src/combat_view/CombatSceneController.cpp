@@ -288,10 +288,12 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
             lighting->SetPaused(false);
             lighting->SetExternalSimulationStepping(false);
         }
+        _atmosphere.Teardown(true);
         _mirror.ReleaseAll(false);  // the views go with the scene
     } else {
         if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
         _field.ResetForTeardown();
+        _atmosphere.Teardown(false);
         _debugOverlays.HideMuzzleDebugLines();
         _debugOverlays.HideShapeLines();
         if (lighting != nullptr) {
@@ -384,6 +386,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     ArcaneRuneDecalVFX::StepAllActive(TickSeconds);
     ThermalResonancePopupVFX::StepAllActive(TickSeconds);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
+    _atmosphere.Step(TickSeconds);
     if (WavesDisplayView* banner = wavesDisplay.Get()) banner->StepTick();
     if (_cooldownsDirty) RefreshCooldownHud(false);
 }
@@ -392,6 +395,7 @@ void CombatSceneController::ApplyPauseState(bool paused) {
     if (!_session) return;
     _session->TickRunner->SetPaused(paused);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetPaused(paused);
+    _atmosphere.SetPaused(paused);
     if (_inputController) _inputController->IsInputBlocked = paused;
     if (!paused) return;
     if (_inputController) _inputController->CancelActiveGesture();
@@ -657,6 +661,7 @@ void CombatSceneController::EnsurePersistentCombatVisuals() {
                 fireRainLightTint = made->GetComponentInChildren<FireRainLightTintVFX>(true);
     }
     if (!_lightingManager) _lightingManager = CombatLightingManager::EnsureInScene(worldOverlayRoot.Get());
+    _atmosphere.Ensure(effectsRoot.Get(), groundEffectsRoot.Get());
 }
 
 void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFieldIntro) {
@@ -669,6 +674,7 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
         lighting->SetFireRainOverrideWeight(0.f, true);
         lighting->ApplyBiomeMoodForLevelId(_levelEntry.levelId, true);
         lighting->ApplyElementalConvergenceTint(world && world->GameMode == GameMode::Elemental, true);
+        lighting->EnsurePostProcessing(combatCamera.Get(), nullptr);
         lighting->SetScreenShakeEnabled(AudioManager::ScreenShakeEnabled());
         lighting->SetExternalSimulationStepping(true);
         lighting->SetPaused(false);
@@ -677,6 +683,7 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
     }
     ArcaneRuneDecalVFX::SetExternalSimulationStepping(true);
     ThermalResonancePopupVFX::SetExternalSimulationStepping(true);
+    _atmosphere.Initialize(_levelEntry.levelId, world != nullptr && world->GameMode == GameMode::Elemental);
     if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
     const IOrbController* orbs = world ? world->OrbController : nullptr;
     // The school comes from the state: a restored battle raised its switch before anyone listened.
@@ -694,6 +701,7 @@ void CombatSceneController::SpawnTerrainTiles(const WorldModel& world) {
     _viewPool->SpawnFullBleedBiomeFraming(world.BackgroundTiles, world.LevelId);
     for (size_t i = 0; i < world.BackgroundTiles.size(); ++i)
         _viewPool->SpawnTerrainTile(world.BackgroundTiles[i], static_cast<int32_t>(i));
+    _atmosphere.ConfigureLiquid(world.BackgroundTiles, groundEffectsRoot.Get());
 }
 
 int32_t CombatSceneController::ActiveSchoolId() const {

@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "combat_view/CombatAtmosphere.h"
 #include "combat_view/CombatDebugOverlays.h"
 #include "combat_view/CombatMagicFieldVisuals.h"
 #include "combat_view/CombatViewMirror.h"
@@ -101,6 +102,8 @@ public:
     CombatMagicFieldVisuals& MagicField() { return _field; }
     HeroDureView* HeroDure() const { return _field.heroDureView.Get(); }
     CombatLightingManager* LightingManager() const { return _lightingManager.Get(); }
+    // The biome's motes and the embers and ripples over lava and oasis water.
+    const CombatAtmosphere& Atmosphere() const { return _atmosphere; }
     // The developer overlays (shot rays, hit boxes, nav cells, paths), all off unless switched on.
     CombatDebugOverlays& DebugOverlays() { return _debugOverlays; }
     engine::GameObject* LetterboxClearCamera() const;
@@ -218,6 +221,7 @@ private:
     std::unique_ptr<CombatViewPoolManager> _viewPool;
     CombatViewMirror _mirror;
     CombatMagicFieldVisuals _field;
+    CombatAtmosphere _atmosphere;
     CombatDebugOverlays _debugOverlays;
     engine::Ref<CombatLightingManager> _lightingManager;
     int32_t _channelLightTickCounter = 0;

@@ -216,6 +216,48 @@ TEST_F(CombatMagicFieldVisualsTest, AFireOrIceChannelStreamsAlongItsAngleUntilIt
     Step(1);
 }
 
+// The whole road of a pull: dragging down from the sling channels the fire school's stream,
+// swinging the finger turns it, letting go ends it.
+TEST_F(CombatMagicFieldVisualsTest, PullingTheSlingDownStreamsFireThatTurnsWithTheFinger) {
+    CombatSceneController* driver = StartBattle();
+    CombatMagicFieldVisuals& field = driver->MagicField();
+    FillMana(driver);
+    const engine::Vec2 start(240.f, 130.f);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, start);
+    Step(1);
+    engine::Input::InjectMouseMove(start + engine::Vec2(0.f, -30.f));
+    Step(1);
+    engine::Input::InjectMouseMove(start + engine::Vec2(0.f, -60.f));
+    Step(1);
+    ASSERT_TRUE(Spells(driver).IsChanneling()) << "the pull did not channel";
+    NapalmVFX* stream = field.ActiveStream();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->IsSpawning());
+    EXPECT_NEAR(field.LastChannelAngleDeg(), 90.f, 1e-3f);
+    EXPECT_NEAR(stream->EmitSpeed().x, 0.f, 1e-3f);
+    EXPECT_GT(stream->EmitSpeed().y, 0.f);
+    // The string stays at the channel's pocket, aimed along the channel.
+    EXPECT_TRUE(field.IsStringPulling());
+
+    // The finger swings to the left of the start: the stream leans right (the sling shoots away
+    // from the finger).
+    FillMana(driver);
+    engine::Input::InjectMouseMove(start + engine::Vec2(-40.f, -60.f));
+    Step(1);
+    EXPECT_EQ(field.ActiveStream(), stream);
+    EXPECT_LT(field.LastChannelAngleDeg(), 90.f);
+    EXPECT_GT(stream->EmitSpeed().x, 0.f);
+
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, start + engine::Vec2(-40.f, -60.f));
+    Step(1);
+    EXPECT_FALSE(Spells(driver).IsChanneling());
+    EXPECT_EQ(field.ActiveStream(), nullptr);
+    EXPECT_FALSE(stream->IsSpawning());
+    EXPECT_FALSE(field.IsStringPulling());
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
 TEST_F(CombatMagicFieldVisualsTest, ANewChannelEndsTheStreamStillRunningAndLeavesItsShotRecord) {
     MuzzleCalibration::DebugDraw = true;
     MuzzleCalibration::ClearDebugRecords();

@@ -52,7 +52,7 @@ void DialogTemplates::BuildLocationDetails(engine::GameObject& root) {
 
     engine::RectTransform* plate = Plate(c, "ContractCard", 170.f, {396.f, 336.f}, Parchment);
     view->levelIconImage = Kit::AddImage(plate, "LevelIcon", {-150.f, -40.f}, {56.f, 56.f}, nullptr, Kit::TopCentre);
-    view->levelNameText = TopLabel(plate, "LevelName", 0.f, 18.f, {290.f, 40.f}, 27);
+    view->levelNameText = TopLabel(plate, "LevelName", 0.f, 18.f, {270.f, 40.f}, 27);  // clear of the seal
     view->levelNameText->bold = true;
     view->levelNameText->outlineWidth = 0;
     // One line above the divider: a long name shrinks rather than wrapping onto it.

@@ -66,6 +66,9 @@ void BuildWorldMapScene(const engine::Scene&) {
 
     engine::GameObject* arrowObject = engine::GameObject::Create("MapFtueArrow", mapRoot);
     arrowObject->SetActive(false);
+    // The pointer art points down; the screen places the arrow's tip a quarter of its size up
+    // and left of its centre, so on the map it points up and left onto the next land.
+    arrowObject->GetTransform()->SetLocalRotation(-135.f);
     auto* arrowRenderer = arrowObject->AddComponent<engine::SpriteRenderer>();
     arrowRenderer->SetSortingLayerName(WorldMapScreen::OverlaySortingLayer);
     arrowRenderer->sortingOrder = 20;

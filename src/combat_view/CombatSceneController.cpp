@@ -21,6 +21,7 @@
 #include "combat_view/MonsterView.h"
 #include "combat_view/PortalView.h"
 #include "combat_view/SpriteImageCache.h"
+#include "combat_view/TerrainTileView.h"
 #include "combat/OrbSuperweaponManager.h"
 #include "services/AudioManager.h"
 #include "vfx/ArcaneRuneDecalVFX.h"
@@ -281,6 +282,10 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
     ThermalResonancePopupVFX::ReleaseAllPooled();
     ThermalResonancePopupVFX::SetExternalSimulationStepping(false);
     CombatLightingManager* lighting = _lightingManager.Get();
+    AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get();
+    BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get();
+    if (ambient != nullptr) ambient->SetExternalSimulationStepping(false);
+    if (liquid != nullptr) liquid->SetExternalSimulationStepping(false);
     if (isDestroying) {
         if (lighting != nullptr) {
             lighting->SetPaused(false);
@@ -298,6 +303,8 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
             lighting->SetPaused(false);
             lighting->SetExternalSimulationStepping(false);
         }
+        if (ambient != nullptr) ambient->Clear();
+        if (liquid != nullptr) liquid->Clear();
         _mirror.ReleaseAll(true);
         if (_viewPool) {
             _viewPool->StopAllActiveVfx();
@@ -381,6 +388,8 @@ void CombatSceneController::OnFixedSimulationTick() {
     ArcaneRuneDecalVFX::StepAllActive(TickSeconds);
     ThermalResonancePopupVFX::StepAllActive(TickSeconds);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
+    if (AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get()) ambient->StepSimulation(TickSeconds);
+    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) liquid->StepSimulation(TickSeconds);
     if (WavesDisplayView* banner = wavesDisplay.Get()) banner->StepTick();
     if (_cooldownsDirty) RefreshCooldownHud(false);
 }
@@ -389,6 +398,8 @@ void CombatSceneController::ApplyPauseState(bool paused) {
     if (!_session) return;
     _session->TickRunner->SetPaused(paused);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetPaused(paused);
+    if (AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get()) ambient->SetPaused(paused);
+    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) liquid->SetPaused(paused);
     if (_inputController) _inputController->IsInputBlocked = paused;
     if (!paused) return;
     if (_inputController) _inputController->CancelActiveGesture();
@@ -650,6 +661,8 @@ void CombatSceneController::EnsurePersistentCombatVisuals() {
                 fireRainLightTint = made->GetComponentInChildren<FireRainLightTintVFX>(true);
     }
     if (!_lightingManager) _lightingManager = CombatLightingManager::EnsureInScene(worldOverlayRoot.Get());
+    if (!_ambientParticles) _ambientParticles = AmbientBiomeParticlesVFX::EnsureInScene(effectsRoot.Get());
+    if (!_liquidAtmosphere) _liquidAtmosphere = BiomeLiquidAtmosphereVFX::EnsureInScene(groundEffectsRoot.Get());
 }
 
 void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFieldIntro) {
@@ -670,6 +683,19 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
     }
     ArcaneRuneDecalVFX::SetExternalSimulationStepping(true);
     ThermalResonancePopupVFX::SetExternalSimulationStepping(true);
+    if (AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get()) {
+        ambient->SetExternalSimulationStepping(true);
+        // An elemental battle swaps the biome's own air for the chaos motes of the trials.
+        if (world && world->GameMode == GameMode::Elemental)
+            ambient->SetPreset(BiomeAmbientPreset::TrialChaosMotes);
+        else
+            ambient->SetPresetForLevelId(_levelEntry.levelId);
+        ambient->SetPaused(false);
+    }
+    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) {
+        liquid->SetExternalSimulationStepping(true);
+        liquid->SetPaused(false);
+    }
     if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
     const IOrbController* orbs = world ? world->OrbController : nullptr;
     // The school comes from the state: a restored battle raised its switch before anyone listened.
@@ -682,11 +708,33 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
         ActivateDeadLandVisual(effects->DeadLandRemainingTicks());
 }
 
+std::optional<LiquidAnchor> CombatSceneController::LiquidAnchorForTile(const BackgroundTileModel& tile) {
+    const bool lava = TerrainTileView::IsLavaTileKey(tile.ResourceKey);
+    if (!lava && !TerrainTileView::IsOasisWaterTileKey(tile.ResourceKey)) return std::nullopt;
+    constexpr float MinHalfSide = 16.f;
+    return LiquidAnchor({tile.X * ReferenceWidth, tile.Y * ReferenceHeight},
+                        std::max(tile.WidthDp * 1.5f * 0.5f, MinHalfSide), std::max(tile.HeightDp * 1.5f * 0.5f, MinHalfSide),
+                        !lava);
+}
+
 void CombatSceneController::SpawnTerrainTiles(const WorldModel& world) {
     if (!_viewPool) return;
     _viewPool->SpawnFullBleedBiomeFraming(world.BackgroundTiles, world.LevelId);
-    for (size_t i = 0; i < world.BackgroundTiles.size(); ++i)
-        _viewPool->SpawnTerrainTile(world.BackgroundTiles[i], static_cast<int32_t>(i));
+    _liquidAnchors.clear();
+    for (size_t i = 0; i < world.BackgroundTiles.size(); ++i) {
+        const BackgroundTileModel& tile = world.BackgroundTiles[i];
+        _viewPool->SpawnTerrainTile(tile, static_cast<int32_t>(i));
+        if (const auto anchor = LiquidAnchorForTile(tile)) {
+            if (_liquidAnchors.capacity() == 0) _liquidAnchors.reserve(12);
+            _liquidAnchors.push_back(*anchor);
+        }
+    }
+    if (!_liquidAtmosphere) _liquidAtmosphere = BiomeLiquidAtmosphereVFX::EnsureInScene(groundEffectsRoot.Get());
+    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) {
+        liquid->SetExternalSimulationStepping(true);
+        liquid->ConfigureAnchors(_liquidAnchors);  // no liquid tile: no particles
+        liquid->SetPaused(false);
+    }
 }
 
 int32_t CombatSceneController::ActiveSchoolId() const {

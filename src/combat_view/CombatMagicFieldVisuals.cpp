@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <typeinfo>
+
+#include "ai/LichEntity.h"
 #include "combat_view/CombatPrefabCatalogSO.h"
+#include "combat_view/CombatViewMirror.h"
+#include "combat_view/CombatViewPoolManager.h"
+#include "combat_view/EntityViewBase.h"
 #include "combat_view/HeroDureView.h"
 #include "core/MathUtils.h"
 #include "core/Numeric.h"
@@ -12,10 +18,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "input/MuzzleCalibration.h"
+#include "simulation/WorldModel.h"
 #include "vfx/GlintvaneStringVFX.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
+#include "vfx/NapalmVFX.h"
 #include "vfx/OrbGravityWellVFX.h"
+#include "vfx/VfxMeshUtility.h"
 
 namespace gv {
 
@@ -57,8 +66,21 @@ engine::Vec2 CombatMagicFieldVisuals::AimOf(float angleDeg) {
     return {std::cos(a), std::sin(a)};
 }
 
+std::string CombatMagicFieldVisuals::SecondSpellShotLabel(MagicSchool school) {
+    switch (school) {
+        case MagicSchool::Fire: return "S2_Fire";
+        case MagicSchool::Ice: return "S2_Ice";
+        case MagicSchool::Death: return "S2_Death";
+        case MagicSchool::Passive: return "S2_Passive";
+        case MagicSchool::None: break;
+    }
+    return "S2_None";
+}
+
 void CombatMagicFieldVisuals::EnsurePersistent(const CombatPrefabCatalogSO* catalog, engine::GameObject* effectsRoot,
-                                               engine::GameObject* worldOverlayRoot) {
+                                               engine::GameObject* worldOverlayRoot,
+                                               std::shared_ptr<engine::Material> lineMaterial) {
+    _overdriveBeams.Bind(effectsRoot, std::move(lineMaterial));
     if (catalog != nullptr) {
         if (!magicFieldBar) magicFieldBar = InstantiateWith<MagicFieldParticleBar>(catalog->magicFieldViewPrefab, effectsRoot);
         if (!leftOrbWell) leftOrbWell = InstantiateWith<OrbGravityWellVFX>(catalog->orbWellViewPrefab, effectsRoot);
@@ -175,7 +197,7 @@ void CombatMagicFieldVisuals::ResetForTeardown() {
     if (MotionInkTrailVFX* ink = motionInkTrail.Get()) ink->Clear();
     CancelPull();
     if (HeroDureView* hero = heroDureView.Get()) hero->ResetToIdle();
-    _hasActiveChannelOrigin = false;
+    ForgetChannel();
     _orbTouchActive = false;
 }
 
@@ -234,27 +256,89 @@ engine::Vec2 CombatMagicFieldVisuals::ResolveActiveChannelPocketWorld(float fall
     return MuzzleCalibration::ClampSlingPocketWorld({fallbackXNorm * RefW, fallbackYNorm * RefH});
 }
 
-void CombatMagicFieldVisuals::ChannelStarted(float xNorm, float yNorm, bool hasAngle, float angleDeg) {
+void CombatMagicFieldVisuals::ChannelStarted(MagicSchool school, float xNorm, float yNorm, float intensity,
+                                             bool hasAngle, float angleDeg, bool isElemental,
+                                             CombatViewPoolManager* pool) {
     _activeChannelOriginWorld = MuzzleCalibration::ClampSlingPocketWorld({xNorm * RefW, yNorm * RefH});
     _hasActiveChannelOrigin = true;
     if (hasAngle) _lastChannelAngleDeg = angleDeg;
     if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->UpdatePull(_activeChannelOriginWorld, AimOf(_lastChannelAngleDeg));
+    if (!ChannelsStream(school)) return;
+    // One stream at a time: a new channel never leaves the old one spawning.
+    if (NapalmVFX* old = _activeNapalmVfx.Get()) old->EndSpawn();
+    _activeNapalmVfx = nullptr;
+    const auto type = school == MagicSchool::Ice ? NapalmVFX::StreamType::Ice : NapalmVFX::StreamType::Fire;
+    if (pool != nullptr)
+        _activeNapalmVfx = pool->BeginNapalmVisual(type, _activeChannelOriginWorld, intensity, _lastChannelAngleDeg, isElemental);
+    if (MuzzleCalibration::DebugDraw)
+        MuzzleCalibration::RecordShot(SecondSpellShotLabel(school), _activeChannelOriginWorld, _lastChannelAngleDeg,
+                                      VfxMeshUtility::GetMagicSchoolColor(static_cast<int32_t>(school), 1.f));
 }
 
-void CombatMagicFieldVisuals::ChannelUpdated(float xNorm, float yNorm, bool hasAngle, float angleDeg) {
+void CombatMagicFieldVisuals::ChannelUpdated(float xNorm, float yNorm, float intensity, bool hasAngle, float angleDeg) {
     if (hasAngle) _lastChannelAngleDeg = angleDeg;
     const engine::Vec2 pocket = ResolveActiveChannelPocketWorld(xNorm, yNorm);
     if (GlintvaneStringVFX* str = glintvaneStringVfx.Get()) str->UpdatePull(pocket, AimOf(_lastChannelAngleDeg));
     if (HeroDureView* hero = heroDureView.Get()) hero->SetPulling(true, pocket);
+    if (NapalmVFX* stream = _activeNapalmVfx.Get(); stream != nullptr && stream->IsActive()) {
+        stream->SetOrigin(pocket);
+        stream->UpdateAim(intensity, _lastChannelAngleDeg);
+    }
 }
 
-void CombatMagicFieldVisuals::InputSecondSpellChannel(float angleDeg) { _lastChannelAngleDeg = angleDeg; }
+void CombatMagicFieldVisuals::InputSecondSpellChannel(float xNorm, float yNorm, float angleDeg, float powerSpeed) {
+    _lastChannelAngleDeg = angleDeg;
+    if (NapalmVFX* stream = _activeNapalmVfx.Get(); stream != nullptr && stream->IsActive()) {
+        stream->SetOrigin(ResolveActiveChannelPocketWorld(xNorm, yNorm));
+        stream->UpdateAim(powerSpeed, angleDeg);
+    }
+}
 
 void CombatMagicFieldVisuals::ChannelEnded(bool fingerStillOnSling) {
-    _hasActiveChannelOrigin = false;
+    ForgetChannel();
     if (fingerStillOnSling) return;
     CancelPull();
     if (HeroDureView* hero = heroDureView.Get()) hero->SetPulling(false, _activeChannelOriginWorld);
+}
+
+void CombatMagicFieldVisuals::ForgetChannel() {
+    _hasActiveChannelOrigin = false;
+    // The stream's live particles finish on their own; the pool takes it back once drained.
+    if (NapalmVFX* stream = _activeNapalmVfx.Get()) stream->EndSpawn();
+    _activeNapalmVfx = nullptr;
+    HideSpiritOverdriveBeams();
+}
+
+engine::Vec2 CombatMagicFieldVisuals::OverdriveOrigin() const {
+    if (_hasActiveChannelOrigin) return _activeChannelOriginWorld;
+    if (IsStringPulling()) return PocketOrRest();
+    return SlingRest;
+}
+
+void CombatMagicFieldVisuals::UpdateSpiritOverdriveBeams(const WorldModel* world, const CombatViewMirror& mirror,
+                                                         float timeSeconds) {
+    if (world == nullptr) {
+        HideSpiritOverdriveBeams();
+        return;
+    }
+    const engine::Vec2 origin = OverdriveOrigin();
+    int32_t k = 0;
+    for (const auto& summoner : world->Summoners) {
+        const BaseModel* model = summoner.get();
+        // Exactly a lich: the other summoned figures get no beam.
+        if (model == nullptr || typeid(*model) != typeid(LichEntity) || !model->IsActive || model->IsDestroyed) continue;
+        engine::Vec2 target;
+        if (const EntityViewBase* view = mirror.ViewFor(model->Id)) {
+            const engine::Vec3 p = view->GetTransform()->Position();
+            target = SpiritOverdriveBeams::TargetBelow({p.x, p.y}, view->LogicalHeight());
+        } else {
+            target = SpiritOverdriveBeams::TargetBelow({model->X * RefW, model->Y * RefH}, model->HeightDp * 1.5f);
+        }
+        k += 1;
+        SpiritOverdriveBeams::ComputePoints(origin, target, k, timeSeconds, _beamPoints);
+        if (!_overdriveBeams.Show(k - 1, _beamPoints)) break;
+    }
+    _overdriveBeams.HideFrom(k);
 }
 
 engine::Vec2 CombatMagicFieldVisuals::PocketOrRest() const {
@@ -287,13 +371,14 @@ void CombatMagicFieldVisuals::InkStrokeConfidenceUpdated(float confidence01, boo
     if (MotionInkTrailVFX* ink = motionInkTrail.Get(); ink != nullptr && inkOn) ink->SetMatchFeedback(confidence01);
 }
 
-void CombatMagicFieldVisuals::InkStrokeEnded(bool recognized) {
+void CombatMagicFieldVisuals::InkStrokeEnded(bool recognized, int32_t school, CombatViewPoolManager* pool) {
     MotionInkTrailVFX* ink = motionInkTrail.Get();
-    if (ink == nullptr) return;
-    if (recognized)
-        ink->TriggerMatchSuccess();
-    else
-        ink->TriggerFizzle();
+    if (!recognized) {
+        if (ink != nullptr) ink->TriggerFizzle();
+        return;
+    }
+    if (ink != nullptr) ink->TriggerMatchSuccess();
+    if (pool != nullptr) pool->SpawnBloom(_lastInkWorldPos, school, RuneBloomScale);
 }
 
 // ---- world events -----------------------------------------------------------------------------

@@ -1,17 +1,22 @@
 #pragma once
 // The magic field at the bottom of a battle as the combat driver shows it: the mana bar with its
 // pylons, the energy string the player pulls like a sling, the hero standing at it, the two orb
-// wells and the ink of a rune being drawn. They outlive battles (each battle start initialises them again, teardown
+// wells, the ink of a rune being drawn and the channelled second spell (a fire or ice stream
+// from the sling pocket, or the Death school's beams to every lich). They outlive battles (each battle start initialises them again, teardown
 // resets them) and are stepped by the battle tick, never by themselves. The driver turns the
 // battle input, the rune recogniser and the channel events into the calls made here.
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "combat_view/SpiritOverdriveBeams.h"
 #include "engine/core/MathTypes.h"
 #include "core/Enums.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;
+class Material;
 }
 
 namespace gv {
@@ -23,6 +28,10 @@ class MotionInkTrailVFX;
 class GlintvaneStringVFX;
 class HeroDureView;
 class SpriteRegistrySO;
+class NapalmVFX;
+class CombatViewPoolManager;
+class CombatViewMirror;
+class WorldModel;
 
 class CombatMagicFieldVisuals {
 public:
@@ -45,6 +54,11 @@ public:
     };
     static DragPose ResolveDragPose(engine::Vec2 currentRefPx, engine::Vec2 startRefPx, float beamY);
     static engine::Vec2 AimOf(float angleDeg);
+    // The debug shot label of a channel: "S2_" and the school's name.
+    static std::string SecondSpellShotLabel(MagicSchool school);
+    // Only the Fire and Ice schools channel a stream; Ice streams ice, anything else fire.
+    static bool ChannelsStream(MagicSchool school) { return school == MagicSchool::Fire || school == MagicSchool::Ice; }
+    static constexpr float RuneBloomScale = 1.45f;
 
     // Set in the scene, or made from the catalog at battle start.
     engine::Ref<MagicFieldParticleBar> magicFieldBar;
@@ -61,8 +75,12 @@ public:
     float LastChannelAngleDeg() const { return _lastChannelAngleDeg; }
     engine::Vec2 LastInkWorldPos() const { return _lastInkWorldPos; }
 
+    NapalmVFX* ActiveStream() const { return _activeNapalmVfx.Get(); }
+    const SpiritOverdriveBeams& OverdriveBeams() const { return _overdriveBeams; }
+
+    // The beams are made under the effects root with the driver's runtime line material.
     void EnsurePersistent(const CombatPrefabCatalogSO* catalog, engine::GameObject* effectsRoot,
-                          engine::GameObject* worldOverlayRoot);
+                          engine::GameObject* worldOverlayRoot, std::shared_ptr<engine::Material> lineMaterial);
     void Initialize(const SpriteRegistrySO* sprites, int32_t school, int32_t maxMana, int32_t initialMana,
                     bool skipIntro, int32_t leftOrbs, int32_t rightOrbs);
     // One battle tick of the bar and the string, of the hero, then of the wells (the driver orders them).
@@ -83,11 +101,22 @@ public:
 
     // The channel's pocket: where it started, else the clamped fallback.
     engine::Vec2 ResolveActiveChannelPocketWorld(float fallbackXNorm, float fallbackYNorm) const;
-    void ChannelStarted(float xNorm, float yNorm, bool hasAngle, float angleDeg);
-    void ChannelUpdated(float xNorm, float yNorm, bool hasAngle, float angleDeg);
-    void InputSecondSpellChannel(float angleDeg);
+    // A channel's start pulls the string to its origin along its angle; a Fire or Ice channel
+    // (re)starts its stream there from the pool (none without one).
+    void ChannelStarted(MagicSchool school, float xNorm, float yNorm, float intensity, bool hasAngle, float angleDeg,
+                        bool isElemental, CombatViewPoolManager* pool);
+    void ChannelUpdated(float xNorm, float yNorm, float intensity, bool hasAngle, float angleDeg);
+    // The input's own report of the pull, every frame of it.
+    void InputSecondSpellChannel(float xNorm, float yNorm, float angleDeg, float powerSpeed);
     void ChannelEnded(bool fingerStillOnSling);
-    void ForgetChannel() { _hasActiveChannelOrigin = false; }
+    // A battle's end: no channel origin, the stream stops spawning and is forgotten, no beams.
+    void ForgetChannel();
+    // Every tick: the beams from the channel's pocket to every lich while a Death channel runs
+    // (world given), else none (world null). The mirror gives the liches' views.
+    void UpdateSpiritOverdriveBeams(const WorldModel* world, const CombatViewMirror& mirror, float timeSeconds);
+    void HideSpiritOverdriveBeams() { _overdriveBeams.HideAll(); }
+    // Where the beams start: the channel's origin, else the pulled pocket, else the rest point.
+    engine::Vec2 OverdriveOrigin() const;
     // The pocket of the string, or the rest point without one.
     engine::Vec2 PocketOrRest() const;
     bool IsStringPulling() const;
@@ -95,7 +124,8 @@ public:
     void InkStrokeStarted(engine::Vec2 normPos, bool inkOn);
     void InkStrokePointAdded(engine::Vec2 normPos, bool inkOn);
     void InkStrokeConfidenceUpdated(float confidence01, bool inkOn);
-    void InkStrokeEnded(bool recognized);
+    // A recognised rune also blooms in the school's colour where its ink last stood.
+    void InkStrokeEnded(bool recognized, int32_t school, CombatViewPoolManager* pool);
 
     void ManaChanged(float available, float max);
     void OrbsChanged(int32_t leftCount, int32_t rightCount);
@@ -113,6 +143,9 @@ private:
     float _lastChannelAngleDeg = 90.f;
     engine::Vec2 _lastInkWorldPos;
     float _inkStepAccum = 0.f;
+    engine::Ref<NapalmVFX> _activeNapalmVfx;
+    SpiritOverdriveBeams _overdriveBeams;
+    SpiritOverdriveBeams::Points _beamPoints{};
 };
 
 }  // namespace gv

@@ -73,6 +73,7 @@
 #include "services/AppBootstrap.h"
 #include "services/HelpManager.h"
 #include "services/ScreenRouter.h"
+#include "ui/DialogPayloads.h"
 #include "ui/widgets/WavesDisplayView.h"
 
 namespace gv {
@@ -80,6 +81,7 @@ namespace gv {
 namespace {
 constexpr const char* kTag = "COMBAT";
 constexpr float TickSeconds = 1.f / 60.f;
+constexpr const char* kRestrictedSpellKey = "sorry_not_available_spell";
 
 std::string WaveFileFor(const std::string& levelId) {
     if (levelId == "v_3" || levelId == "v_4" || levelId == "v_5" || levelId == "v_6") return "v_3456_waves";
@@ -382,6 +384,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     const IManaController* mana = world->ManaController;
     _field.StepBarAndString(mana != nullptr, mana ? mana->AvailableMana() : 0.f, mana ? mana->MaxMana() : 0.f);
     _field.StepHero();
+    UpdateSpiritOverdriveBeams();
     UpdateChannelAmbientLight();
     _field.StepWells();
     if (_viewPool) _viewPool->StepAllActiveVfxTicks();
@@ -404,6 +407,7 @@ void CombatSceneController::ApplyPauseState(bool paused) {
     if (!paused) return;
     if (_inputController) _inputController->CancelActiveGesture();
     _field.CancelPull();
+    _field.HideSpiritOverdriveBeams();
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
     if (_session->Spells && _session->Spells->IsChanneling()) _session->Spells->StopSpell2(_session->World.get());
 }
@@ -568,8 +572,10 @@ void CombatSceneController::WireWorldEvents() {
     Wire(ev.OnSchoolSwitched, [this](MagicSchool o, MagicSchool n) { HandleSchoolSwitched(o, n); }, u);
     // Rebuilt once at the end of the tick however many cooldowns moved in it.
     Wire(ev.OnCooldownChanged, [this](MagicSchool, SpellSlotType, int32_t, int32_t) { _cooldownsDirty = true; }, u);
-    Wire(ev.OnChannelStarted, [this](MagicSchool school, float x, float y, float) { HandleChannelStarted(school, x, y); }, u);
-    Wire(ev.OnChannelUpdated, [this](MagicSchool, float x, float y, float) { HandleChannelUpdated(x, y); }, u);
+    Wire(ev.OnChannelStarted, [this](MagicSchool school, float x, float y, float intensity) {
+        HandleChannelStarted(school, x, y, intensity);
+    }, u);
+    Wire(ev.OnChannelUpdated, [this](MagicSchool, float x, float y, float intensity) { HandleChannelUpdated(x, y, intensity); }, u);
     Wire(ev.OnChannelEnded, [this](MagicSchool) { HandleChannelEnded(); }, u);
     Wire(ev.OnManaSiphonRequested, [this](float x, float y, float mana) { HandleManaSiphonRequested(x, y, mana); }, u);
     Wire(ev.OnFloatingOrbGainRequested, [this](float x, float y, int32_t orbs) {
@@ -653,7 +659,8 @@ void CombatSceneController::PublishSchoolChangedEvent() {
 // ---- persistent visuals, lights and the magic field ---------------------------------------------
 
 void CombatSceneController::EnsurePersistentCombatVisuals() {
-    _field.EnsurePersistent(prefabCatalog.get(), effectsRoot.Get(), worldOverlayRoot.Get());
+    _field.EnsurePersistent(prefabCatalog.get(), effectsRoot.Get(), worldOverlayRoot.Get(),
+                            _debugOverlays.GetOrCreateRuntimeLineMaterial());
     if (!fireRainLightTint) fireRainLightTint = engine::FindObjectOfType<FireRainLightTintVFX>(true);
     if (!fireRainLightTint && prefabCatalog) {
         if (const engine::Templates::Template* tmpl = CombatPrefabCatalogSO::Resolve(prefabCatalog->vfxFireRainLightPrefab))
@@ -866,18 +873,21 @@ void CombatSceneController::HandleDeadLandStateChanged(bool active, int32_t rema
     if (DeadLandFanVFX* fan = _viewPool->GetOrCreateDeadLandVfx(); fan != nullptr && fan->IsActive()) fan->ForceStop(false);
 }
 
-void CombatSceneController::HandleChannelStarted(MagicSchool school, float xNorm, float yNorm) {
+void CombatSceneController::HandleChannelStarted(MagicSchool school, float xNorm, float yNorm, float intensity) {
     _channelLightTickCounter = 0;
     const bool hasSpells = _session && _session->Spells;
-    _field.ChannelStarted(xNorm, yNorm, hasSpells, hasSpells ? _session->Spells->CurrentChannelAngleDeg() : 0.f);
+    const WorldModel* world = World();
+    _field.ChannelStarted(school, xNorm, yNorm, intensity, hasSpells,
+                          hasSpells ? _session->Spells->CurrentChannelAngleDeg() : 0.f,
+                          world != nullptr && world->GameMode == GameMode::Elemental, _viewPool.get());
     _hasActiveChannelOrigin = true;
     if (school == MagicSchool::Death)
         AcquireTransientLight(_field.ChannelOrigin(), engine::Color(0.75f, 0.5f, 1.f, 1.f), 145.f, 1.35f, 0.25f);
 }
 
-void CombatSceneController::HandleChannelUpdated(float xNorm, float yNorm) {
+void CombatSceneController::HandleChannelUpdated(float xNorm, float yNorm, float intensity) {
     const bool hasSpells = _session && _session->Spells;
-    _field.ChannelUpdated(xNorm, yNorm, hasSpells, hasSpells ? _session->Spells->CurrentChannelAngleDeg() : 0.f);
+    _field.ChannelUpdated(xNorm, yNorm, intensity, hasSpells, hasSpells ? _session->Spells->CurrentChannelAngleDeg() : 0.f);
 }
 
 void CombatSceneController::HandleChannelEnded() {
@@ -885,12 +895,20 @@ void CombatSceneController::HandleChannelEnded() {
     _field.ChannelEnded(_inputController && _inputController->IsDraggingSling());
 }
 
+void CombatSceneController::UpdateSpiritOverdriveBeams() {
+    const WorldModel* world = World();
+    const bool deathChannel = _session && _session->Spells && _session->Spells->IsChanneling() &&
+                              _session->Spells->ActiveSchool() == MagicSchool::Death && world != nullptr &&
+                              !world->IsBattleEnded;
+    _field.UpdateSpiritOverdriveBeams(deathChannel ? world : nullptr, _mirror, engine::Time::UnscaledTime());
+}
+
 bool CombatSceneController::InkTrailOn() const { return _balance == nullptr || _balance->enableRuneInkTrail; }
 
 void CombatSceneController::HandleInkStrokeEnded(bool recognized) {
-    _field.InkStrokeEnded(recognized);
-    if (!recognized) return;
     const int32_t school = ActiveSchoolId();
+    _field.InkStrokeEnded(recognized, school, _viewPool.get());
+    if (!recognized) return;
     AcquireTransientLight(_field.LastInkWorldPos(), VfxMeshUtility::GetMagicSchoolColor(school, 1.f), 145.f, 1.55f, 0.25f);
 }
 
@@ -1029,7 +1047,10 @@ void CombatSceneController::WireInputAndInkEvents() {
     auto& u = _unwireInput;
     if (_inputController) {
         MagicFieldInputController& in = *_inputController;
-        Wire(in.OnSecondSpellChannel, [this](float, float, float angle, float) { _field.InputSecondSpellChannel(angle); }, u);
+        Wire(in.OnSecondSpellChannel, [this](float x, float y, float angle, float power) {
+            _field.InputSecondSpellChannel(x, y, angle, power);
+        }, u);
+        Wire(in.OnSecondSpellRestrictedAttempt, [this] { HandleRestrictedSecondSpellAttempt(); }, u);
         Wire(in.OnSlingDragBegan, [this](engine::Vec2 p, bool orb) { HandleSlingDragBegan(p, orb); }, u);
         Wire(in.OnSlingDragUpdated, [this](engine::Vec2 p, engine::Vec2 start, bool orb, bool channeling) {
             const float beamY = _inputController ? _inputController->MagicFieldBeamYPx() : 91.f;
@@ -1045,6 +1066,8 @@ void CombatSceneController::WireInputAndInkEvents() {
         Wire(rec.OnStrokeConfidenceUpdated, [this](float c) { _field.InkStrokeConfidenceUpdated(c, InkTrailOn()); }, u);
         Wire(rec.OnStrokeEnded, [this](bool recognized) { HandleInkStrokeEnded(recognized); }, u);
     }
+    if (_session && _session->Spells)
+        Wire(_session->Spells->OnRestrictedSpellBlocked, [this](const std::string& key) { HandleRestrictedSpellBlocked(key); }, u);
 }
 
 void CombatSceneController::UnwireInputAndInkEvents() {
@@ -1060,6 +1083,18 @@ void CombatSceneController::HandleSlingDragBegan(engine::Vec2 startRefPx, bool i
 void CombatSceneController::HandleSlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg) {
     _orbTouchActive = false;
     _field.SlingDragEnded(didFire, launchOriginRefPx, angleDeg);
+}
+
+void CombatSceneController::HandleRestrictedSecondSpellAttempt() { HandleRestrictedSpellBlocked(kRestrictedSpellKey); }
+
+void CombatSceneController::HandleRestrictedSpellBlocked(const std::string& messageKey) {
+    const WorldModel* world = World();
+    if (!_session || world == nullptr || world->IsBattleEnded || IsScreenPaused()) return;
+    IScreenRouter* router = ServiceLocator::TryGet<IScreenRouter>();
+    if (router == nullptr) return;
+    OkDialogPayload payload;
+    payload.MessageKey = messageKey.empty() ? kRestrictedSpellKey : messageKey;
+    router->OpenDialog(DialogId::Ok, payload);
 }
 
 void CombatSceneController::HandleOrbCrucibleTouched(bool) {

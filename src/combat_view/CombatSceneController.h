@@ -205,9 +205,12 @@ private:
     std::shared_ptr<engine::Texture> ResolveSchoolManaParticleTexture() const;
     void ActivateDeadLandVisual(int32_t durationTicks);
     void HandleDeadLandStateChanged(bool active, int32_t remainingTicks);
-    void HandleChannelStarted(MagicSchool school, float xNorm, float yNorm);
-    void HandleChannelUpdated(float xNorm, float yNorm);
+    void HandleChannelStarted(MagicSchool school, float xNorm, float yNorm, float intensity);
+    void HandleChannelUpdated(float xNorm, float yNorm, float intensity);
     void HandleChannelEnded();
+    void UpdateSpiritOverdriveBeams();
+    void HandleRestrictedSecondSpellAttempt();
+    void HandleRestrictedSpellBlocked(const std::string& messageKey);
     void HandleInkStrokeEnded(bool recognized);
     bool InkTrailOn() const;
     void HandleVfxRequested(std::string_view vfxKey, float xNorm, float yNorm, float scale, float param1,

@@ -479,6 +479,14 @@ void CombatViewPoolManager::SpawnExplosion(ExplosionShockwaveVFX::Preset preset,
     if (probe != nullptr) fx->SetDeterministicProbe(probe->ProbeSpeedPxPerTick, probe->InitOffsetPx);
 }
 
+NapalmVFX* CombatViewPoolManager::BeginNapalmVisual(NapalmVFX::StreamType streamType, engine::Vec2 originWorld,
+                                                   float speed, float angleDeg, bool isElemental) {
+    NapalmVFX* fx = _napalms.Rent(EffectTemplate(&CombatPrefabCatalogSO::vfxNapalmPrefab), _effectsRoot.Get());
+    if (fx == nullptr) return nullptr;
+    fx->BeginStream(streamType, originWorld, speed, angleDeg, 0.f, isElemental, [](float) { return true; });
+    return fx;
+}
+
 void CombatViewPoolManager::SpawnLightningBolt(engine::Vec2 startWorld, engine::Vec2 endWorld, bool isSingle,
                                                FractalChainLightningVFX::LightType type) {
     FractalChainLightningVFX* fx =
@@ -523,6 +531,7 @@ DeadLandFanVFX* CombatViewPoolManager::GetOrCreateDeadLandVfx() {
 void CombatViewPoolManager::StepAllActiveVfxTicks() {
     if (DeadLandFanVFX* fan = _deadLandInstance.Get(); fan != nullptr && fan->IsActive()) fan->StepTick();
     _explosions.StepAll();
+    _napalms.StepAll();
     _lightning.StepAll();
     _siphons.StepAll();
     _orbTexts.StepAll();
@@ -543,6 +552,7 @@ void CombatViewPoolManager::StepAllActiveVfxTicks() {
 
 void CombatViewPoolManager::StopAllActiveVfx() {
     if (DeadLandFanVFX* fan = _deadLandInstance.Get()) fan->ForceStop(false);
+    _napalms.StopAll([](NapalmVFX& stream) { stream.Recycle(); });
     _explosions.StopAll([](ExplosionShockwaveVFX&) {});
     _lightning.StopAll([](FractalChainLightningVFX&) {});
     _siphons.StopAll([](ManaRestoreSiphonVFX&) {});

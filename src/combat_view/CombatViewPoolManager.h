@@ -21,6 +21,7 @@
 #include "vfx/ExplosionShockwaveVFX.h"
 #include "vfx/FractalChainLightningVFX.h"
 #include "vfx/ManaRestoreSiphonVFX.h"
+#include "vfx/NapalmVFX.h"
 
 namespace engine {
 class GameObject;
@@ -86,11 +87,16 @@ public:
     void SpawnManaSiphon(engine::Vec2 originWorld, float manaAmount, std::shared_ptr<engine::Texture> particleTex);
     void SpawnAddOrbText(engine::Vec2 worldPos, int32_t amount);
     void SpawnBloom(engine::Vec2 worldPos, int32_t schoolId, float scaleMultiplier);
+    // A channelled fire or ice stream the caller steers and ends itself; it never runs dry of
+    // mana on its own (the battle drains the mana). None without a template.
+    NapalmVFX* BeginNapalmVisual(NapalmVFX::StreamType streamType, engine::Vec2 originWorld, float speed,
+                                 float angleDeg, bool isElemental);
     // The battle's one dead-land fan, made under the ground-effects root on first use; none
     // without a template.
     DeadLandFanVFX* GetOrCreateDeadLandVfx();
 
     const PooledEffectStack<ExplosionShockwaveVFX>& Explosions() const { return _explosions; }
+    const PooledEffectStack<NapalmVFX>& Napalms() const { return _napalms; }
     const PooledEffectStack<FractalChainLightningVFX>& Lightning() const { return _lightning; }
     const PooledEffectStack<ManaRestoreSiphonVFX>& ManaSiphons() const { return _siphons; }
     const PooledEffectStack<AddOrbFloatingTextVFX>& OrbTexts() const { return _orbTexts; }
@@ -181,6 +187,7 @@ private:
 
     const engine::Templates::Template* EffectTemplate(const std::string CombatPrefabCatalogSO::*field) const;
     PooledEffectStack<ExplosionShockwaveVFX> _explosions;
+    PooledEffectStack<NapalmVFX> _napalms{4};
     PooledEffectStack<FractalChainLightningVFX> _lightning;
     PooledEffectStack<ManaRestoreSiphonVFX> _siphons;
     PooledEffectStack<AddOrbFloatingTextVFX> _orbTexts;

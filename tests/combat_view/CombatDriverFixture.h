@@ -2,7 +2,7 @@
 // A headless engine with the game booted, for tests of the combat scene driver: a camera, the
 // driver on its own node (set up while inactive, as the combat scene builds it), frame stepping
 // with an optional scripted mouse, and the same battle run bare (session and battle input only,
-// no presentation) for comparisons.
+// no presentation) for comparisons. A render test draws the frames on an offscreen window instead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +47,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/SceneRenderer.h"
 #include "input/InputCoordinateMapper.h"
 #include "input/MagicFieldInputController.h"
 #include "input/RuneGestureRecognizer.h"
@@ -161,9 +163,20 @@ protected:
             root.AddComponent<AppBootstrap>();
         });
         engine::ApplicationOptions options;
-        options.headless = true;
+        options.headless = !drawOnWindow;
+        options.offscreen = drawOnWindow;
+        if (drawOnWindow) options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
         app = std::make_unique<engine::Application>(options);
-        ASSERT_TRUE(app->Init());
+        if (drawOnWindow) {
+            if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
+            device = engine::GraphicsDevice::CreateForWindow(app->GetWindow()->Handle());
+            if (!device) GTEST_SKIP() << "no OpenGL context on this machine";
+            renderer = std::make_unique<engine::SceneRenderer>(device.get());
+            renderer->SetPresent(false);
+            app->SetFrameRenderer(renderer.get());
+        } else {
+            ASSERT_TRUE(app->Init());
+        }
         engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
         cameraObject->GetTransform()->SetPosition(engine::Vec3(240.f, 400.f, -10.f));
         camera = cameraObject->AddComponent<engine::Camera>();
@@ -171,7 +184,10 @@ protected:
     }
 
     void TearDown() override {
-        app->Shutdown();
+        if (app) app->SetFrameRenderer(nullptr);
+        renderer.reset();
+        device.reset();
+        if (app) app->Shutdown();
         app.reset();
         Reset();
         engine::Platform::SetPersistentDataPath("");
@@ -238,7 +254,11 @@ protected:
     }
 
     std::filesystem::path dataDir;
+    // Set by a render test's constructor: frames are drawn on an offscreen window.
+    bool drawOnWindow = false;
     std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::SceneRenderer> renderer;
     engine::Camera* camera = nullptr;
     std::function<void(int64_t)> onFrame;
     ScriptedMouse mouseCounts;

@@ -76,24 +76,66 @@ struct StressBattle {
     }
 };
 
+// Entities that stay once born: everything but the shots, which come and go every few ticks.
+size_t LastingEntities(const WorldModel& w) {
+    return w.Buildings.size() + w.Creeps.size() + w.Summoners.size() + w.TargetHouses.size() + w.OtherObjects.size();
+}
+
+// The stress field is not quite steady: mage shots that land leave crystal borders, which
+// stay (the bench plugs no handler to cap them), and a new border is a new entity with
+// memory of its own. So the allocations of the timed ticks are told apart: "quiet
+// allocs/tick" over the ticks in which no lasting entity was born (shots still fly, land
+// and go, paths are planned), which must be 0 once warm, and "allocs/birth tick" over the
+// ticks that added one; "birth ticks" is the share of the latter.
+struct TickAllocations {
+    long long quietAllocs = 0, quietTicks = 0, birthAllocs = 0, birthTicks = 0;
+
+    void Step(WorldModel& world) {
+        const size_t lasting = LastingEntities(world);
+        const long long before = glv_bench::AllocationCount();
+        world.StepTick();
+        const long long made = glv_bench::AllocationCount() - before;
+        if (LastingEntities(world) > lasting) {
+            birthAllocs += made;
+            ++birthTicks;
+        } else {
+            quietAllocs += made;
+            ++quietTicks;
+        }
+    }
+    void Report(benchmark::State& state) const {
+        auto per = [](long long n, long long d) {
+            return static_cast<double>(n) / static_cast<double>(std::max<long long>(1, d));
+        };
+        state.counters["quiet allocs/tick"] = per(quietAllocs, quietTicks);
+        state.counters["allocs/birth tick"] = per(birthAllocs, birthTicks);
+        state.counters["birth ticks"] = per(birthTicks, birthTicks + quietTicks);
+    }
+};
+
+// A new stress battle past its opening, where every creep plans its first path.
+std::unique_ptr<StressBattle> WarmBattle(int creeps) {
+    auto battle = std::make_unique<StressBattle>(creeps);
+    for (int i = 0; i < 600; ++i) battle->world.StepTick();
+    return battle;
+}
+
 // The steady tick by field size: its cost must grow no faster than the field.
 void BM_BattleTickCreeps(benchmark::State& state) {
     const int creeps = static_cast<int>(state.range(0));
-    auto battle = std::make_unique<StressBattle>(creeps);
-    for (int i = 0; i < 600; ++i) battle->world.StepTick();  // past the opening, where every creep plans its first path
+    auto battle = WarmBattle(creeps);
     AllocationCounter allocations;
+    TickAllocations ticks;
     for (auto _ : state) {
         if (battle->world.SimulationTick > 3000) {
             state.PauseTiming();
-            allocations.Exclude([&] {
-                battle = std::make_unique<StressBattle>(creeps);
-                for (int i = 0; i < 600; ++i) battle->world.StepTick();
-            });
+            allocations.Exclude([&] { battle = WarmBattle(creeps); });
             state.ResumeTiming();
         }
-        battle->world.StepTick();
+        ticks.Step(battle->world);
     }
     allocations.Report(state);
+    ticks.Report(state);
     state.counters["creeps"] = static_cast<double>(battle->world.Creeps.size());
 }
 BENCHMARK(BM_BattleTickCreeps)->Arg(50)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
@@ -104,16 +146,20 @@ namespace {
 
 // The worst tick of a battle: the grid changed (a structure fell), so every mover plans again.
 void BM_BattleTickReplanAll300Creeps(benchmark::State& state) {
-    auto battle = std::make_unique<StressBattle>(300);
+    auto battle = WarmBattle(300);
+    AllocationCounter allocations;
+    TickAllocations ticks;
     for (auto _ : state) {
         if (battle->world.SimulationTick > 3000) {
             state.PauseTiming();
-            battle = std::make_unique<StressBattle>(300);
+            allocations.Exclude([&] { battle = WarmBattle(300); });
             state.ResumeTiming();
         }
         battle->grid.MarkDirty();
-        battle->world.StepTick();
+        ticks.Step(battle->world);
     }
+    allocations.Report(state);
+    ticks.Report(state);
 }
 BENCHMARK(BM_BattleTickReplanAll300Creeps)->Unit(benchmark::kMicrosecond);
 

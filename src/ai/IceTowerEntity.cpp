@@ -6,6 +6,7 @@
 #include "combat/PassiveSkillCalculator.h"
 #include "combat/SlowShootModel.h"
 #include "core/MathUtils.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -53,7 +54,7 @@ void IceTowerEntity::UpdatePhysics(WorldModel* world) {
     for (const auto& c : world->Creeps) {
         if (!eligible(c) || pick-- != 0) continue;
         FireCooldownTicks = CombatConstants::IceTowerFirePeriodTicks;
-        world->PostPhysics.Enqueue(PostActionType::AddShoot, std::make_shared<SlowShootModel>(c, X, Y, _calc));
+        world->PostPhysics.Enqueue(PostActionType::AddShoot, MakeRecycled<SlowShootModel>(c, X, Y, _calc));
         return;
     }
 }

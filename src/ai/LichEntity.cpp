@@ -8,6 +8,7 @@
 #include "combat/LichShootModel.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "core/MathUtils.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -108,7 +109,7 @@ void LichEntity::UpdatePhysics(WorldModel* world) {
         const float damage = _calc ? _calc->GetLichShotDamage(Tier) : 2.f;
         auto self = std::static_pointer_cast<LichEntity>(SharedSelf());
         world->PostPhysics.Enqueue(PostActionType::AddShoot,
-                                   std::make_shared<LichShootModel>(_currentTarget, X, Y, self, damage));
+                                   MakeRecycled<LichShootModel>(_currentTarget, X, Y, self, damage));
     }
 }
 

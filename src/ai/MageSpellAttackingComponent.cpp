@@ -7,6 +7,7 @@
 #include "combat/CombatConstants.h"
 #include "core/MathUtils.h"
 #include "core/Numeric.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -75,7 +76,7 @@ void MageSpellAttackingComponent::FireMageSpell(CreepEntity& mage, WorldModel& w
     }
     mage.AnimDirection = tx < mage.X ? AnimDirectionType::Left : AnimDirectionType::Right;
     world.PostPhysics.Enqueue(PostActionType::AddShoot,
-                              std::make_shared<ParabolicProjectile3D>(mage.X, mage.Y, tx, ty, crystal, shieldTarget, true));
+                              MakeRecycled<ParabolicProjectile3D>(mage.X, mage.Y, tx, ty, crystal, shieldTarget, true));
 }
 
 std::shared_ptr<ModelComponent> MageSpellAttackingComponent::Clone() const {

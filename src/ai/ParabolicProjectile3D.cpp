@@ -7,6 +7,7 @@
 #include "combat/CombatConstants.h"
 #include "core/GameConfig.h"
 #include "core/MathUtils.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -28,7 +29,7 @@ ParabolicProjectile3D::ParabolicProjectile3D(float startX, float startY, float t
     RotationDeg = MathUtils::CalculateAngle(startX * GameConfig::ViewWidth(), startY * GameConfig::ViewHeight(),
                                             targetX * GameConfig::ViewWidth(), targetY * GameConfig::ViewHeight());
     ParabolicMotion =
-        std::make_shared<MageShootMovable3DComponent>(startX, startY, targetX, targetY, verticalOnlyProjection);
+        MakeRecycled<MageShootMovable3DComponent>(startX, startY, targetX, targetY, verticalOnlyProjection);
     // The callback holds no strong reference to the shot, so the two never keep each other alive.
     ParabolicMotion->OnLanded = [this](BaseModel* owner, WorldModel* world) { HandleLanded(owner, world); };
     AddComponent(ParabolicMotion);
@@ -44,7 +45,7 @@ void ParabolicProjectile3D::HandleLanded(BaseModel* /*owner*/, WorldModel* world
     if (!world || IsDestroyed) return;
     if (IsCrystalBorder) {
         world->PostPhysics.Enqueue(PostActionType::AddBuilding,
-                                   std::make_shared<CristalBorderEntity>(ParabolicMotion->TargetX, ParabolicMotion->TargetY));
+                                   MakeRecycled<CristalBorderEntity>(ParabolicMotion->TargetX, ParabolicMotion->TargetY));
     } else if (ShieldTarget && ShieldTarget->IsActive && !ShieldTarget->IsDestroyed) {
         ShieldTarget->ShieldHp = CombatConstants::MageAllyShieldHp;
         ShieldTarget->MaxShieldHp = CombatConstants::MageAllyShieldHp;

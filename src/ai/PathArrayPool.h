@@ -1,8 +1,9 @@
 #pragma once
 // Recycles the path finder's result arrays. A path is shared with the cache and the
-// movers and only read; once the pool holds the last reference to an array, nobody can
-// see it any more and it is refilled in place, so planning again allocates nothing once
-// the pool is warm.
+// movers and only read. Arrays the cache no longer holds (dropped, cleared, or never
+// cached) wait here; once the pool holds the last reference to one, nobody can see it any
+// more and it is refilled in place, so planning again allocates nothing once the pool is
+// warm.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -14,35 +15,46 @@ namespace gv {
 
 class PathArrayPool {
 public:
-    explicit PathArrayPool(size_t capacity = 1024) : _capacity(capacity) { _arrays.reserve(capacity); }
+    explicit PathArrayPool(size_t capacity = 4096) : _capacity(capacity) { _spare.reserve(capacity); }
 
-    // An empty array with room for at least `size` cells, no longer seen by anyone else.
+    // An empty array with room for at least `size` cells, seen by nobody else.
     std::shared_ptr<std::vector<NavCell*>> Take(size_t size) {
-        // A few probes from where the last search left off; arrays are given back by their
-        // readers in roughly the order they were handed out.
-        const size_t probes = std::min<size_t>(_arrays.size(), 8);
+        // A bounded look from where the last one was found: the arrays still in use are
+        // the paths movers are walking, few next to the idle ones.
+        const size_t probes = std::min<size_t>(_spare.size(), kProbes);
         for (size_t i = 0; i < probes; ++i) {
-            _next = (_next + 1) % _arrays.size();
-            auto& candidate = _arrays[_next];
+            _next = (_next + 1) % _spare.size();
+            auto& candidate = _spare[_next];
             if (candidate.use_count() == 1 && candidate->capacity() >= size) {
-                candidate->clear();
-                return candidate;
+                auto taken = std::move(candidate);
+                candidate = std::move(_spare.back());
+                _spare.pop_back();
+                taken->clear();
+                return taken;
             }
         }
         auto fresh = std::make_shared<std::vector<NavCell*>>();
-        fresh->reserve(std::max<size_t>(size, 48));
-        if (_arrays.size() < _capacity) {
-            _arrays.push_back(fresh);
-        } else {
-            _arrays[_next] = fresh;  // the old one lives on with its readers
-        }
+        fresh->reserve(std::max<size_t>(size, kMinCapacity));
         return fresh;
     }
 
+    // An array the cache lets go of, or one handed out without being cached; it is reused
+    // once its last reader drops it.
+    void GiveBack(std::shared_ptr<const std::vector<NavCell*>> path) {
+        if (!path || _spare.size() >= _capacity) return;
+        // Every array comes from Take, which makes them mutable.
+        _spare.push_back(std::const_pointer_cast<std::vector<NavCell*>>(std::move(path)));
+    }
+
+    size_t SpareCount() const { return _spare.size(); }
+
 private:
+    static constexpr size_t kProbes = 256;
+    static constexpr size_t kMinCapacity = 48;
+
     size_t _capacity;
     size_t _next = 0;
-    std::vector<std::shared_ptr<std::vector<NavCell*>>> _arrays;
+    std::vector<std::shared_ptr<std::vector<NavCell*>>> _spare;
 };
 
 }  // namespace gv

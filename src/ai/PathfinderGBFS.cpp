@@ -19,33 +19,47 @@ const NavPath& EmptyPath() {
 }
 }  // namespace
 
-PathfinderGBFS::PathfinderGBFS(NavGridManager* grid) : _grid(grid) {
+PathfinderGBFS::PathfinderGBFS(NavGridManager* grid, size_t evictableLimit)
+    : _grid(grid), _pathCache(512, evictableLimit) {
     if (!grid) throw ArgumentNullError("grid");
     _openList.reserve(256);
     _closedList.reserve(512);
 }
 
 void PathfinderGBFS::ClearCache() {
-    _pathCache.Clear();
+    _pathCache.Clear([this](NavPath p) { _pathArrays.GiveBack(std::move(p)); });
     _cachedGridVersion = _grid->GridVersion;
+}
+
+void PathfinderGBFS::SetEvictableLimit(size_t limit) {
+    _pathCache.SetEvictableLimit(limit, [this](NavPath p) { _pathArrays.GiveBack(std::move(p)); });
 }
 
 NavPath PathfinderGBFS::FindPath(float startXNorm, float startYNorm, float targetXNorm, float targetYNorm, bool direct,
                                  bool canDestroy, const BaseModel* targetHolder) {
-    if (_grid->GridVersion != _cachedGridVersion) {
-        _pathCache.Clear();
-        _cachedGridVersion = _grid->GridVersion;
-    }
+    if (_grid->GridVersion != _cachedGridVersion) ClearCache();
     NavCell* start = _grid->GetCellAtNorm(startXNorm, startYNorm);
     NavCell* target = _grid->GetCellAtNorm(targetXNorm, targetYNorm);
     if (!start || !target) return EmptyPath();
-    if (start == target) return std::make_shared<const std::vector<NavCell*>>(1, start);
+    if (start == target) {
+        // Not cached: a fresh one-cell array, which goes back to the pool straight away
+        // and is reused once its reader lets go.
+        auto single = _pathArrays.Take(1);
+        single->push_back(start);
+        NavPath path = std::move(single);
+        _pathArrays.GiveBack(path);
+        return path;
+    }
 
     const PathCacheKey key{start->Index, target->Index, direct, canDestroy};
     if (const NavPath* cached = _pathCache.Find(key)) return *cached;
     if (!targetHolder) targetHolder = target->HolderObject.get();
-    NavPath path = RunGbfs(start, target, direct, canDestroy, targetHolder);
-    _pathCache.Insert(key, path);
+    bool holderMattered = false;
+    NavPath path = RunGbfs(start, target, direct, canDestroy, targetHolder, holderMattered);
+    // Cached first, whatever the holder: a later query of the key gets this path. Only a
+    // path that no holder could have changed may leave the cache, since searching it
+    // again (with whatever holder that query brings) gives the same cells.
+    _pathCache.Insert(key, path, !holderMattered, [this](NavPath p) { _pathArrays.GiveBack(std::move(p)); });
     return path;
 }
 
@@ -141,7 +155,7 @@ int32_t PathfinderGBFS::PopOpen() {
 }
 
 NavPath PathfinderGBFS::RunGbfs(NavCell* start, NavCell* target, bool direct, bool canDestroy,
-                                const BaseModel* targetHolder) {
+                                const BaseModel* targetHolder, bool& holderMattered) {
     PrepareScratch();
     _searchStamp += 1;
     if (_searchStamp >= std::numeric_limits<int32_t>::max() - 2) {
@@ -199,6 +213,8 @@ NavPath PathfinderGBFS::RunGbfs(NavCell* start, NavCell* target, bool direct, bo
             if (allKnown) stopAtH = least;
         }
     }
+    // An early stop leans on what an earlier search with this holder learnt.
+    holderMattered = stopAtH >= 0;
 
     while (_openCount > 0) {
         const int32_t current = PopOpen();
@@ -224,9 +240,15 @@ NavPath PathfinderGBFS::RunGbfs(NavCell* start, NavCell* target, bool direct, bo
             const bool touched = _stamp[ni] == stamp;
             if (touched && _closed[ni]) continue;
             const uint8_t flags = _cellFlags[ni];
-            bool passable = direct || (flags & 1u) || (targetHolder && _cellHolder[ni] == targetHolder);
-            if (!passable) passable = n == targetIndex || (canDestroy && (flags & 2u));
-            if (!passable) continue;
+            bool passable = direct || (flags & 1u) || n == targetIndex || (canDestroy && (flags & 2u));
+            if (!passable) {
+                // A held cell that only its holder may enter: another holder would have
+                // decided otherwise.
+                const BaseModel* holder = _cellHolder[ni];
+                if (!holder) continue;
+                holderMattered = true;
+                if (holder != targetHolder) continue;
+            }
             if (!touched) {
                 _stamp[ni] = stamp;
                 _g[ni] = nextG;

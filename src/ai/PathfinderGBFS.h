@@ -53,7 +53,8 @@ public:
     };
 
     // Throws ArgumentNullError("grid") for a null grid.
-    explicit PathfinderGBFS(NavGridManager* grid);
+    // At most evictableLimit cached paths that no holder could change are kept (see PathCache).
+    explicit PathfinderGBFS(NavGridManager* grid, size_t evictableLimit = 1024);
 
     void ClearCache();
     NavPath FindPath(float startXNorm, float startYNorm, float targetXNorm, float targetYNorm, bool direct,
@@ -64,9 +65,14 @@ public:
     const std::vector<NavCell*>& LastDebugOpenList() const { return _openList; }
     const std::vector<NavCell*>& LastDebugClosedList() const { return _closedList; }
     NavGridManager* Grid() const { return _grid; }
+    size_t CachedPathCount() const { return _pathCache.Count(); }
+    void SetEvictableLimit(size_t limit);
 
 private:
-    NavPath RunGbfs(NavCell* start, NavCell* target, bool direct, bool canDestroy, const BaseModel* targetHolder);
+    // holderMattered: the target's holder opened or closed a cell the search looked at, or
+    // the search stopped early on what an earlier one with that holder learnt.
+    NavPath RunGbfs(NavCell* start, NavCell* target, bool direct, bool canDestroy, const BaseModel* targetHolder,
+                    bool& holderMattered);
     void PrepareScratch();
     // Cells known to lie in an area from which a target cannot be reached, for one
     // (target, holder, destroy rule) in one grid version, with the area's least H.
@@ -89,7 +95,7 @@ private:
     int32_t PopOpen();
 
     NavGridManager* _grid;
-    PathCache<PathCacheKey, PathCacheKeyHash> _pathCache{512};
+    PathCache<PathCacheKey, PathCacheKeyHash> _pathCache;
     PathArrayPool _pathArrays;
     std::vector<NavCell*> _openList;
     std::vector<NavCell*> _closedList;

@@ -9,6 +9,7 @@
 #include "combat/CombatConstants.h"
 #include "combat/WhispTargetShootModel.h"
 #include "core/MathUtils.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -59,7 +60,7 @@ void WhispsJoiningEntity::FireCounterattackAndSplit(WorldModel* world) {
     if (!world) return;
     world->Events.RequestVfx("bloom", X, Y, 2.f, 2.f);
     if (auto house = PickRandomLivingTower(world)) {
-        auto beam = std::make_shared<WhispTargetShootModel>(house, X, Y, CombatConstants::MonsterMeleeDamage);
+        auto beam = MakeRecycled<WhispTargetShootModel>(house, X, Y, CombatConstants::MonsterMeleeDamage);
         beam->WidthDp = 32.f;
         beam->HeightDp = 64.f;
         world->PostPhysics.Enqueue(PostActionType::AddShoot, beam);

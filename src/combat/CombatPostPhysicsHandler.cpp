@@ -16,6 +16,7 @@
 #include "core/MathUtils.h"
 #include "core/Numeric.h"
 #include "simulation/PostAction.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -89,7 +90,7 @@ void CombatPostPhysicsHandler::CreateBorder(const PostAction& action, WorldModel
     if (!subject) return;
     // Past the cap a shot lands without leaving a border.
     if (CristalBorderEntity::HasRoomForAnother(world))
-        world.InsertDirect(world.Buildings, std::make_shared<CristalBorderEntity>(subject->X, subject->Y));
+        world.InsertDirect(world.Buildings, MakeRecycled<CristalBorderEntity>(subject->X, subject->Y));
     TakeOut(world.Shoots, subject);
     subject->OnDestroyed(&world);
     world.Events.NotifyEntityRemoved(subject);

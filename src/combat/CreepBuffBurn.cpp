@@ -5,6 +5,7 @@
 #include "ai/CreepEntity.h"
 #include "combat/CombatConstants.h"
 #include "combat/PassiveSkillCalculator.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -18,7 +19,7 @@ CreepBuffBurn::CreepBuffBurn(float damagePerTick, int32_t durationTicks)
 
 std::shared_ptr<CreepBuffBurn> CreepBuffBurn::Create(const PassiveSkillCalculator* calc) {
     const float total = calc ? calc->GetBurnTotalDamage() : 35.f;
-    return std::make_shared<CreepBuffBurn>(total / static_cast<float>(CombatConstants::BurnDurationTicks),
+    return MakeRecycled<CreepBuffBurn>(total / static_cast<float>(CombatConstants::BurnDurationTicks),
                                            CombatConstants::BurnDurationTicks);
 }
 

@@ -5,6 +5,7 @@
 #include "ai/MovableComponent.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "core/Numeric.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -13,8 +14,8 @@ CreepBuffSlow::CreepBuffSlow(float slowFactorS, int32_t durationTicks)
     : CreepBuff(BuffType::Slow, durationTicks), SlowFactorS(slowFactorS) {}
 
 std::shared_ptr<CreepBuffSlow> CreepBuffSlow::Create(const PassiveSkillCalculator* calc) {
-    if (!calc) return std::make_shared<CreepBuffSlow>(1.2f, 360);
-    return std::make_shared<CreepBuffSlow>(calc->GetSlowFactorS(), calc->GetSlowDurationTicks());
+    if (!calc) return MakeRecycled<CreepBuffSlow>(1.2f, 360);
+    return MakeRecycled<CreepBuffSlow>(calc->GetSlowFactorS(), calc->GetSlowDurationTicks());
 }
 
 float CreepBuffSlow::SpeedMultiplier() const { return std::max(0.1f, 2.f - SlowFactorS); }

@@ -5,6 +5,7 @@
 #include "combat/MeteorSpellModel.h"
 #include "combat/PassiveSkillCalculator.h"
 #include "core/MathUtils.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -23,7 +24,7 @@ void FireRainSpellModel::UpdatePhysics(WorldModel* world) {
         const float x = MathUtils::RandomRange(0.12f, 0.84f);
         const float y = MathUtils::RandomRange(0.28f, 0.84f);
         world->PostPhysics.Enqueue(PostActionType::AddShoot,
-                                   std::make_shared<MeteorSpellModel>(x, y, true, _calc, _effectsSim));
+                                   MakeRecycled<MeteorSpellModel>(x, y, true, _calc, _effectsSim));
         world->Events.RequestVfx("meteor_telegraph", x, y, 0.65f, 30.f);
         world->Events.RequestSfx("fire_meteor", 1.f);
     }

@@ -4,6 +4,7 @@
 #include "combat/CombatCollisionUtils.h"
 #include "core/GameConfig.h"
 #include "core/MathUtils.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -25,7 +26,7 @@ HomingShotModel::HomingShotModel(std::shared_ptr<BaseModel> target, float startX
     const float tx = _target ? _target->X : startX;
     const float ty = _target ? _target->Y : startY;
     RotationDeg = PixelAngle(*this, tx, ty);
-    _mover = std::make_shared<TargetMovableComponent>(speed, tx, ty, arrivalRadius);
+    _mover = MakeRecycled<TargetMovableComponent>(speed, tx, ty, arrivalRadius);
     _mover->SetTarget(X, Y, tx, ty, speed);
     AddComponent(_mover);
 }

@@ -9,6 +9,7 @@
 #include "combat/PassiveSkillCalculator.h"
 #include "core/GameConfig.h"
 #include "core/MathUtils.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -47,7 +48,7 @@ MeteorSpellModel::MeteorSpellModel(float targetXNorm, float targetYNorm, bool is
     X = startX;
     Y = startY;
     Z = 1.f;
-    auto fall = std::make_shared<Movable3DComponent>(vx, vy, vz, false, false, 0.f);
+    auto fall = MakeRecycled<Movable3DComponent>(vx, vy, vz, false, false, 0.f);
     // Resolved through the owner so a cloned meteor lands on itself.
     fall->OnLanded = [](BaseModel* owner, WorldModel* world) {
         if (auto* meteor = dynamic_cast<MeteorSpellModel*>(owner)) meteor->HandleImpact(owner, world);

@@ -8,6 +8,7 @@
 #include "combat/CombatCollisionUtils.h"
 #include "combat/CombatConstants.h"
 #include "combat/PassiveSkillCalculator.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -21,7 +22,7 @@ PreparedSpellModel::PreparedSpellModel(MagicSchool school, gv::ElementType eleme
     AnimFrameCount = 16;
     AnimSpeedTicks = 3;
     AnimPlayMode = gv::AnimPlayMode::Loop;
-    _mover = std::make_shared<MovableComponent>(CombatConstants::DefaultPreparedSpellSpeed, 90.f, true);
+    _mover = MakeRecycled<MovableComponent>(CombatConstants::DefaultPreparedSpellSpeed, 90.f, true);
     AddComponent(_mover);
 }
 

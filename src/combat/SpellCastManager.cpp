@@ -17,6 +17,7 @@
 #include "core/Errors.h"
 #include "core/IProgressService.h"
 #include "data/SpellLevelEntry.h"
+#include "simulation/RecycledBlocks.h"
 #include "simulation/WorldModel.h"
 
 namespace gv {
@@ -136,9 +137,9 @@ bool SpellCastManager::TryCastSpell1(float xNorm, float yNorm, float angleDeg, f
 
     std::shared_ptr<PreparedSpellModel> shot;
     switch (school) {
-        case MagicSchool::Ice: shot = std::make_shared<IceBallModel>(_calc); break;
-        case MagicSchool::Death: shot = std::make_shared<DeathShootModel>(_calc); break;
-        default: shot = std::make_shared<FireBallModel>(_calc); break;
+        case MagicSchool::Ice: shot = MakeRecycled<IceBallModel>(_calc); break;
+        case MagicSchool::Death: shot = MakeRecycled<DeathShootModel>(_calc); break;
+        default: shot = MakeRecycled<FireBallModel>(_calc); break;
     }
     shot->Launch(xNorm, yNorm, angleDeg, speed);
     world->PostPhysics.Enqueue(PostActionType::AddShoot, shot);

@@ -21,7 +21,6 @@
 #include "combat_view/MonsterView.h"
 #include "combat_view/PortalView.h"
 #include "combat_view/SpriteImageCache.h"
-#include "combat_view/TerrainTileView.h"
 #include "combat/OrbSuperweaponManager.h"
 #include "services/AudioManager.h"
 #include "vfx/ArcaneRuneDecalVFX.h"
@@ -284,19 +283,17 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
     ThermalResonancePopupVFX::ReleaseAllPooled();
     ThermalResonancePopupVFX::SetExternalSimulationStepping(false);
     CombatLightingManager* lighting = _lightingManager.Get();
-    AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get();
-    BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get();
-    if (ambient != nullptr) ambient->SetExternalSimulationStepping(false);
-    if (liquid != nullptr) liquid->SetExternalSimulationStepping(false);
     if (isDestroying) {
         if (lighting != nullptr) {
             lighting->SetPaused(false);
             lighting->SetExternalSimulationStepping(false);
         }
+        _atmosphere.Teardown(true);
         _mirror.ReleaseAll(false);  // the views go with the scene
     } else {
         if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
         _field.ResetForTeardown();
+        _atmosphere.Teardown(false);
         _debugOverlays.HideMuzzleDebugLines();
         _debugOverlays.HideShapeLines();
         if (lighting != nullptr) {
@@ -305,8 +302,6 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
             lighting->SetPaused(false);
             lighting->SetExternalSimulationStepping(false);
         }
-        if (ambient != nullptr) ambient->Clear();
-        if (liquid != nullptr) liquid->Clear();
         _mirror.ReleaseAll(true);
         if (_viewPool) {
             _viewPool->StopAllActiveVfx();
@@ -391,8 +386,7 @@ void CombatSceneController::OnFixedSimulationTick() {
     ArcaneRuneDecalVFX::StepAllActive(TickSeconds);
     ThermalResonancePopupVFX::StepAllActive(TickSeconds);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->StepSimulation(TickSeconds);
-    if (AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get()) ambient->StepSimulation(TickSeconds);
-    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) liquid->StepSimulation(TickSeconds);
+    _atmosphere.Step(TickSeconds);
     if (WavesDisplayView* banner = wavesDisplay.Get()) banner->StepTick();
     if (_cooldownsDirty) RefreshCooldownHud(false);
 }
@@ -401,8 +395,7 @@ void CombatSceneController::ApplyPauseState(bool paused) {
     if (!_session) return;
     _session->TickRunner->SetPaused(paused);
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->SetPaused(paused);
-    if (AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get()) ambient->SetPaused(paused);
-    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) liquid->SetPaused(paused);
+    _atmosphere.SetPaused(paused);
     if (_inputController) _inputController->IsInputBlocked = paused;
     if (!paused) return;
     if (_inputController) _inputController->CancelActiveGesture();
@@ -668,8 +661,7 @@ void CombatSceneController::EnsurePersistentCombatVisuals() {
                 fireRainLightTint = made->GetComponentInChildren<FireRainLightTintVFX>(true);
     }
     if (!_lightingManager) _lightingManager = CombatLightingManager::EnsureInScene(worldOverlayRoot.Get());
-    if (!_ambientParticles) _ambientParticles = AmbientBiomeParticlesVFX::EnsureInScene(effectsRoot.Get());
-    if (!_liquidAtmosphere) _liquidAtmosphere = BiomeLiquidAtmosphereVFX::EnsureInScene(groundEffectsRoot.Get());
+    _atmosphere.Ensure(effectsRoot.Get(), groundEffectsRoot.Get());
 }
 
 void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFieldIntro) {
@@ -682,6 +674,7 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
         lighting->SetFireRainOverrideWeight(0.f, true);
         lighting->ApplyBiomeMoodForLevelId(_levelEntry.levelId, true);
         lighting->ApplyElementalConvergenceTint(world && world->GameMode == GameMode::Elemental, true);
+        lighting->EnsurePostProcessing(combatCamera.Get(), nullptr);
         lighting->SetScreenShakeEnabled(AudioManager::ScreenShakeEnabled());
         lighting->SetExternalSimulationStepping(true);
         lighting->SetPaused(false);
@@ -690,19 +683,7 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
     }
     ArcaneRuneDecalVFX::SetExternalSimulationStepping(true);
     ThermalResonancePopupVFX::SetExternalSimulationStepping(true);
-    if (AmbientBiomeParticlesVFX* ambient = _ambientParticles.Get()) {
-        ambient->SetExternalSimulationStepping(true);
-        // An elemental battle swaps the biome's own air for the chaos motes of the trials.
-        if (world && world->GameMode == GameMode::Elemental)
-            ambient->SetPreset(BiomeAmbientPreset::TrialChaosMotes);
-        else
-            ambient->SetPresetForLevelId(_levelEntry.levelId);
-        ambient->SetPaused(false);
-    }
-    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) {
-        liquid->SetExternalSimulationStepping(true);
-        liquid->SetPaused(false);
-    }
+    _atmosphere.Initialize(_levelEntry.levelId, world != nullptr && world->GameMode == GameMode::Elemental);
     if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
     const IOrbController* orbs = world ? world->OrbController : nullptr;
     // The school comes from the state: a restored battle raised its switch before anyone listened.
@@ -715,33 +696,12 @@ void CombatSceneController::InitializePersistentCombatVisuals(bool skipMagicFiel
         ActivateDeadLandVisual(effects->DeadLandRemainingTicks());
 }
 
-std::optional<LiquidAnchor> CombatSceneController::LiquidAnchorForTile(const BackgroundTileModel& tile) {
-    const bool lava = TerrainTileView::IsLavaTileKey(tile.ResourceKey);
-    if (!lava && !TerrainTileView::IsOasisWaterTileKey(tile.ResourceKey)) return std::nullopt;
-    constexpr float MinHalfSide = 16.f;
-    return LiquidAnchor({tile.X * ReferenceWidth, tile.Y * ReferenceHeight},
-                        std::max(tile.WidthDp * 1.5f * 0.5f, MinHalfSide), std::max(tile.HeightDp * 1.5f * 0.5f, MinHalfSide),
-                        !lava);
-}
-
 void CombatSceneController::SpawnTerrainTiles(const WorldModel& world) {
     if (!_viewPool) return;
     _viewPool->SpawnFullBleedBiomeFraming(world.BackgroundTiles, world.LevelId);
-    _liquidAnchors.clear();
-    for (size_t i = 0; i < world.BackgroundTiles.size(); ++i) {
-        const BackgroundTileModel& tile = world.BackgroundTiles[i];
-        _viewPool->SpawnTerrainTile(tile, static_cast<int32_t>(i));
-        if (const auto anchor = LiquidAnchorForTile(tile)) {
-            if (_liquidAnchors.capacity() == 0) _liquidAnchors.reserve(12);
-            _liquidAnchors.push_back(*anchor);
-        }
-    }
-    if (!_liquidAtmosphere) _liquidAtmosphere = BiomeLiquidAtmosphereVFX::EnsureInScene(groundEffectsRoot.Get());
-    if (BiomeLiquidAtmosphereVFX* liquid = _liquidAtmosphere.Get()) {
-        liquid->SetExternalSimulationStepping(true);
-        liquid->ConfigureAnchors(_liquidAnchors);  // no liquid tile: no particles
-        liquid->SetPaused(false);
-    }
+    for (size_t i = 0; i < world.BackgroundTiles.size(); ++i)
+        _viewPool->SpawnTerrainTile(world.BackgroundTiles[i], static_cast<int32_t>(i));
+    _atmosphere.ConfigureLiquid(world.BackgroundTiles, groundEffectsRoot.Get());
 }
 
 int32_t CombatSceneController::ActiveSchoolId() const {

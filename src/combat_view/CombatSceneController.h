@@ -18,12 +18,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "combat_view/CombatAtmosphere.h"
 #include "combat_view/CombatDebugOverlays.h"
 #include "combat_view/CombatMagicFieldVisuals.h"
 #include "combat_view/CombatViewMirror.h"
 #include "ui/widgets/ActiveCooldownEntry.h"
-#include "vfx/AmbientBiomeParticlesVFX.h"
-#include "vfx/BiomeLiquidAtmosphereVFX.h"
 #include "simulation/MulticastEvent.h"
 #include "simulation/WorldEventDispatcher.h"
 
@@ -65,7 +64,6 @@ class SpellCooldownDisplayView;
 class FireRainLightTintVFX;
 class CreepEntity;
 class MonsterView;
-struct BackgroundTileModel;
 
 class CombatSceneController final : public engine::Component {
 public:
@@ -104,9 +102,8 @@ public:
     CombatMagicFieldVisuals& MagicField() { return _field; }
     HeroDureView* HeroDure() const { return _field.heroDureView.Get(); }
     CombatLightingManager* LightingManager() const { return _lightingManager.Get(); }
-    // The biome's drifting motes and the heat or ripples over the map's liquid tiles.
-    AmbientBiomeParticlesVFX* AmbientParticles() const { return _ambientParticles.Get(); }
-    BiomeLiquidAtmosphereVFX* LiquidAtmosphere() const { return _liquidAtmosphere.Get(); }
+    // The biome's motes and the embers and ripples over lava and oasis water.
+    const CombatAtmosphere& Atmosphere() const { return _atmosphere; }
     // The developer overlays (shot rays, hit boxes, nav cells, paths), all off unless switched on.
     CombatDebugOverlays& DebugOverlays() { return _debugOverlays; }
     engine::GameObject* LetterboxClearCamera() const;
@@ -123,9 +120,6 @@ public:
     // The framed camera's orthographic size: never narrower than the 480-pixel field (aspect
     // floored at 0.25).
     static float FramedOrthographicSize(float computedSize, float cameraAspect);
-    // The stretch of a lava or oasis-water ground tile that breathes heat or ripples, in
-    // reference pixels (never thinner than 16 a side); none for any other ground.
-    static std::optional<LiquidAnchor> LiquidAnchorForTile(const BackgroundTileModel& tile);
     // True when a UI element lies under the screen point (the battle input leaves it alone).
     static bool IsPointerOverUiElement(engine::Vec2 screenPos);
     // The portal a new creep (normalised position) stepped out of: the first active portal among
@@ -227,11 +221,9 @@ private:
     std::unique_ptr<CombatViewPoolManager> _viewPool;
     CombatViewMirror _mirror;
     CombatMagicFieldVisuals _field;
+    CombatAtmosphere _atmosphere;
     CombatDebugOverlays _debugOverlays;
     engine::Ref<CombatLightingManager> _lightingManager;
-    engine::Ref<AmbientBiomeParticlesVFX> _ambientParticles;
-    engine::Ref<BiomeLiquidAtmosphereVFX> _liquidAtmosphere;
-    std::vector<LiquidAnchor> _liquidAnchors;  // filled at battle start only
     int32_t _channelLightTickCounter = 0;
     std::vector<ActiveCooldownEntry> _cooldownBuffer;
     bool _cooldownsDirty = true;

@@ -13,6 +13,7 @@
 #include "core/Enums.h"
 #include "core/RealSize.h"
 #include "simulation/ModelComponent.h"
+#include "simulation/RecycledBlocks.h"
 
 namespace gv {
 
@@ -20,6 +21,9 @@ class WorldModel;
 
 // What an entity is, for the hot paths that would otherwise ask the type system every tick.
 enum class ModelKind : uint8_t { Other, Creep, Obstacle };
+
+// An entity's components; the list's storage is recycled, as entities come and go all battle long.
+using ComponentList = std::vector<std::shared_ptr<ModelComponent>, RecyclingAllocator<std::shared_ptr<ModelComponent>>>;
 
 class BaseModel : public std::enable_shared_from_this<BaseModel> {
 public:
@@ -64,7 +68,7 @@ public:
     float MaxHp = 0.f;
     float ShieldHp = 0.f;
     float MaxShieldHp = 0.f;
-    std::vector<std::shared_ptr<ModelComponent>> Components;
+    ComponentList Components;
 
     // Setting the art key also picks its hit-box entry.
     const std::string& ResourceKey() const { return _resourceKey; }

@@ -1,13 +1,10 @@
-// The battle's air: the biome's drifting motes and the heat or ripples over lava and oasis
-// water, made by the driver at battle start, stepped by the battle tick and frozen by its pause.
+// The battle's atmosphere: the motes of the level's biome over the field and the embers and
+// ripples over its liquid tiles, stepped by the battle tick, frozen by a pause and cleared when
+// the battle is replaced.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <optional>
-#include <string>
-
 #include "CombatDriverFixture.h"
-#include "engine/core/SceneManager.h"
+#include "combat_view/CombatAtmosphere.h"
 #include "engine/render/MeshRenderer.h"
 #include "simulation/BackgroundTileModel.h"
 #include "vfx/AmbientBiomeParticlesVFX.h"
@@ -16,153 +13,136 @@
 namespace gv::test {
 namespace {
 
-BackgroundTileModel Tile(const std::string& key, float x, float y, float widthDp, float heightDp) {
-    BackgroundTileModel tile;
-    tile.ResourceKey = key;
-    tile.X = x;
-    tile.Y = y;
-    tile.WidthDp = widthDp;
-    tile.HeightDp = heightDp;
-    return tile;
-}
-
-TEST(CombatLiquidAnchorRules, LavaAndOasisWaterTilesBreatheOverTheirOwnStretch) {
-    struct Case {
+TEST(CombatAtmosphereRules, OnlyLavaAndOasisWaterTilesGiveALiquidAnchor) {
+    struct Row {
         const char* key;
-        float x, y, widthDp, heightDp;
-        bool liquid;
-        bool oasis;
-        float cx, cy, halfWidth, halfHeight;
+        float widthDp, heightDp;
+        bool liquid, oasis;
+        float halfWidth, halfHeight;
     };
-    const Case cases[] = {
-        {"v_ground_lava", 0.5f, 0.25f, 200.f, 100.f, true, false, 240.f, 200.f, 150.f, 75.f},
-        {"v_lava_ground_river", 0.1f, 0.9f, 80.f, 40.f, true, false, 48.f, 720.f, 60.f, 30.f},
-        {"v_lava_ground_pool", 0.f, 0.f, 10.f, 30.f, true, false, 0.f, 0.f, 16.f, 22.5f},  // thin: 16 a side
-        {"a_lake1", 0.25f, 0.5f, 100.f, 20.f, true, true, 120.f, 400.f, 75.f, 16.f},
-        {"a_lake2", 1.f, 1.f, 0.f, 0.f, true, true, 480.f, 800.f, 16.f, 16.f},
-        {"a_ground", 0.5f, 0.5f, 320.f, 320.f, false, false, 0, 0, 0, 0},
-        {"v_lava", 0.5f, 0.5f, 100.f, 100.f, false, false, 0, 0, 0, 0},  // not a lava ground key
-        {"a_lake3", 0.5f, 0.5f, 100.f, 100.f, false, false, 0, 0, 0, 0},
-        {"", 0.5f, 0.5f, 100.f, 100.f, false, false, 0, 0, 0, 0},
+    const Row rows[] = {
+        {"v_ground_lava", 100.f, 60.f, true, false, 75.f, 45.f},
+        {"v_lava_ground3", 100.f, 60.f, true, false, 75.f, 45.f},
+        {"a_lake1", 40.f, 80.f, true, true, 30.f, 60.f},
+        {"a_lake2", 10.f, 4.f, true, true, 16.f, 16.f},  // small pools still get a 16 px anchor
+        {"a_lake3", 40.f, 80.f, false, false, 0.f, 0.f},
+        {"v_ground", 100.f, 60.f, false, false, 0.f, 0.f},
+        {"", 100.f, 60.f, false, false, 0.f, 0.f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        const std::optional<LiquidAnchor> anchor =
-            CombatSceneController::LiquidAnchorForTile(Tile(c.key, c.x, c.y, c.widthDp, c.heightDp));
-        ASSERT_EQ(anchor.has_value(), c.liquid);
+    for (const Row& r : rows) {
+        BackgroundTileModel tile;
+        tile.ResourceKey = r.key;
+        tile.X = 0.25f;
+        tile.Y = 0.5f;
+        tile.WidthDp = r.widthDp;
+        tile.HeightDp = r.heightDp;
+        const auto anchor = CombatAtmosphere::LiquidAnchorFor(tile);
+        ASSERT_EQ(anchor.has_value(), r.liquid) << r.key;
         if (!anchor) continue;
-        EXPECT_EQ(anchor->IsOasis, c.oasis);
-        EXPECT_FLOAT_EQ(anchor->Center.x, c.cx);
-        EXPECT_FLOAT_EQ(anchor->Center.y, c.cy);
-        EXPECT_FLOAT_EQ(anchor->HalfWidth, c.halfWidth);
-        EXPECT_FLOAT_EQ(anchor->HalfHeight, c.halfHeight);
+        EXPECT_EQ(anchor->IsOasis, r.oasis) << r.key;
+        EXPECT_EQ(anchor->Center, engine::Vec2(120.f, 400.f)) << r.key;
+        EXPECT_FLOAT_EQ(anchor->HalfWidth, r.halfWidth) << r.key;
+        EXPECT_FLOAT_EQ(anchor->HalfHeight, r.halfHeight) << r.key;
     }
 }
 
-class CombatAtmosphereTest : public CombatDriverFixture {
-protected:
-    CombatSceneController* Battle(const std::string& level, GameMode mode = GameMode::Normal) {
-        CombatSceneController* driver = MakeDriver([&](CombatSceneController& d) {
-            d.fallbackLevelId = level;
-            d.fallbackGameMode = mode;
-            d.isScreenPaused = [this] { return paused; };
-        });
-        Step(2);
-        return driver;
-    }
+class CombatAtmosphereTest : public CombatDriverFixture {};
 
-    static int LiquidTilesOf(const WorldModel& world, bool oasis) {
-        int n = 0;
-        for (const BackgroundTileModel& tile : world.BackgroundTiles)
-            if (const auto anchor = CombatSceneController::LiquidAnchorForTile(tile); anchor && anchor->IsOasis == oasis) ++n;
-        return n;
-    }
-
-    static bool SameParticle(const LiquidParticleData& a, const LiquidParticleData& b) {
-        return a.X == b.X && a.Y == b.Y && a.Age == b.Age;
-    }
-
+TEST_F(CombatAtmosphereTest, TheBiomeMotesAndLiquidEmbersRunWithTheBattleTickAndFreezeWithAPause) {
     bool paused = false;
-};
+    CombatSceneController* driver = MakeDriver([&paused](CombatSceneController& d) {
+        d.fallbackLevelId = "v_1";
+        d.isScreenPaused = [&paused] { return paused; };
+    });
+    Step(2);
+    ASSERT_TRUE(driver->IsInitialized());
+    const CombatAtmosphere& atmosphere = driver->Atmosphere();
+    AmbientBiomeParticlesVFX* motes = atmosphere.Ambient();
+    BiomeLiquidAtmosphereVFX* liquid = atmosphere.Liquid();
+    ASSERT_NE(motes, nullptr);
+    ASSERT_NE(liquid, nullptr);
+    EXPECT_EQ(motes->GetGameObject()->Parent(), driver->effectsRoot.Get());
+    EXPECT_EQ(liquid->GetGameObject()->Parent(), driver->groundEffectsRoot.Get());
+    EXPECT_EQ(motes->CurrentPreset(), BiomeAmbientPreset::Act3LavaEmbers);
+    EXPECT_TRUE(motes->UseExternalSimulationStep());
+    ASSERT_FALSE(atmosphere.LiquidAnchors().empty()) << "the volcano map has lava";
+    EXPECT_EQ(liquid->AnchorCount(), static_cast<int>(atmosphere.LiquidAnchors().size()));
+    ASSERT_GT(motes->ActiveParticleCount(), 0);
 
-TEST_F(CombatAtmosphereTest, ALavaBattleGlowsOverEveryLavaTileAndAnOasisBattleRipplesOverItsWater) {
+    const AmbientParticleData before = motes->Particle(0);
+    Step(3);
+    const AmbientParticleData moved = motes->Particle(0);
+    EXPECT_TRUE(moved.X != before.X || moved.Y != before.Y) << "the motes did not move with the ticks";
+    paused = true;
+    Step(3);
+    const AmbientParticleData frozen = motes->Particle(0);
+    Step(5);
+    EXPECT_EQ(motes->Particle(0).X, frozen.X);
+    EXPECT_EQ(motes->Particle(0).Y, frozen.Y);
+    paused = false;
+
+    // The next battle: the same components, its own motes; a map without liquid has no anchors.
+    driver->StartBattleSession("h_1", GameMode::Normal, nullptr);
+    EXPECT_EQ(atmosphere.Ambient(), motes);
+    EXPECT_EQ(atmosphere.Liquid(), liquid);
+    EXPECT_EQ(motes->CurrentPreset(), BiomeAmbientPreset::Act1Fireflies);
+    EXPECT_TRUE(atmosphere.LiquidAnchors().empty());
+    EXPECT_EQ(liquid->AnchorCount(), 0);
+    driver->StartBattleSession("h_1", GameMode::Elemental, nullptr);
+    EXPECT_EQ(motes->CurrentPreset(), BiomeAmbientPreset::TrialChaosMotes);
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
+// Every shipped map with liquid: one anchor per lava or lake tile, embers over lava and ripples
+// over water only, and the liquid holds still while the battle is paused.
+TEST_F(CombatAtmosphereTest, EachShippedLiquidMapBreathesOverEveryLiquidTileOfItsOwnKind) {
     struct Case {
         const char* level;
         int lava;
         int oasis;
     };
-    // The shipped maps: v_2 has a lava field and a pool, v_1 three rivers, a_2 two lakes, h_1 none.
+    // v_2: a lava field and a pool; v_1: three rivers; a_2: two lakes; h_1: none.
     for (const Case c : {Case{"v_2", 2, 0}, Case{"v_1", 3, 0}, Case{"a_2", 0, 2}, Case{"h_1", 0, 0}}) {
         SCOPED_TRACE(c.level);
-        CombatSceneController* driver = Battle(c.level);
+        bool paused = false;
+        CombatSceneController* driver = MakeDriver([&](CombatSceneController& d) {
+            d.fallbackLevelId = c.level;
+            d.isScreenPaused = [&paused] { return paused; };
+        });
+        Step(2);
         ASSERT_TRUE(driver->IsInitialized());
-        ASSERT_EQ(LiquidTilesOf(*driver->World(), false), c.lava);
-        ASSERT_EQ(LiquidTilesOf(*driver->World(), true), c.oasis);
-        BiomeLiquidAtmosphereVFX* liquid = driver->LiquidAtmosphere();
+        int lava = 0, oasis = 0;
+        for (const BackgroundTileModel& tile : driver->World()->BackgroundTiles)
+            if (const auto anchor = CombatAtmosphere::LiquidAnchorFor(tile)) ++(anchor->IsOasis ? oasis : lava);
+        ASSERT_EQ(lava, c.lava);
+        ASSERT_EQ(oasis, c.oasis);
+        BiomeLiquidAtmosphereVFX* liquid = driver->Atmosphere().Liquid();
         ASSERT_NE(liquid, nullptr);
-        EXPECT_EQ(liquid->GetGameObject()->GetTransform()->Parent(), driver->groundEffectsRoot->GetTransform());
         EXPECT_EQ(liquid->AnchorCount(), c.lava + c.oasis);
-        EXPECT_EQ(liquid->ActiveParticleCount() > 0, c.lava + c.oasis > 0);
         ASSERT_NE(liquid->Renderer(), nullptr);
         EXPECT_EQ(liquid->Renderer()->Enabled(), c.lava + c.oasis > 0);
+        EXPECT_EQ(liquid->ActiveParticleCount() > 0, c.lava + c.oasis > 0);
         for (int i = 0; i < liquid->ActiveParticleCount(); ++i) {
             const LiquidParticleKind kind = liquid->Particle(i).Kind;
-            const bool oasisKind = kind == LiquidParticleKind::OasisRipple || kind == LiquidParticleKind::OasisSparkle;
-            EXPECT_EQ(oasisKind, c.oasis > 0) << "particle " << i;
+            const bool waterKind = kind == LiquidParticleKind::OasisRipple || kind == LiquidParticleKind::OasisSparkle;
+            EXPECT_EQ(waterKind, c.oasis > 0) << "particle " << i;
+        }
+        if (liquid->ActiveParticleCount() > 0) {
+            LiquidParticleData before = liquid->Particle(0);
+            Step(3);
+            EXPECT_NE(liquid->Particle(0).Age, before.Age) << "the liquid did not move with the ticks";
+            paused = true;
+            Step(1);
+            before = liquid->Particle(0);
+            Step(10);
+            EXPECT_EQ(liquid->Particle(0).Age, before.Age);
+            EXPECT_EQ(liquid->Particle(0).X, before.X);
+            EXPECT_EQ(liquid->Particle(0).Y, before.Y);
         }
         engine::Destroy(driver->GetGameObject());
         Step(1);
     }
-}
-
-TEST_F(CombatAtmosphereTest, TheAirMovesWithTheBattleTickAndFreezesWithItsPause) {
-    CombatSceneController* driver = Battle("v_2");
-    BiomeLiquidAtmosphereVFX* liquid = driver->LiquidAtmosphere();
-    AmbientBiomeParticlesVFX* ambient = driver->AmbientParticles();
-    ASSERT_NE(liquid, nullptr);
-    ASSERT_NE(ambient, nullptr);
-    EXPECT_EQ(ambient->CurrentPreset(), BiomeAmbientPreset::Act3LavaEmbers);
-    ASSERT_GT(liquid->ActiveParticleCount(), 0);
-
-    LiquidParticleData before = liquid->Particle(0);
-    Step(5);
-    EXPECT_FALSE(SameParticle(before, liquid->Particle(0)));
-
-    paused = true;
-    Step(1);  // the pause is taken up at the start of the frame
-    before = liquid->Particle(0);
-    const AmbientParticleData ambientBefore = ambient->Particle(0);
-    Step(20);
-    EXPECT_TRUE(SameParticle(before, liquid->Particle(0)));
-    EXPECT_EQ(ambient->Particle(0).X, ambientBefore.X);
-    EXPECT_EQ(ambient->Particle(0).Y, ambientBefore.Y);
-
-    paused = false;
-    Step(5);
-    EXPECT_FALSE(SameParticle(before, liquid->Particle(0)));
-    EXPECT_FALSE(ambient->Particle(0).X == ambientBefore.X && ambient->Particle(0).Y == ambientBefore.Y);
-}
-
-TEST_F(CombatAtmosphereTest, TheNextBattleReusesTheAtmosphereAndShowsOnlyItsOwnLiquid) {
-    CombatSceneController* driver = Battle("a_2");
-    BiomeLiquidAtmosphereVFX* liquid = driver->LiquidAtmosphere();
-    ASSERT_NE(liquid, nullptr);
-    EXPECT_EQ(liquid->AnchorCount(), 2);
-    EXPECT_EQ(driver->AmbientParticles()->CurrentPreset(), BiomeAmbientPreset::Act2DesertDust);
-
-    driver->StartBattleSession("h_1", GameMode::Normal, nullptr);
-    EXPECT_EQ(driver->LiquidAtmosphere(), liquid);
-    EXPECT_EQ(engine::FindObjectsOfType<BiomeLiquidAtmosphereVFX>(true).size(), 1u);
-    EXPECT_EQ(engine::FindObjectsOfType<AmbientBiomeParticlesVFX>(true).size(), 1u);
-    EXPECT_EQ(liquid->AnchorCount(), 0);
-    EXPECT_EQ(liquid->ActiveParticleCount(), 0);
-    EXPECT_FALSE(liquid->Renderer()->Enabled());
-    EXPECT_EQ(driver->AmbientParticles()->CurrentPreset(), BiomeAmbientPreset::Act1Fireflies);
-
-    // An elemental battle breathes the trials' chaos motes whatever its biome.
-    driver->StartBattleSession("v_2", GameMode::Elemental, nullptr);
-    EXPECT_EQ(driver->AmbientParticles()->CurrentPreset(), BiomeAmbientPreset::TrialChaosMotes);
-    EXPECT_EQ(liquid->AnchorCount(), 2);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "ai/PathfinderGBFS.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Json.h"
+#include "levels/BattleSession.h"
 #include "levels/HeadlessBattle.h"
 
 namespace {
@@ -44,6 +46,22 @@ TEST(GoldenBattleTest, ResultLinesAndMidBattleSnapshotsStayTheSame) {
                           "tests/levels/GoldenBattleFigures.inc and say why in the commit";
         EXPECT_EQ(line, c.ResultLine) << c.Level << " seed " << c.Seed << why;
         EXPECT_EQ(hash, c.SnapshotHash) << c.Level << " seed " << c.Seed << why;
+    }
+}
+
+// The path finder may drop paths that no target holder could have changed and plan them
+// again later; with room for only two such paths it drops them all the time, and every
+// battle must still play out exactly as recorded.
+TEST(GoldenBattleTest, APathCacheThatForgetsAtOncePlaysTheSameBattles) {
+    const BattleCatalogs catalogs = BattleCatalogs::LoadFromResources();
+    for (const GoldenCase& c : kCases) {
+        HeadlessBattle battle(catalogs, c.Level, c.Mode, c.Seed, true, nullptr);
+        battle.Session().Pathfinder->SetEvictableLimit(2);
+        battle.RunUntil(c.SnapshotTick);
+        const std::string hash = engine::Sha256Hex(engine::JsonToText(battle.CaptureSnapshot())).substr(0, 16);
+        battle.RunUntil(200000);
+        EXPECT_EQ(battle.Result().ToJsonLine(), c.ResultLine) << c.Level << " seed " << c.Seed;
+        EXPECT_EQ(hash, c.SnapshotHash) << c.Level << " seed " << c.Seed;
     }
 }
 

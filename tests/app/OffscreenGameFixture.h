@@ -32,7 +32,9 @@ namespace gv {
 class OffscreenGameFixture : public ::testing::Test {
 protected:
     // `folderPrefix` names the temporary data folder, so parallel test programs never share one.
-    explicit OffscreenGameFixture(std::string folderPrefix) : _folderPrefix(std::move(folderPrefix)) {}
+    // `width` x `height` is the window's size in pixels.
+    explicit OffscreenGameFixture(std::string folderPrefix, int width = 480, int height = 800)
+        : _folderPrefix(std::move(folderPrefix)), _width(width), _height(height) {}
 
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() / (_folderPrefix + std::to_string(::getpid()));
@@ -43,6 +45,8 @@ protected:
         engine::Resources::SetRoot(GLV_RESOURCES_DIR);
         engine::ApplicationOptions options;
         options.offscreen = true;
+        options.windowWidth = _width;
+        options.windowHeight = _height;
         options.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
         app = std::make_unique<engine::Application>(options);
         if (!app->Init()) GTEST_SKIP() << "no offscreen window on this machine";
@@ -86,6 +90,7 @@ protected:
 
 private:
     std::string _folderPrefix;
+    int _width, _height;
 };
 
 }  // namespace gv

@@ -1,13 +1,17 @@
 // Draws every built screen offscreen (the world map in both modes, the challenges, a battle
 // with its HUD and pause card, and its summary included) and writes its picture under the
-// build folder ("screen_shots/"); no label of a drawn screen may show a raw localisation key.
+// build folder ("screen_shots/"); no label of a drawn screen may show a raw localisation key,
+// spill out of its box or be cut, and no two buttons on the top layer may overlap. A few
+// screens are drawn again in a tall 9:16 window and in a wide one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 #include "OffscreenGameFixture.h"
 #include "OptionsBareScene.h"
+#include "../support/UiLayoutChecks.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "combat_view/CombatSceneController.h"
@@ -16,13 +20,16 @@
 #include "core/GameEvents.h"
 #include "core/IHelpTriggerService.h"
 #include "core/ILocalizationService.h"
+#include "core/BattleSnapshotData.h"
 #include "core/IProgressService.h"
+#include "core/ISaveService.h"
 #include "core/ServiceLocator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineReset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Window.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -32,10 +39,16 @@
 #include "engine/ui/Text.h"
 #include "services/AppBootstrap.h"
 #include "simulation/WorldModel.h"
+#include "ui/BaseDialogView.h"
+#include "ui/ModalStackManager.h"
 #include "vfx/ArcaneRuneDecalVFX.h"
 #include "vfx/FireRainLightTintVFX.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
+#include "ui/dialogs/GiftCodeDialogView.h"
+#include "ui/screens/CombatScreen.h"
+#include "ui/screens/HomeScreen.h"
+#include "ui/widgets/TmvButton.h"
 
 namespace gv {
 namespace {
@@ -52,9 +65,41 @@ bool LooksLikeRawKey(const std::string& text, ILocalizationService* localization
     return underscore || (localization != nullptr && localization->Get(text) != text);
 }
 
+// The buttons a player can see, grouped by the dialog they sit in (or none): a dialog covers
+// the screen under it, so only buttons of one layer may not overlap.
+std::vector<std::string> OverlappingButtons() {
+    std::map<const engine::GameObject*, std::vector<test::NamedRect>> layers;
+    for (TmvButton* button : engine::FindObjectsOfType<TmvButton>()) {
+        engine::GameObject* go = button->GetGameObject();
+        if (!go->ActiveInHierarchy()) continue;
+        const engine::GameObject* layer = nullptr;
+        if (auto* dialog = go->GetComponentInParent<BaseDialogView>()) layer = dialog->GetGameObject();
+        else if (auto* gift = go->GetComponentInParent<GiftCodeDialogView>()) layer = gift->GetGameObject();
+        const engine::Rect rect = test::VisibleWorldRect(*go);
+        if (rect.width <= 0.f || rect.height <= 0.f) continue;
+        layers[layer].push_back({go->Name(), rect});
+    }
+    std::vector<std::string> faults;
+    for (const auto& [layer, rects] : layers) {
+        for (std::string& f : test::OverlappingPairs(rects)) faults.push_back(std::move(f));
+        for (std::string& f : test::OffScreen(rects, float(engine::Screen::Width()), float(engine::Screen::Height())))
+            faults.push_back(std::move(f));
+    }
+    return faults;
+}
+
+// A button's label may spread over the button's art, short of its rounded ends.
+float ButtonRoom(engine::Text& label) {
+    const engine::GameObject* parent = label.GetGameObject()->Parent();
+    const TmvButton* button = parent != nullptr ? parent->GetComponent<TmvButton>() : nullptr;
+    if (button == nullptr || button->Label() != &label) return 0.f;
+    return engine::RectTransform::Of(parent)->rect().width - 8.f;
+}
+
 class ScreenScreenshotTest : public OffscreenGameFixture {
 protected:
     ScreenScreenshotTest() : OffscreenGameFixture("glv_shots_") {}
+    ScreenScreenshotTest(int width, int height) : OffscreenGameFixture("glv_shots_", width, height) {}
 
     void SetUp() override {
         OffscreenGameFixture::SetUp();
@@ -80,7 +125,23 @@ protected:
             if (!label->GetGameObject()->ActiveInHierarchy()) continue;
             EXPECT_FALSE(LooksLikeRawKey(label->text, localization))
                     << scene << ": " << label->GetGameObject()->Name() << " shows '" << label->text << "'";
+            std::string why;
+            if (label->IsActiveAndEnabled() && label->color.a > 0.f && !test::TextFitsItsBox(*label, why, ButtonRoom(*label)))
+                ADD_FAILURE() << file << ": " << label->GetGameObject()->Name() << " '" << label->text << "' " << why;
         }
+        for (const std::string& fault : OverlappingButtons()) ADD_FAILURE() << file << ": " << fault;
+    }
+    // The open dialog on top of the screen's stack, or null.
+    static BaseDialogView* TopDialog() {
+        for (ModalStackManager* stack : engine::FindObjectsOfType<ModalStackManager>()) {
+            auto open = stack->OpenDialogs();
+            if (!open.empty()) return open.back();
+        }
+        return nullptr;
+    }
+    static void PastTheGuide() {
+        AppBootstrap::EnsureBootstrapped();
+        for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
     }
 
     fs::path outDir;
@@ -120,12 +181,41 @@ TEST_F(ScreenScreenshotTest, WorldMapInBothModesAndTheChallenges) {
 
 TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
     // A player past the guide's cards, so that none covers the HUD.
-    AppBootstrap::EnsureBootstrapped();
-    for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
+    PastTheGuide();
     Shoot("07_Combat", 90, "combat_hud.png");
     ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
     AppBootstrap::Instance()->BackKeyInterceptor();
     ShootCurrent("07_Combat", 10, "combat_pause.png");
+    // The pause card's guide button opens the list of the cards read.
+    auto* combat = engine::FindObjectOfType<CombatScreen>();
+    ASSERT_NE(combat, nullptr);
+    ASSERT_NE(combat->btnPauseHelp.Get(), nullptr);
+    combat->btnPauseHelp->Clicked.Raise();
+    ShootCurrent("07_Combat", 40, "combat_guide.png");
+    ASSERT_NE(TopDialog(), nullptr);
+}
+
+// The camp as a player meets it after leaving a battle unfinished, and its dialogs.
+TEST_F(ScreenScreenshotTest, HomeWithTheResumePromptSkillsAndGiftCode) {
+    AppBootstrap::EnsureBootstrapped();
+    BattleSnapshotData snapshot;
+    snapshot.levelId = "h_2";
+    snapshot.gameMode = static_cast<int32_t>(GameMode::Normal);
+    ASSERT_TRUE(ServiceLocator::Get<ISaveService>().SaveBattleSnapshot(snapshot));
+    Shoot("02_Home", 60, "home_resume_prompt.png");
+    BaseDialogView* prompt = TopDialog();
+    ASSERT_NE(prompt, nullptr);
+    prompt->CloseSelf();
+    auto* home = engine::FindObjectOfType<HomeScreen>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->btnSkills.Get(), nullptr);
+    home->btnSkills->Clicked.Raise();
+    ShootCurrent("02_Home", 70, "home_skills.png");
+    ASSERT_NE(TopDialog(), nullptr);
+    TopDialog()->CloseSelf();
+    ASSERT_NE(home->btnGift.Get(), nullptr);
+    home->btnGift->Clicked.Raise();
+    ShootCurrent("02_Home", 40, "home_gift_code.png");
 }
 
 // The battle's own effect requests as the driver answers them: a meteor warning, a summoning gate
@@ -149,14 +239,54 @@ TEST_F(ScreenScreenshotTest, ABattleUnderAMeteorWarningASummoningGateAndAFireRai
 }
 
 TEST_F(ScreenScreenshotTest, TheSummaryOfAWonBattle) {
-    AppBootstrap::EnsureBootstrapped();
-    for (int topic = 1; topic <= 15; ++topic) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(topic);
+    PastTheGuide();
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("07_Combat"));
     app->StepFrames(30, 1.0 / 60.0);
     GameEventBus::Publish(BattleEndedEvent{.LevelId = "h_1", .Mode = GameMode::Normal, .Victory = true,
                                            .MonstersKilled = 30, .TowersLost = 0, .WaveReached = 5, .OrbsFound = 1});
     ShootCurrent("07_Combat", 80, "combat_summary.png");  // the count-up and the pop-in have ended
 }
+
+TEST_F(ScreenScreenshotTest, TheSummaryOfALostBattle) {
+    PastTheGuide();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("07_Combat"));
+    app->StepFrames(30, 1.0 / 60.0);
+    GameEventBus::Publish(BattleEndedEvent{.LevelId = "h_1", .Mode = GameMode::Normal, .Victory = false,
+                                           .MonstersKilled = 12, .TowersLost = 2, .WaveReached = 3, .OrbsFound = 0});
+    ShootCurrent("07_Combat", 80, "combat_defeat.png");
+}
+
+// The same screens in windows of other shapes: a tall phone and a wide desktop window.
+struct WindowShape {
+    const char* name;
+    int width, height;
+};
+
+class ScreenShapeScreenshotTest : public ScreenScreenshotTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    ScreenShapeScreenshotTest() : ScreenScreenshotTest(GetParam().width, GetParam().height) {}
+    std::string File(const char* screen) const { return std::string(screen) + "_" + GetParam().name + ".png"; }
+};
+
+TEST_P(ScreenShapeScreenshotTest, EveryScreenFitsTheWindow) {
+    PastTheGuide();
+    auto& progress = ServiceLocator::Get<IProgressService>();
+    for (const char* id : {"h_1", "h_2", "h_3", "h_4"}) progress.Profile().MarkLevelCompleted(id, GameMode::Normal);
+    Shoot("01_ResourceLoader", 20, File("resource_loader"));
+    Shoot("02_Home", 40, File("home"));
+    Shoot("03_WorldMap", 40, File("world_map"));
+    Shoot("04_Challenges", 30, File("challenges"));
+    Shoot("05_Shop", 30, File("shop"));
+    Shoot("06_Options", 30, File("options"));
+    Shoot("07_Combat", 90, File("combat_hud"));
+    GameEventBus::Publish(BattleEndedEvent{.LevelId = "h_1", .Mode = GameMode::Normal, .Victory = true,
+                                           .MonstersKilled = 30, .TowersLost = 0, .WaveReached = 5, .OrbsFound = 1});
+    ShootCurrent("07_Combat", 80, File("combat_summary"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeScreenshotTest,
+                         ::testing::Values(WindowShape{"tall", 450, 800}, WindowShape{"wide", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gv

@@ -11,12 +11,19 @@
 #include "combat_view/EntityViewBase.h"
 #include "combat_view/HeroDureView.h"
 #include "combat_view/SpiritOverdriveBeams.h"
+#include "core/GameEventBus.h"
+#include "core/IHelpTriggerService.h"
+#include "core/IProgressService.h"
 #include "core/IScreenRouter.h"
 #include "data/BalanceConfigSO.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
 #include "input/MuzzleCalibration.h"
+#include "services/HelpManager.h"
 #include "ui/DialogPayloads.h"
+#include "vfx/CombatLightingManager.h"
 #include "vfx/GlintvaneStringVFX.h"
+#include "vfx/VfxMeshUtility.h"
 #include "vfx/MagicFieldParticleBar.h"
 #include "vfx/MotionInkTrailVFX.h"
 #include "vfx/NapalmVFX.h"
@@ -209,6 +216,48 @@ TEST_F(CombatMagicFieldVisualsTest, AFireOrIceChannelStreamsAlongItsAngleUntilIt
     Step(1);
 }
 
+// The whole road of a pull: dragging down from the sling channels the fire school's stream,
+// swinging the finger turns it, letting go ends it.
+TEST_F(CombatMagicFieldVisualsTest, PullingTheSlingDownStreamsFireThatTurnsWithTheFinger) {
+    CombatSceneController* driver = StartBattle();
+    CombatMagicFieldVisuals& field = driver->MagicField();
+    FillMana(driver);
+    const engine::Vec2 start(240.f, 130.f);
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, start);
+    Step(1);
+    engine::Input::InjectMouseMove(start + engine::Vec2(0.f, -30.f));
+    Step(1);
+    engine::Input::InjectMouseMove(start + engine::Vec2(0.f, -60.f));
+    Step(1);
+    ASSERT_TRUE(Spells(driver).IsChanneling()) << "the pull did not channel";
+    NapalmVFX* stream = field.ActiveStream();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->IsSpawning());
+    EXPECT_NEAR(field.LastChannelAngleDeg(), 90.f, 1e-3f);
+    EXPECT_NEAR(stream->EmitSpeed().x, 0.f, 1e-3f);
+    EXPECT_GT(stream->EmitSpeed().y, 0.f);
+    // The string stays at the channel's pocket, aimed along the channel.
+    EXPECT_TRUE(field.IsStringPulling());
+
+    // The finger swings to the left of the start: the stream leans right (the sling shoots away
+    // from the finger).
+    FillMana(driver);
+    engine::Input::InjectMouseMove(start + engine::Vec2(-40.f, -60.f));
+    Step(1);
+    EXPECT_EQ(field.ActiveStream(), stream);
+    EXPECT_LT(field.LastChannelAngleDeg(), 90.f);
+    EXPECT_GT(stream->EmitSpeed().x, 0.f);
+
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, start + engine::Vec2(-40.f, -60.f));
+    Step(1);
+    EXPECT_FALSE(Spells(driver).IsChanneling());
+    EXPECT_EQ(field.ActiveStream(), nullptr);
+    EXPECT_FALSE(stream->IsSpawning());
+    EXPECT_FALSE(field.IsStringPulling());
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
 TEST_F(CombatMagicFieldVisualsTest, ANewChannelEndsTheStreamStillRunningAndLeavesItsShotRecord) {
     MuzzleCalibration::DebugDraw = true;
     MuzzleCalibration::ClearDebugRecords();
@@ -382,6 +431,99 @@ TEST_F(CombatMagicFieldVisualsTest, ARestrictedSpellOpensTheOkDialogWithItsMessa
     engine::Destroy(driver->GetGameObject());
     Step(1);
     ServiceLocator::Unregister<IScreenRouter>();
+}
+
+// A channel that ends while the finger still holds the sling leaves the string pulled; once the
+// finger lets go the string springs back.
+TEST_F(CombatMagicFieldVisualsTest, AChannelEndingUnderTheFingerKeepsTheStringPulled) {
+    CombatSceneController* driver = StartBattle();
+    CombatMagicFieldVisuals& field = driver->MagicField();
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, true, {240.f, 60.f});
+    Step(1);
+    ASSERT_TRUE(driver->InputController()->IsDraggingSling());
+    ASSERT_TRUE(Channel(driver, MagicSchool::Fire, 90.f, 6.f));
+    Spells(driver).StopSpell2(driver->World());
+    EXPECT_FALSE(field.HasChannelOrigin());
+    EXPECT_TRUE(field.IsStringPulling());
+    engine::Input::InjectMouseButton(engine::MouseButton::Left, false, {240.f, 60.f});
+    Step(1);
+    EXPECT_FALSE(field.IsStringPulling());
+
+    // With no finger on the sling the channel's end lets the string go at once.
+    ASSERT_TRUE(Channel(driver, MagicSchool::Fire, 90.f, 6.f));
+    EXPECT_TRUE(field.IsStringPulling());
+    Spells(driver).StopSpell2(driver->World());
+    EXPECT_FALSE(field.IsStringPulling());
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
+// Touching an orb well warns a player who owns orbs (once the first guide cards are behind them),
+// never while the screen is paused, and either well does it.
+TEST_F(CombatMagicFieldVisualsTest, TouchingAnOrbWellWarnsAPlayerWhoOwnsOrbs) {
+    std::vector<int> topics;
+    auto handler = EventHandler<HelpTopicRequestedEvent>(this, EventHandler<HelpTopicRequestedEvent>::KeyOf(7),
+                                                         [&](const HelpTopicRequestedEvent& e) { topics.push_back(e.TopicId); });
+    GameEventBus::Subscribe(handler);
+    bool paused = false;
+    CombatSceneController* driver = StartBattle([&paused](CombatSceneController& d) {
+        d.isScreenPaused = [&paused] { return paused; };
+    });
+    auto& help = ServiceLocator::Get<IHelpTriggerService>();
+    for (int topic : {1, 2, 3}) help.MarkTopicShown(topic);
+    IProgressService& progress = ServiceLocator::Get<IProgressService>();
+    if (progress.Orbs() > 0) progress.AddOrbs(-progress.Orbs());
+    ASSERT_EQ(progress.Orbs(), 0);
+    MagicFieldInputController& input = *driver->InputController();
+    input.OnOrbCrucibleTouched.Raise(true);
+    EXPECT_TRUE(topics.empty()) << "no orbs, no warning";
+    progress.AddOrbs(2);
+    paused = true;
+    input.OnOrbCrucibleTouched.Raise(false);
+    EXPECT_TRUE(topics.empty()) << "paused";
+    paused = false;
+    input.OnOrbCrucibleTouched.Raise(false);
+    EXPECT_EQ(topics, std::vector<int>{HelpManager::OrbWarningTopicId});
+    GameEventBus::Unsubscribe(handler);
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
+// While a channel runs the pocket glows in the school's colour: a short light every tenth tick.
+TEST_F(CombatMagicFieldVisualsTest, AChannelLightsItsPocketEveryTenthTick) {
+    CombatSceneController* driver = StartBattle();
+    const CombatLightingManager& lighting = *driver->LightingManager();
+    auto pocketLights = [&] {
+        std::vector<const engine::Light2D*> found;
+        for (int i = 0; i < CombatLightingManager::MaxActivePointLights; ++i) {
+            const PointLightSlot& slot = lighting.Slot(i);
+            if (slot.InUse && !slot.IsAnchor && std::fabs(slot.BaseIntensity - 1.15f) < 1e-4f &&
+                std::fabs(slot.Duration - 0.2f) < 1e-4f)
+                found.push_back(slot.Light.Get());
+        }
+        return found;
+    };
+    ASSERT_TRUE(Channel(driver, MagicSchool::Death, 90.f, 6.f));
+    const int64_t start = driver->World()->SimulationTick;
+    auto stepToTick = [&](int64_t ticks) {
+        while (driver->World()->SimulationTick - start < ticks) {
+            FillMana(driver);
+            Step(1);
+        }
+    };
+    stepToTick(9);
+    EXPECT_TRUE(pocketLights().empty());
+    stepToTick(10);
+    const std::vector<const engine::Light2D*> lights = pocketLights();
+    ASSERT_EQ(lights.size(), 1u);
+    const engine::Vec3 at = lights[0]->GetTransform()->Position();
+    const engine::Vec2 pocket = driver->MagicField().PocketOrRest();
+    EXPECT_NEAR(at.x, pocket.x, 1e-3f);
+    EXPECT_NEAR(at.y, pocket.y, 1e-3f);
+    EXPECT_EQ(lights[0]->color, VfxMeshUtility::GetMagicSchoolColor(3, 1.f));
+    EXPECT_FLOAT_EQ(lights[0]->pointLightOuterRadius, 130.f);
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
 }
 
 TEST_F(CombatMagicFieldVisualsTest, EveryBattleMakesTheFieldVisualsAndTheyFollowTheSling) {

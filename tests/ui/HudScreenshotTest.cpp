@@ -1,11 +1,13 @@
 // Draws the skills dialog (a school and the talents tab) and the battle HUD with running
 // cooldowns on SDL's offscreen driver, with the game's own catalogs and art, and writes the
-// frames as PNGs under the build folder (hud_shots/) for a look.
+// frames as PNGs under the build folder (hud_shots/) for a look; the skills card's labels
+// must fit their boxes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "UiTestSupport.h"
+#include "../support/UiLayoutChecks.h"
 #include "core/IProgressService.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/platform/Resources.h"
@@ -97,10 +99,12 @@ TEST_F(HudScreenshotTest, SkillsDialogOnAFireSpellAndOnTheTalents) {
     ASSERT_FALSE(view->SpawnedSpellButtons().empty());
     view->SpawnedSpellButtons()[2]->Clicked.Raise();  // the first fire ultimate
     Shoot("skills_fire.png", 70);
+    for (const std::string& fault : test::LabelsThatDoNotFit(*view->GetGameObject())) ADD_FAILURE() << "fire: " << fault;
     view->tabOther->Clicked.Raise();
     ASSERT_FALSE(view->SpawnedSpellButtons().empty());
     view->SpawnedSpellButtons()[1]->Clicked.Raise();
     Shoot("skills_talents.png", 40);
+    for (const std::string& fault : test::LabelsThatDoNotFit(*view->GetGameObject())) ADD_FAILURE() << "talents: " << fault;
 }
 
 TEST_F(HudScreenshotTest, BattleHudWithCooldownsWaveBannerAndMedallions) {

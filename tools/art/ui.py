@@ -343,7 +343,9 @@ def logo(s, accent=ICE):
 
 
 def banner(s, victory):
-    """The end-of-battle header: a gold ribbon with a star and laurels, or a torn red one with a broken blade."""
+    """The end-of-battle header: a gold ribbon with a star and laurels, or a torn red one with a broken blade.
+    The title is written across the ribbon's middle (x 55..145), so the emblem sits on its top edge
+    as a crest and the laurels keep to the ends."""
     col = "#e0a83e" if victory else "#9a2a2a"
     col2 = shade(col, -0.45)
     s.path("M4 28 L44 28 L44 66 L4 66 L18 47 Z M196 28 L156 28 L156 66 L196 66 L182 47 Z", col2, OUTLINE, 2.2)
@@ -352,14 +354,14 @@ def banner(s, victory):
     s.path("M30 56 Q100 68 170 56", "none", GOLD if victory else "#c87a5a", 2, op=0.8)
     if victory:
         for sg in (-1, 1):
-            leaves = " ".join(ellipse_d(100 + sg * (28 + 11 * k), 40 - 3 * k + (k * k) * 0.4, 7, 3.5) for k in range(5))
+            leaves = " ".join(ellipse_d(100 + sg * (54 + 9 * k), 42 - 3 * k + (k * k) * 0.4, 6.5, 3.2) for k in range(4))
             s.path(leaves, s.lin([(0, "#9ae06a"), (1, "#3a8a2a")]), OUTLINE, 1.2)
-        s.circle(100, 38, 22, s.rad([(0, "#ffffff", 0.8), (1, GOLD, 0)]))
-        s.poly(star_pts(100, 39, 19, 7.5, 5), s.lin([(0, "#ffffff"), (1, GOLD)]), OUTLINE, 2.2)
+        s.circle(100, 14, 15, s.rad([(0, "#ffffff", 0.8), (1, GOLD, 0)]))
+        s.poly(star_pts(100, 15, 13, 5.2, 5), s.lin([(0, "#ffffff"), (1, GOLD)]), OUTLINE, 2)
     else:
-        s.path("M72 48 L96 26 M104 34 L128 14", "none", OUTLINE, 8)
-        s.path("M72 48 L96 26 M104 34 L128 14", "none", s.lin([(0, "#ffffff"), (1, "#8a94a4")]), 4.5)
-        s.rect(64, 46, 14, 6, gold(s), rx=2, stroke=OUTLINE, sw=1.4, t="rotate(-42 71 49)")
+        s.path("M84 24 L97 12 M103 15 L116 4", "none", OUTLINE, 6)
+        s.path("M84 24 L97 12 M103 15 L116 4", "none", s.lin([(0, "#ffffff"), (1, "#8a94a4")]), 3.4)
+        s.rect(79, 23, 9, 4, gold(s), rx=1.5, stroke=OUTLINE, sw=1.2, t="rotate(-42 83.5 25)")
         s.path("M50 60 l6 10 l6 -8 l6 10 M132 60 l6 10 l6 -8 l6 10", "none", col2, 3)
 
 

@@ -18,6 +18,8 @@ LOCALES = ["en", "ru", "de", "fr", "it", "zh"]
 
 # Pictures of the help pages; the orb warning keeps its own. The rune pages picture the circle,
 # the chevron and the infinity sign, the runes the skills dialog and the battle HUD show.
+# Every picture is a whole scene on its own rounded panel, so none is laid on the gesture
+# backdrop: the backdrop's frame showed half hidden under the scene's panel.
 HELP_IMAGES = {1: "help_sling", 2: "help_towers", 3: "help_mana", 4: "help_second_spell", 5: "help_schools",
                6: "help_rune_1", 7: "help_rune_2", 8: "help_rune_3", 9: "help_world_map", 10: "help_portals",
                11: "help_all_lands", 12: "help_rune_mana", 13: "help_liches", 14: "help_skills"}
@@ -35,7 +37,7 @@ def main():
         table[f"s_help{tid}_title"] = title
         table[f"s_help{tid}_desc"] = desc
         topics.append({"id": tid, "topicKey": f"s_help{tid}_title", "descKey": f"s_help{tid}_desc",
-                       "imgName": HELP_IMAGES[tid], "imgSizeMultiplier": 1.0, "useBg": tid not in (9, 11)})
+                       "imgName": HELP_IMAGES[tid], "imgSizeMultiplier": 1.0, "useBg": False})
     table["s_help_orbs_warning"], table["s_help15_desc"] = ORB_WARNING
     topics.append({"id": 15, "topicKey": "s_help_orbs_warning", "descKey": "s_help15_desc", "imgName": "orb_bg",
                    "imgSizeMultiplier": 1.5, "useBg": False})

@@ -99,9 +99,8 @@ UI = {
     "max_level": ("This spell is at its highest level.", "Заклинание уже на высшем уровне.",
                   "Dieser Zauber hat seine höchste Stufe erreicht.", "Ce sort est à son niveau maximal.",
                   "Questo incantesimo è al livello massimo.", "该法术已达最高等级。"),
-    "req_lvl": ("Your hero level is too low for this upgrade.", "Уровень героя слишком мал для улучшения.",
-                "Deine Heldenstufe ist zu niedrig dafür.", "Le niveau de votre héros est trop bas.",
-                "Il livello dell'eroe è troppo basso.", "英雄等级不足，无法升级。"),
+    # The skills card's row label beside the hero level the next upgrade needs (red while it is not reached).
+    "req_lvl": ("Hero level", "Уровень героя", "Heldenstufe", "Niveau du héros", "Livello eroe", "英雄等级"),
     "not_enough_orbs": ("Not enough orbs.", "Недостаточно сфер.", "Nicht genug Kugeln.", "Pas assez d'orbes.",
                         "Sfere insufficienti.", "魔珠不足。"),
     "like_on_fb": ("Join the Glintvane community to unlock this talent.",

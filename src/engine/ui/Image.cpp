@@ -49,7 +49,9 @@ void Image::Populate(const UiDrawContext& ctx) {
     const Rect r = rt->rect();
     if (r.width == 0.f || r.height == 0.f) return;
     if (!sprite) {
-        PopulateSimple(ctx, r);
+        // A plain colour still fills only its share: a bar without art must not show full.
+        if (type == Type::Filled) PopulateFilled(ctx, r);
+        else PopulateSimple(ctx, r);
         return;
     }
     switch (type) {
@@ -147,9 +149,9 @@ void Image::PopulateTiled(const UiDrawContext& ctx, Rect r) const {
 void Image::PopulateFilled(const UiDrawContext& ctx, Rect r) const {
     const float amount = std::clamp(fillAmount, 0.f, 1.f);
     if (amount <= 0.f) return;
-    const Rect uv = sprite->UVRect();
+    const Rect uv = sprite ? sprite->UVRect() : Rect{0.f, 0.f, 1.f, 1.f};
     const Affine2D m = GetTransform()->LocalToWorld();
-    const DrawState st = StateFor(ctx, sprite->texture().get());
+    const DrawState st = StateFor(ctx, sprite ? sprite->texture().get() : nullptr);
     const Color c = DrawColor(ctx);
     if (fillMethod == FillMethod::Horizontal) {
         Rect part = r, partUv = uv;

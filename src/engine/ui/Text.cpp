@@ -62,7 +62,8 @@ int Text::BestFitSize(float scale, Rect box) {
         o.maxWidth = wrap ? w : 0.f;
         o.wrap = wrap;
         const TextLayout l = LayoutText(text, StyleAt(size, scale), o);
-        return l.width <= w + 0.5f && l.height <= h + 0.5f;
+        // The width slack is the one wrapping and the ellipsis allow, so a fitted size is never cut.
+        return l.width <= w + 0.01f && l.height <= h + 0.5f;
     };
     if (!fits(lo)) return lo;
     while (lo < hi) {  // largest size that fits

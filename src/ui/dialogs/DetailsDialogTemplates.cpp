@@ -52,9 +52,14 @@ void DialogTemplates::BuildLocationDetails(engine::GameObject& root) {
 
     engine::RectTransform* plate = Plate(c, "ContractCard", 170.f, {396.f, 336.f}, Parchment);
     view->levelIconImage = Kit::AddImage(plate, "LevelIcon", {-150.f, -40.f}, {56.f, 56.f}, nullptr, Kit::TopCentre);
-    view->levelNameText = TopLabel(plate, "LevelName", 0.f, 18.f, {290.f, 40.f}, 27);
+    view->levelNameText = TopLabel(plate, "LevelName", 0.f, 18.f, {270.f, 40.f}, 27);  // clear of the seal
     view->levelNameText->bold = true;
     view->levelNameText->outlineWidth = 0;
+    // One line above the divider: a long name shrinks rather than wrapping onto it.
+    view->levelNameText->wrap = false;
+    view->levelNameText->resizeTextForBestFit = true;
+    view->levelNameText->resizeTextMinSize = 16;
+    view->levelNameText->resizeTextMaxSize = 27;
     view->dividerTopImage = Kit::AddDivider(plate, "DividerTop", {0.f, -66.f}, 340.f, Kit::TopCentre);
     const float rowTops[] = {80.f, 114.f, 148.f};
     engine::Ref<engine::Text>* labels[] = {&view->wavesText, &view->complexityText, &view->rewardText};
@@ -99,6 +104,10 @@ void DialogTemplates::BuildChallengeDetails(engine::GameObject& root) {
     view->challengeTitleText = TopLabel(plate, "Title", 0.f, 108.f, {360.f, 38.f}, 27);
     view->challengeTitleText->bold = true;
     view->challengeTitleText->outlineWidth = 0;
+    view->challengeTitleText->wrap = false;
+    view->challengeTitleText->resizeTextForBestFit = true;
+    view->challengeTitleText->resizeTextMinSize = 16;
+    view->challengeTitleText->resizeTextMaxSize = 27;
     view->headerDividerImage = Kit::AddDivider(plate, "HeaderDivider", {0.f, -150.f}, 320.f, Kit::TopCentre);
     view->yourScoreText = TopLabel(plate, "YourScore", 0.f, 158.f, {340.f, 30.f}, 21);
     view->yourScoreText->outlineWidth = 0;

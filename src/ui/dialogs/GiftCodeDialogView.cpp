@@ -294,6 +294,14 @@ void GiftCodeDialogView::TryBindController() {
 
 void GiftCodeDialogView::UnbindController() {
     if (_controller == nullptr) return;
+    // At shutdown the boot object (and the controller with it) may be destroyed before this
+    // dialog; it unregisters the controller first, so a controller no longer registered is gone.
+    if (ServiceLocator::TryGet<IVelkorSdkRedeemController>() != _controller) {
+        _controller = nullptr;
+        _controllerToken = 0;
+        _notifiedOpened = false;
+        return;
+    }
     _controller->OnUiStateChanged().Unsubscribe(_controllerToken);
     if (_notifiedOpened) {
         try {

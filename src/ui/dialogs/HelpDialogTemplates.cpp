@@ -113,10 +113,9 @@ void DialogTemplates::BuildHelpTopicRow(engine::GameObject& root) {
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 14;
     title->resizeTextMaxSize = 21;
-    TmvButton* read = Kit::AddButton(row, "BtnRead", {-70.f, 0.f}, {116.f, 46.f}, Kit::ButtonLook::Secondary,
-                                     {1.f, 0.5f});
-    auto normal = UiVisualGuard::TryResolveSprite(registry, {"btn_help_read"});
-    if (normal) read->SetSprites(normal, UiVisualGuard::TryResolveSprite(registry, {"btn_help_read_clicked"}));
+    // A plain button: the round book badge stretched to a pill squashes it, and the label
+    // spilled over its rim.
+    Kit::AddButton(row, "BtnRead", {-70.f, 0.f}, {116.f, 46.f}, Kit::ButtonLook::Secondary, {1.f, 0.5f});
 }
 
 void DialogTemplates::BuildSkills(engine::GameObject& root) {

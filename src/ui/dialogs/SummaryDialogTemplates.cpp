@@ -22,10 +22,15 @@ void DialogTemplates::BuildSummary(engine::GameObject& root) {
     engine::RectTransform* c = shell.content;
 
     view->headerBannerImage = Kit::AddImage(c, "HeaderBanner", {0.f, -66.f}, {330.f, 132.f}, nullptr, Kit::TopCentre);
-    view->headerTitleText = Kit::AddLabel(c, "HeaderTitle", {0.f, -90.f}, {220.f, 40.f}, 30, engine::TextAnchor::MiddleCenter,
+    // The title sits across the ribbon's middle, between the laurels and under the crest.
+    view->headerTitleText = Kit::AddLabel(c, "HeaderTitle", {0.f, -68.f}, {150.f, 40.f}, 30, engine::TextAnchor::MiddleCenter,
                                           Kit::TopCentre);
     view->headerTitleText->bold = true;
     view->headerTitleText->outlineWidth = 2;
+    view->headerTitleText->wrap = false;
+    view->headerTitleText->resizeTextForBestFit = true;
+    view->headerTitleText->resizeTextMinSize = 16;
+    view->headerTitleText->resizeTextMaxSize = 30;
     view->summaryLabelText = Kit::AddLabel(c, "SummaryLabel", {0.f, -152.f}, {360.f, 30.f}, 22,
                                            engine::TextAnchor::MiddleCenter, Kit::TopCentre);
     view->dividerTopImage = Kit::AddDivider(c, "DividerTop", {0.f, -172.f}, 360.f, Kit::TopCentre);
@@ -52,7 +57,8 @@ void DialogTemplates::BuildSummary(engine::GameObject& root) {
         }
         engine::RectTransform* row = Kit::Place(c, std::string(spec.name) + "Row", {0.f, y}, {360.f, 34.f}, Kit::TopCentre);
         if (spec.icon != nullptr) *spec.icon = Kit::AddImage(row, "Icon", {0.f, 0.f}, {34.f, 34.f}, nullptr, Left, Left);
-        *spec.label = Kit::AddLabel(row, "Label", {spec.icon ? 42.f : 0.f, 0.f}, {230.f, 32.f}, 21,
+        // Every label starts after the icon column, so the rows without an icon line up with the rest.
+        *spec.label = Kit::AddLabel(row, "Label", {42.f, 0.f}, {230.f, 32.f}, 21,
                                     engine::TextAnchor::MiddleLeft, Left, Left);
         *spec.value = Kit::AddLabel(row, "Value", {0.f, 0.f}, {110.f, 32.f}, 24, engine::TextAnchor::MiddleRight, Right, Right);
         (*spec.value)->bold = true;

@@ -132,6 +132,26 @@ TEST_F(LayoutWidgetTest, LabelOverflowModesAtTheBox) {
     }
 }
 
+// A best-fit label with an ellipsis: the size chosen must be one the ellipsis leaves whole.
+// Box widths a fraction of a pixel under the text's width once made the fit accept a size
+// the ellipsis then cut three letters from.
+TEST_F(LayoutWidgetTest, BestFitSizeIsNeverCutByTheEllipsis) {
+    if (!Font::Default()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Canvas* canvas = PixelCanvas(400, 400);
+    RectTransform* box = Box(canvas->rectTransform(), 0, 0, 150, 24);
+    Text* label = box->GetGameObject()->AddComponent<Text>();
+    label->text = "Archmage Subzero 45";
+    label->wrap = false;
+    label->overflow = TextOverflow::Ellipsis;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 8;
+    label->resizeTextMaxSize = 16;
+    for (float width = 90.f; width <= 170.f; width += 0.125f) {
+        box->SetSizeDelta({width, 24.f});
+        EXPECT_FALSE(label->CurrentLayout().truncated) << "box " << width << " size " << label->EffectiveFontSize();
+    }
+}
+
 TEST_F(LayoutWidgetTest, LabelPreferredSizeWrapsAtAWidthAndCountsMargins) {
     if (!Font::Default()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     Canvas* canvas = PixelCanvas(400, 400);

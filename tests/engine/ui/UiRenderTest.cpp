@@ -135,6 +135,21 @@ TEST_F(UiRenderTest, HorizontalFillAndPreserveAspect) {
     EXPECT_RGB_NEAR(At(32, 24), 0, 255, 0);
 }
 
+// A plain-colour bar (no sprite) fills only its share: at 0 nothing, at 0.25 a quarter.
+TEST_F(UiRenderTest, HorizontalFillWithoutASpriteFillsOnlyItsShare) {
+    RectTransform* bar = Box(canvas->rectTransform(), 0, 0, 64, 10);
+    Image* img = Solid(bar, Color(0, 0, 1));
+    img->type = Image::Type::Filled;
+    for (float amount : {0.f, 0.25f, 1.f}) {
+        img->SetFillAmount(amount);
+        Clear(0, 0, 0, 1);
+        Draw();
+        EXPECT_EQ(At(4, 5).b > 128, amount > 0.f) << amount;
+        EXPECT_EQ(At(24, 5).b > 128, amount > 0.5f) << amount;
+        EXPECT_EQ(At(60, 5).b > 128, amount > 0.5f) << amount;
+    }
+}
+
 TEST_F(UiRenderTest, MaskClipsChildrenAndGroupAlphaFades) {
     RectTransform* mask = Box(canvas->rectTransform(), 16, 16, 32, 32);
     mask->GetGameObject()->AddComponent<RectMask2D>();

@@ -1,6 +1,7 @@
 // Draws each dialog offscreen over a dimmed picture of the world map and saves it as
 // dialog_shots/<dialog>_<language>.png beside the test binary (the build tree).
-// Every label must show resolved text: none may show a localisation key.
+// Every label must show resolved text (none may show a localisation key) that fits its box,
+// and no two of the dialog's buttons may overlap.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <cctype>
 
 #include "DialogTestSupport.h"
+#include "../../support/UiLayoutChecks.h"
 #include "core/IHelpTriggerService.h"
 #include "core/ILeaderboardService.h"
 #include "core/ILocalizationService.h"
@@ -20,6 +22,7 @@
 #include "services/LocalizationDatabaseSO.h"
 #include "ui/DialogPayloads.h"
 #include "ui/UiVisualGuard.h"
+#include "ui/widgets/TmvButton.h"
 
 namespace gv {
 namespace {
@@ -98,6 +101,12 @@ protected:
         ASSERT_FALSE(open.empty());
         Frame(90);  // fades, pop-ins and count-ups settle
         for (const std::string& raw : RawKeys(open.back())) ADD_FAILURE() << "raw key shown: " << raw;
+        for (const std::string& fault : test::LabelsThatDoNotFit(*open.back()->GetGameObject()))
+            ADD_FAILURE() << code << ": " << fault;
+        std::vector<test::NamedRect> buttons;
+        for (TmvButton* button : open.back()->GetGameObject()->GetComponentsInChildren<TmvButton>(false))
+            buttons.push_back({button->GetGameObject()->Name(), test::VisibleWorldRect(*button->GetGameObject())});
+        for (const std::string& fault : test::OverlappingPairs(buttons)) ADD_FAILURE() << code << ": " << fault;
         renderer->RenderFrame();
         engine::RenderTarget::BindDefault();
         const auto pixels = engine::ReadFramebufferPixels(0, 0, kWidth, kHeight);

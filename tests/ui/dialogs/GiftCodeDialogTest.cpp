@@ -192,6 +192,21 @@ TEST_F(GiftCodeDialogTest, WithoutAControllerThePanelStaysEnabled) {
     EXPECT_EQ(GiftCodeDialogView::CurrentInstance(), nullptr);
 }
 
+// Quitting with the dialog open: the boot object unregisters and destroys the controller
+// before the scene's dialog goes; the dialog must not reach the dead controller then.
+TEST_F(GiftCodeDialogTest, AControllerGoneFirstIsNotTouchedWhenTheDialogCloses) {
+    auto early = std::make_unique<FakeRedeemController>();
+    ServiceLocator::Register<IVelkorSdkRedeemController>(early.get());
+    GiftCodeDialogView* view = OpenDialog();
+    ASSERT_EQ(view->BoundController(), early.get());
+    ServiceLocator::Unregister<IVelkorSdkRedeemController>();
+    early.reset();  // with AddressSanitizer, any use below is reported
+    engine::Destroy(view->GetGameObject());
+    Frame();
+    EXPECT_EQ(GiftCodeDialogView::CurrentInstance(), nullptr);
+    EXPECT_EQ(controller.closed, 0);
+}
+
 TEST_F(GiftCodeDialogTest, MissingTemplateOpensNothing) {
     engine::Templates::ResetForTests();
     EXPECT_EQ(GiftCodeDialogView::Open(stack->GetGameObject()), nullptr);

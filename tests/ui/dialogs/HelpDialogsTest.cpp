@@ -162,6 +162,9 @@ protected:
 };
 
 TEST_F(HelpDialogsTest, ATopicShowsItsTextsPortraitAndPreviewAndIsMarkedOnceOpen) {
+    // The game's pictures are whole scenes shown plain; a topic may still ask for the backdrop.
+    for (HelpTopicEntry& topic : ServiceLocator::Get<HelpTopicDatabaseSO>().topics)
+        if (topic.id == 2) topic.useBg = true;
     ASSERT_FALSE(Help().HasShownTopic(2));
     HelpTopicDialogView* card = OpenTopic(2);
     ASSERT_NE(card, nullptr);
@@ -283,7 +286,7 @@ TEST_F(HelpDialogsTest, TheOrbWarningFallsBackToTheOrbPictureAtOneAndAHalfTimesI
     EXPECT_FALSE(card->gestureBackdropImage->GetGameObject()->ActiveSelf());
     // Without any picture at all the preview block goes away.
     for (HelpTopicEntry& topic : db->topics)
-        if (topic.id == 4) topic.imgName = "no_such_picture";
+        if (topic.id == 4) topic.imgName = "no_such_picture", topic.useBg = true;
     card = OpenTopic(4);
     EXPECT_TRUE(card->HasPreview());  // on the backdrop the block keeps its place
     for (HelpTopicEntry& topic : db->topics)

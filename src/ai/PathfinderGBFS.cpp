@@ -56,9 +56,9 @@ NavPath PathfinderGBFS::FindPath(float startXNorm, float startYNorm, float targe
     if (!targetHolder) targetHolder = target->HolderObject.get();
     bool holderMattered = false;
     NavPath path = RunGbfs(start, target, direct, canDestroy, targetHolder, holderMattered);
-    // Cached first, whatever the holder: a later query of the key gets this path. Only a
-    // path that no holder could have changed may leave the cache, since searching it
-    // again (with whatever holder that query brings) gives the same cells.
+    // The key does not name the holder: whoever asks for it next gets this path. So only a
+    // path that no holder could have changed may be dropped again, as searching it anew,
+    // with whatever holder that query brings, gives the same cells.
     _pathCache.Insert(key, path, !holderMattered, [this](NavPath p) { _pathArrays.GiveBack(std::move(p)); });
     return path;
 }

@@ -7,7 +7,7 @@
 
 namespace gv {
 
-BaseModel::BaseModel() = default;
+BaseModel::BaseModel() { Components.reserve(ComponentSlots::Count); }
 
 void BaseModel::SetResourceKey(const std::string& key) {
     _resourceKey = key;
@@ -21,9 +21,6 @@ float BaseModel::PixelY() const { return Y * GameConfig::ViewHeight(); }
 
 void BaseModel::AddComponent(std::shared_ptr<ModelComponent> component) {
     if (!component) return;
-    // Room for four from the first one on; an entity without components (a wall, a
-    // marker) holds no list storage at all.
-    if (Components.capacity() == 0) Components.reserve(4);
     Components.push_back(component);
     component->OnAttach(this);
 }

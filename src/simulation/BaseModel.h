@@ -13,7 +13,7 @@
 #include "core/Enums.h"
 #include "core/RealSize.h"
 #include "simulation/ModelComponent.h"
-#include "simulation/RecycledBlocks.h"
+#include "simulation/ComponentSlots.h"
 
 namespace gv {
 
@@ -22,10 +22,14 @@ class WorldModel;
 // What an entity is, for the hot paths that would otherwise ask the type system every tick.
 enum class ModelKind : uint8_t { Other, Creep, Obstacle };
 
-// An entity's components; the list's storage is recycled, as entities come and go all battle long.
-using ComponentList = std::vector<std::shared_ptr<ModelComponent>, RecyclingAllocator<std::shared_ptr<ModelComponent>>>;
+// An entity's components, stored in the entity while they fit (see ComponentSlots).
+using ComponentList =
+    std::vector<std::shared_ptr<ModelComponent>, ComponentSlotAllocator<std::shared_ptr<ModelComponent>>>;
 
 class BaseModel : public std::enable_shared_from_this<BaseModel> {
+    // Ahead of the component list that draws on it: built before it, destroyed after it.
+    ComponentSlots _componentSlots;
+
 public:
     BaseModel();
     virtual ~BaseModel() = default;
@@ -68,7 +72,7 @@ public:
     float MaxHp = 0.f;
     float ShieldHp = 0.f;
     float MaxShieldHp = 0.f;
-    ComponentList Components;
+    ComponentList Components{ComponentSlotAllocator<std::shared_ptr<ModelComponent>>(&_componentSlots)};
 
     // Setting the art key also picks its hit-box entry.
     const std::string& ResourceKey() const { return _resourceKey; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "../support/BattleTestSupport.h"
 #include "simulation/BaseModel.h"
 
@@ -119,6 +122,40 @@ TEST_F(BaseModelTest, ComponentsStepWhenEnabledAndDetachOnClear) {
     EXPECT_EQ(d1, 1);
     EXPECT_EQ(d2, 1);
     EXPECT_TRUE(m.Components.empty());
+}
+
+// The first four components are kept inside the entity; a fifth moves the list out, and
+// the list keeps its order and its behaviour either way.
+TEST_F(BaseModelTest, AListOfMoreComponentsThanFitInTheEntityKeepsItsOrder) {
+    auto inEntity = [](const BaseModel& m) {
+        const auto* data = reinterpret_cast<const unsigned char*>(m.Components.data());
+        const auto* self = reinterpret_cast<const unsigned char*>(&m);
+        return data >= self && data < self + sizeof(BaseModel);
+    };
+    BaseModel m;
+    int updates[6] = {}, detaches[6] = {};
+    std::vector<std::shared_ptr<CountingComponent>> added;
+    for (int i = 0; i < 6; ++i) {
+        added.push_back(std::make_shared<CountingComponent>(&updates[i], &detaches[i]));
+        m.AddComponent(added.back());
+        EXPECT_EQ(inEntity(m), i < 4) << i;
+    }
+    ASSERT_EQ(m.Components.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(m.Components[static_cast<size_t>(i)], added[static_cast<size_t>(i)]);
+    m.UpdatePhysics(nullptr);
+    for (int u : updates) EXPECT_EQ(u, 1);
+    EXPECT_TRUE(m.RemoveComponent<CountingComponent>());
+    EXPECT_EQ(m.Components.front(), added[1]);
+    EXPECT_EQ(detaches[0], 1);
+
+    // A clone starts with its own room and copies every component in order.
+    const auto clone = m.DeepClone();
+    ASSERT_EQ(clone->Components.size(), 5u);
+    EXPECT_NE(clone->Components[0], m.Components[0]);
+    m.ClearComponents();
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(detaches[i], 1) << i;
+    m.AddComponent(added[0]);
+    EXPECT_EQ(m.Components.size(), 1u);
 }
 
 TEST_F(BaseModelTest, ProjectionFollowsPositionUnlessCustom) {

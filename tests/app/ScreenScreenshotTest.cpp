@@ -11,6 +11,7 @@
 
 #include "OffscreenGameFixture.h"
 #include "OptionsBareScene.h"
+#include "../support/ButtonLabelRoom.h"
 #include "../support/UiLayoutChecks.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -88,14 +89,6 @@ std::vector<std::string> OverlappingButtons() {
     return faults;
 }
 
-// A button's label may spread over the button's art, short of its rounded ends.
-float ButtonRoom(engine::Text& label) {
-    const engine::GameObject* parent = label.GetGameObject()->Parent();
-    const TmvButton* button = parent != nullptr ? parent->GetComponent<TmvButton>() : nullptr;
-    if (button == nullptr || button->Label() != &label) return 0.f;
-    return engine::RectTransform::Of(parent)->rect().width - 8.f;
-}
-
 class ScreenScreenshotTest : public OffscreenGameFixture {
 protected:
     ScreenScreenshotTest() : OffscreenGameFixture("glv_shots_") {}
@@ -126,7 +119,7 @@ protected:
             EXPECT_FALSE(LooksLikeRawKey(label->text, localization))
                     << scene << ": " << label->GetGameObject()->Name() << " shows '" << label->text << "'";
             std::string why;
-            if (label->IsActiveAndEnabled() && label->color.a > 0.f && !test::TextFitsItsBox(*label, why, ButtonRoom(*label)))
+            if (label->IsActiveAndEnabled() && label->color.a > 0.f && !test::TextFitsItsBox(*label, why, test::ButtonLabelRoom(*label)))
                 ADD_FAILURE() << file << ": " << label->GetGameObject()->Name() << " '" << label->text << "' " << why;
         }
         for (const std::string& fault : OverlappingButtons()) ADD_FAILURE() << file << ": " << fault;
@@ -165,6 +158,19 @@ TEST_F(ScreenScreenshotTest, HomeInChinese) {
     AppBootstrap::EnsureBootstrapped();
     ServiceLocator::Get<ILocalizationService>().SetLanguage(LanguageType::Chinese);
     Shoot("02_Home", 40, "home_zh.png");
+}
+
+// The screens with the most words, in the languages whose words run longest.
+TEST_F(ScreenScreenshotTest, WordyScreensInOtherLanguages) {
+    AppBootstrap::EnsureBootstrapped();
+    for (const auto& [language, code] : {std::pair{LanguageType::German, "de"}, std::pair{LanguageType::Russian, "ru"},
+                                         std::pair{LanguageType::French, "fr"}, std::pair{LanguageType::Italian, "it"}}) {
+        ServiceLocator::Get<ILocalizationService>().SetLanguage(language);
+        Shoot("02_Home", 40, std::string("home_") + code + ".png");
+        Shoot("04_Challenges", 30, std::string("challenges_") + code + ".png");
+        Shoot("05_Shop", 30, std::string("shop_") + code + ".png");
+        Shoot("06_Options", 30, std::string("options_") + code + ".png");
+    }
 }
 
 TEST_F(ScreenScreenshotTest, WorldMapInBothModesAndTheChallenges) {

@@ -47,8 +47,8 @@ UI = {
     "sfx_volume": ("Sound volume", "Громкость звуков", "Effektlautstärke", "Volume des sons", "Volume suoni",
                    "音效音量"),
     "vibration": ("Vibration", "Вибрация", "Vibration", "Vibration", "Vibrazione", "振动"),
-    "screen_shake": ("Screen shake", "Тряска экрана", "Bildschirmwackeln", "Tremblement de l'écran",
-                     "Scuotimento schermo", "屏幕震动"),
+    # Short: it shares a half-width switch with ": ON" / ": OFF".
+    "screen_shake": ("Screen shake", "Тряска экрана", "Bildschirmwackeln", "Secousses", "Scossa schermo", "屏幕震动"),
     "logout": ("Sign out", "Выйти из аккаунта", "Abmelden", "Se déconnecter", "Disconnetti", "退出登录"),
     "lang": ("Language", "Язык", "Sprache", "Langue", "Lingua", "语言"),
     "on": ("ON", "ВКЛ", "AN", "OUI", "SÌ", "开"),

@@ -37,6 +37,26 @@ void SetText(engine::Text* label, const std::string& text) {
     if (label != nullptr) label->text = text;
 }
 
+constexpr float TagPillMinWidth = 44.f;
+
+// A dock caption or tag stays on one line, shrinking a longer word rather than breaking it.
+void KeepOnOneLine(engine::Text* label, int minSize) {
+    if (label == nullptr) return;
+    label->wrap = false;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = minSize;
+    label->resizeTextMaxSize = std::max(minSize, label->fontSize);
+}
+
+// The free tag's pill grows with its word, so that a longer one keeps a readable size.
+void FitTagPill(engine::Text* tag) {
+    if (tag == nullptr) return;
+    engine::RectTransform* pill = engine::RectTransform::Of(tag->GetGameObject()->Parent());
+    if (pill == nullptr) return;
+    const float width = std::max(TagPillMinWidth, tag->PreferredSize().x + 10.f);
+    pill->SetSizeDelta({width, pill->sizeDelta().y});
+}
+
 void SetActive(engine::GameObject* go, bool active) {
     if (go != nullptr) go->SetActive(active);
 }
@@ -263,6 +283,10 @@ void HomeScreen::RefreshLabels() {
     SetText(shopLabelText.Get(), ScreenText::Resolve(_localization, "home_nav_shop", "Shop"));
     SetText(giftLabelText.Get(), ScreenText::Resolve(_localization, GiftLabelLocKey, "Gift", "礼包"));
     SetText(shopDailyBonusLabelText.Get(), ScreenText::Resolve(_localization, "home_shop_free_tag", "FREE"));
+    for (engine::Text* caption : {skillsLabelText.Get(), challengesLabelText.Get(), shopLabelText.Get(), giftLabelText.Get()})
+        KeepOnOneLine(caption, 10);
+    KeepOnOneLine(shopDailyBonusLabelText.Get(), 9);
+    FitTagPill(shopDailyBonusLabelText.Get());
     const bool zh = IsChineseActive();
     SetText(_fallbackTitle.Get(), zh ? "星翎" : "GLINTVANE");
     SetText(_fallbackSubtitle.Get(), zh ? "秘壁" : "WARDSPIRE");

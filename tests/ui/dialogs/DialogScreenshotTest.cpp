@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "DialogTestSupport.h"
+#include "../../support/ButtonLabelRoom.h"
 #include "../../support/UiLayoutChecks.h"
 #include "core/IHelpTriggerService.h"
 #include "core/ILeaderboardService.h"
@@ -101,7 +102,7 @@ protected:
         ASSERT_FALSE(open.empty());
         Frame(90);  // fades, pop-ins and count-ups settle
         for (const std::string& raw : RawKeys(open.back())) ADD_FAILURE() << "raw key shown: " << raw;
-        for (const std::string& fault : test::LabelsThatDoNotFit(*open.back()->GetGameObject()))
+        for (const std::string& fault : test::LabelsThatDoNotFit(*open.back()->GetGameObject(), test::ButtonLabelRoom))
             ADD_FAILURE() << code << ": " << fault;
         std::vector<test::NamedRect> buttons;
         for (TmvButton* button : open.back()->GetGameObject()->GetComponentsInChildren<TmvButton>(false))
@@ -180,6 +181,15 @@ protected:
 
 TEST_F(DialogScreenshotTest, EveryDialogInEnglish) {
     for (const Shot& shot : Shots()) Capture(shot, LanguageType::English, "en");
+}
+
+// The European languages run longest: every dialog in each of them.
+TEST_F(DialogScreenshotTest, EveryDialogInTheLongerLanguages) {
+    for (const Shot& shot : Shots()) {
+        Capture(shot, LanguageType::German, "de");
+        Capture(shot, LanguageType::French, "fr");
+        Capture(shot, LanguageType::Italian, "it");
+    }
 }
 
 TEST_F(DialogScreenshotTest, SomeDialogsInRussianAndChinese) {

@@ -12,6 +12,12 @@ target_compile_options(glv_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
   -ffp-contract=off -fno-fast-math)
 target_include_directories(glv_options INTERFACE "${CMAKE_SOURCE_DIR}/src")
+# GCC 12's optimiser reports a false overlap inside std::string's operator+ at -O2 and above
+# (its own bits/char_traits.h); the warning says nothing about this code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(glv_options INTERFACE -Wno-restrict)
+endif()
 if(GLV_SANITIZE)
   target_compile_options(glv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(glv_options INTERFACE -fsanitize=address,undefined)

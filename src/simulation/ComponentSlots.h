@@ -47,14 +47,19 @@ struct ComponentSlotAllocator {
     template <class U>
     ComponentSlotAllocator(const ComponentSlotAllocator<U>& other) noexcept : Slots(other.Slots) {}
 
+    // A copy of a list is a list of its own, on the heap: it may outlive the entity.
+    ComponentSlotAllocator select_on_container_copy_construction() const noexcept {
+        return ComponentSlotAllocator(nullptr);
+    }
+
     T* allocate(std::size_t n) {
         static_assert(alignof(T) <= alignof(ComponentSlots::Slot), "the slots are aligned for component pointers");
-        if (n <= ComponentSlots::Count * sizeof(ComponentSlots::Slot) / sizeof(T))
+        if (Slots && n <= ComponentSlots::Count * sizeof(ComponentSlots::Slot) / sizeof(T))
             if (void* p = Slots->TryTake(n * sizeof(T))) return static_cast<T*>(p);
         return std::allocator<T>{}.allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (Slots->Owns(p))
+        if (Slots && Slots->Owns(p))
             Slots->Give();
         else
             std::allocator<T>{}.deallocate(p, n);
@@ -64,7 +69,7 @@ struct ComponentSlotAllocator {
         return Slots == other.Slots;
     }
 
-    ComponentSlots* Slots;
+    ComponentSlots* Slots;  // null: the heap only
 };
 
 }  // namespace gv

@@ -156,6 +156,16 @@ TEST_F(BaseModelTest, AListOfMoreComponentsThanFitInTheEntityKeepsItsOrder) {
     for (int i = 1; i < 6; ++i) EXPECT_EQ(detaches[i], 1) << i;
     m.AddComponent(added[0]);
     EXPECT_EQ(m.Components.size(), 1u);
+
+    // A copy of an entity's list owns its storage and outlives the entity, also when the
+    // entity's own room stands free (its list moved out and shrank back to four).
+    auto owner = std::make_unique<BaseModel>();
+    for (int i = 0; i < 5; ++i) owner->AddComponent(added[static_cast<size_t>(i)]);
+    owner->RemoveComponent<CountingComponent>();
+    const ComponentList copy = owner->Components;
+    owner.reset();
+    ASSERT_EQ(copy.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(copy[i], added[i + 1]);
 }
 
 TEST_F(BaseModelTest, ProjectionFollowsPositionUnlessCustom) {

@@ -65,6 +65,7 @@ void BuildHomeScene(const engine::Scene&) {
         engine::Image* land = AddImage(Box(back, "CampLand", {0.5f, 0.5f}, {0.f, -40.f}, {880.f, 880.f}),
                                        {0.3f, 0.34f, 0.5f, 0.5f}, map);
         land->raycastTarget = false;
+        CoverParent(engine::RectTransform::Of(land->GetGameObject()), 1.1f);
     }
     engine::RectTransform* vignette = Stretched(back, "LowerShade");
     vignette->SetAnchors({0.f, 0.f}, {1.f, 0.4f});

@@ -62,6 +62,7 @@ void BuildOptionsScene(const engine::Scene&) {
         engine::Image* veil = AddImage(Box(root, "MapVeil", {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 880.f}),
                                        {0.3f, 0.34f, 0.5f, 0.28f}, map);
         veil->raycastTarget = false;
+        CoverParent(engine::RectTransform::Of(veil->GetGameObject()), 1.1f);
     }
     engine::RectTransform* panel = Box(root, "SettingsCodex", {0.5f, 0.52f}, {0.f, 0.f}, {436.f, 592.f});
     AddImage(panel, UiVisualGuard::PaletteSlateBg, UiVisualGuard::GetOrCreateRoundedPlaqueSprite());

@@ -31,6 +31,7 @@ void BuildResourceLoaderScene(const engine::Scene&) {
         engine::RectTransform* mapRect = Box(root, "MapVeil", {0.5f, 0.5f}, {0.f, 0.f}, {800.f, 800.f});
         engine::Image* veil = AddImage(mapRect, {0.5f, 0.55f, 0.8f, 0.16f}, map);
         veil->raycastTarget = false;
+        scenekit::CoverParent(mapRect, 1.05f);  // past the map art's own dark rim
     }
     engine::RectTransform* scrim = engine::CreateUiObject("LowerScrim", root);
     AddImage(scrim)->raycastTarget = false;

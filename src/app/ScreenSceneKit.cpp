@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "services/AppBootstrap.h"
 #include "ui/ModalStackManager.h"
+#include "ui/BgFullBleedFitter.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/widgets/TmvButton.h"
 #include "ui/widgets/ToastBannerView.h"
@@ -93,6 +94,12 @@ TmvButton* AddButton(engine::RectTransform* rt, const std::string& text, int fon
 
 std::shared_ptr<engine::Sprite> Sprite(const char* key) {
     return UiVisualGuard::TryResolveSprite(ServiceLocator::TryGet<SpriteRegistrySO>(), {key});
+}
+
+void CoverParent(engine::RectTransform* square, float scale) {
+    if (square == nullptr) return;
+    square->SetLocalScale({scale, scale, 1.f});
+    square->GetGameObject()->AddComponent<BgFullBleedFitter>()->Configure(BgFullBleedFitter::FitMode::EnvelopeAspect, 1.f);
 }
 
 ModalStackManager* AddModalStack(engine::RectTransform* parent) {

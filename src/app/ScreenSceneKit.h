@@ -49,6 +49,9 @@ TmvButton* AddButton(engine::RectTransform* rt, const std::string& text, int fon
 
 // The registry's sprite of the first key that has one, or null.
 std::shared_ptr<engine::Sprite> Sprite(const char* key);
+// Keeps a square backdrop picture covering its parent in any window shape (a fixed square
+// showed its edges in a wide window), `scale` times the covering size.
+void CoverParent(engine::RectTransform* square, float scale);
 
 // "ModalStack": stretched over the parent, bound to every dialog's template.
 ModalStackManager* AddModalStack(engine::RectTransform* parent);

@@ -167,6 +167,10 @@ TEST_F(ScreenScreenshotTest, WordyScreensInOtherLanguages) {
                                          std::pair{LanguageType::French, "fr"}, std::pair{LanguageType::Italian, "it"}}) {
         ServiceLocator::Get<ILocalizationService>().SetLanguage(language);
         Shoot("02_Home", 40, std::string("home_") + code + ".png");
+        auto* home = engine::FindObjectOfType<HomeScreen>();
+        ASSERT_NE(home, nullptr);
+        home->btnGift->Clicked.Raise();
+        ShootCurrent("02_Home", 40, std::string("home_gift_code_") + code + ".png");
         Shoot("04_Challenges", 30, std::string("challenges_") + code + ".png");
         Shoot("05_Shop", 30, std::string("shop_") + code + ".png");
         Shoot("06_Options", 30, std::string("options_") + code + ".png");

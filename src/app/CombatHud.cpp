@@ -139,6 +139,9 @@ CombatScreen* BuildCombatHud(CombatSceneController* driver) {
         screen->OnPauseStateChanged.Subscribe([d = engine::Ref<CombatSceneController>(driver)](bool paused) {
             if (d) d->ApplyPauseState(paused);
         });
+        screen->OnExitBattleRequested.Subscribe([d = engine::Ref<CombatSceneController>(driver)] {
+            if (d) d->HandleExitBattleRequested();
+        });
     }
     return screen;
 }

@@ -73,12 +73,20 @@
 #include "services/HelpManager.h"
 #include "services/ScreenRouter.h"
 #include "ui/DialogPayloads.h"
+#include "ui/widgets/DevQaMenuController.h"
 #include "ui/widgets/WavesDisplayView.h"
 
 namespace gv {
 
 namespace {
 constexpr const char* kTag = "COMBAT";
+
+// A shake offset of more than 0.1 px: the camera is away from its rest position for now.
+bool IsCameraShaking(const CombatLightingManager* lighting) {
+    if (lighting == nullptr) return false;
+    const engine::Vec2 shake = lighting->CurrentShakeOffset();
+    return shake.x * shake.x + shake.y * shake.y >= 0.01f;
+}
 constexpr float TickSeconds = 1.f / 60.f;
 constexpr const char* kRestrictedSpellKey = "sorry_not_available_spell";
 
@@ -333,7 +341,9 @@ void CombatSceneController::RunFrame() {
     WorldModel* world = _session->World.get();
     FixedTickRunner& runner = *_session->TickRunner;
     UpdateCameraFraming();
-    if (engine::Camera* camera = combatCamera.Get()) _coordMapper->SyncFromCamera(camera);
+    // Input is never mapped through a shaken camera: the last calm mapping holds until it settles.
+    if (engine::Camera* camera = combatCamera.Get(); camera != nullptr && !IsCameraShaking(_lightingManager.Get()))
+        _coordMapper->SyncFromCamera(camera);
 
     const bool paused = IsScreenPaused();
     if (paused != runner.IsPaused()) ApplyPauseState(paused);
@@ -1081,6 +1091,8 @@ bool CombatSceneController::IsPointerOverUiElement(engine::Vec2 screenPos) {
 void CombatSceneController::WireExternalHooks() {
     if (AppBootstrap* boot = AppBootstrap::Instance()) boot->MidBattleSnapshotProvider = SnapshotProvider{this};
     GameEventBus::Subscribe(MakeHandler(this, &CombatSceneController::HandleSchoolSelectRequested));
+    _qaKillAllHandle = DevQaMenuController::OnKillAllMonstersRequested.Add([this] { HandleQaKillAllMonsters(); });
+    _qaWinHandle = DevQaMenuController::OnWinCurrentLevelRequested.Add([this] { HandleQaWinCurrentLevel(); });
     _externalHooksWired = true;
 }
 
@@ -1089,6 +1101,38 @@ void CombatSceneController::UnwireExternalHooks() {
     _externalHooksWired = false;
     ClearSnapshotProviderIfOurs();
     GameEventBus::Unsubscribe(MakeHandler(this, &CombatSceneController::HandleSchoolSelectRequested));
+    DevQaMenuController::OnKillAllMonstersRequested.Remove(_qaKillAllHandle);
+    DevQaMenuController::OnWinCurrentLevelRequested.Remove(_qaWinHandle);
+    _qaKillAllHandle = _qaWinHandle = 0;
+}
+
+void CombatSceneController::HandleExitBattleRequested() {
+    if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
+    if (_inputController) _inputController->CancelActiveGesture();
+    if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
+}
+
+void CombatSceneController::HandleQaKillAllMonsters() {
+    WorldModel* world = World();
+    if (world == nullptr) return;
+    constexpr float Overkill = 999999.f;
+    // Last to first: a kill may take the creep out of the list.
+    for (size_t i = world->Creeps.size(); i-- > 0;) {
+        if (i >= world->Creeps.size()) continue;
+        const EntityRef creep = world->Creeps[i];
+        if (creep == nullptr || !creep->IsActive || creep->IsDestroyed) continue;
+        creep->OnDamage(Overkill, ElementType::Orb, nullptr, world);
+    }
+}
+
+void CombatSceneController::HandleQaWinCurrentLevel() {
+    WorldModel* world = World();
+    if (world == nullptr || world->IsBattleEnded) return;
+    if (_levelEntry.IsChallenge()) world->Stats.waveNum = std::max(world->Stats.waveNum, 1000);
+    world->IsBattleEnded = true;
+    world->IsVictory = true;
+    const LevelStatisticsData stats = world->Stats;
+    world->Events.NotifyBattleFinished(true, stats);
 }
 
 void CombatSceneController::ClearSnapshotProviderIfOurs() {

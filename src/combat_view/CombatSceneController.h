@@ -116,6 +116,8 @@ public:
     void UpdateCameraFraming();
     // From the frame loop when the screen's pause changes, and from the screen itself.
     void ApplyPauseState(bool paused);
+    // The pause card's home button: the battle goes quiet before the screen leaves it.
+    void HandleExitBattleRequested();
 
     // The framed camera's orthographic size: never narrower than the 480-pixel field (aspect
     // floored at 0.25).
@@ -177,6 +179,8 @@ private:
     void HandleSchoolSwitched(MagicSchool oldSchool, MagicSchool newSchool);
     void HandleHelpTopicTriggered(int32_t topicId);
     void HandleSchoolSelectRequested(const CombatSchoolSelectRequestedEvent& evt);
+    void HandleQaKillAllMonsters();
+    void HandleQaWinCurrentLevel();
     void HandleOrbCrucibleTouched(bool isLeftCrucible);
     void HandleSlingDragBegan(engine::Vec2 startRefPx, bool inOrbZone);
     void HandleSlingDragEnded(bool didFire, engine::Vec2 launchOriginRefPx, float angleDeg);
@@ -267,6 +271,8 @@ private:
     bool _hasCameraBasePos = false;
 
     bool _externalHooksWired = false;
+    int _qaKillAllHandle = 0;
+    int _qaWinHandle = 0;
 };
 
 }  // namespace gv

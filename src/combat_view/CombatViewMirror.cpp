@@ -310,6 +310,15 @@ void CombatViewMirror::UpdateViewFromModel(EntityViewBase& view, const BaseModel
                                            bool typed, bool stepAnimations) {
     const float wx = m.X * RefWidth, wy = m.Y * RefHeight;
     const float w = m.WidthDp * DpToPx, h = m.HeightDp * DpToPx;
+    if (!typed) {
+        // A view of another class than its model's row expects is only placed.
+        if (auto* shot = dynamic_cast<ProjectileView*>(&view))
+            shot->SetPlanarPose(wx, wy, w, h, m.RotationDeg);
+        else
+            view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);
+        if (stepAnimations) view.StepAnimationTick();
+        return;
+    }
     switch (kind) {
         case ModelKind::TargetHouse:
             view.SetWorldTransform(wx, wy, w, h, m.RotationDeg, m.FlipX, m.FlipY);

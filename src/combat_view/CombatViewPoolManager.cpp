@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "combat_view/BuildingObstacleView.h"
+#include "combat_view/ChallengeHazardView.h"
 #include "combat_view/CombatPrefabCatalogSO.h"
+#include "combat_view/IceTowerView.h"
+#include "combat_view/LichView.h"
+#include "combat_view/MeteorView.h"
+#include "combat_view/MonsterView.h"
+#include "combat_view/PortalView.h"
+#include "combat_view/ProjectileView.h"
+#include "combat_view/TargetHouseView.h"
 #include "combat_view/EntityViewBase.h"
 #include "combat_view/SpriteImageCache.h"
 #include "combat_view/TerrainTileView.h"
@@ -50,7 +60,6 @@ CombatViewPoolManager::CombatViewPoolManager(const CombatPrefabCatalogSO* catalo
     _projectilePool.reserve(48);
     _meteorPool.reserve(16);
     _hazardPools.reserve(4);
-    _madeFor.reserve(256);
     _spawnedTerrainTiles.reserve(64);
     _spawnedBleedOverlays.reserve(4);
     _animPool.reserve(32);
@@ -257,14 +266,13 @@ EntityViewBase* CombatViewPoolManager::PopIdle(ViewStack& stack) {
     return nullptr;
 }
 
-EntityViewBase* CombatViewPoolManager::RentFromStack(ViewStack& stack, StackKey key, const std::string* templateName,
+EntityViewBase* CombatViewPoolManager::RentFromStack(ViewStack& stack, const std::string* templateName,
                                                      engine::GameObject* parent) {
     if (EntityViewBase* idle = PopIdle(stack)) return idle;
-    return MakeFromTemplate(templateName != nullptr ? CombatPrefabCatalogSO::Resolve(*templateName) : nullptr, key,
-                            parent);
+    return MakeFromTemplate(templateName != nullptr ? CombatPrefabCatalogSO::Resolve(*templateName) : nullptr, parent);
 }
 
-EntityViewBase* CombatViewPoolManager::MakeFromTemplate(const engine::Templates::Template* tmpl, StackKey key,
+EntityViewBase* CombatViewPoolManager::MakeFromTemplate(const engine::Templates::Template* tmpl,
                                                         engine::GameObject* parent) {
     if (tmpl == nullptr) return nullptr;
     engine::GameObject* instance = engine::Instantiate(*tmpl, parent);
@@ -275,76 +283,84 @@ EntityViewBase* CombatViewPoolManager::MakeFromTemplate(const engine::Templates:
         return nullptr;
     }
     instance->SetActive(true);
-    _madeFor[view] = key;
     return view;
 }
 
 EntityViewBase* CombatViewPoolManager::RentTargetHouse() {
-    return RentFromStack(_targetHousePool, {ViewKind::TargetHouse, 0}, _catalog ? &_catalog->targetHousePrefab : nullptr,
+    return RentFromStack(_targetHousePool, _catalog ? &_catalog->targetHousePrefab : nullptr,
                          _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentPortal() {
-    return RentFromStack(_portalPool, {ViewKind::Portal, 0}, _catalog ? &_catalog->portalPrefab : nullptr,
+    return RentFromStack(_portalPool, _catalog ? &_catalog->portalPrefab : nullptr,
                          _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentIceTower() {
-    return RentFromStack(_iceTowerPool, {ViewKind::IceTower, 0}, _catalog ? &_catalog->iceTowerPrefab : nullptr,
+    return RentFromStack(_iceTowerPool, _catalog ? &_catalog->iceTowerPrefab : nullptr,
                          _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentLich() {
-    return RentFromStack(_lichPool, {ViewKind::Lich, 0}, _catalog ? &_catalog->lichPrefab : nullptr, _entitiesRoot.Get());
+    return RentFromStack(_lichPool, _catalog ? &_catalog->lichPrefab : nullptr, _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentBuilding() {
-    return RentFromStack(_buildingPool, {ViewKind::Building, 0}, _catalog ? &_catalog->buildingObstaclePrefab : nullptr,
+    return RentFromStack(_buildingPool, _catalog ? &_catalog->buildingObstaclePrefab : nullptr,
                          _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentCrystalBarrier() {
-    return RentFromStack(_crystalBarrierPool, {ViewKind::CrystalBarrier, 0},
-                         _catalog ? &_catalog->crystalBarrierPrefab : nullptr, _entitiesRoot.Get());
+    return RentFromStack(_crystalBarrierPool, _catalog ? &_catalog->crystalBarrierPrefab : nullptr, _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentProjectile() {
-    return RentFromStack(_projectilePool, {ViewKind::Projectile, 0}, _catalog ? &_catalog->spellProjectilePrefab : nullptr,
+    return RentFromStack(_projectilePool, _catalog ? &_catalog->spellProjectilePrefab : nullptr,
                          _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentMeteor() {
-    return RentFromStack(_meteorPool, {ViewKind::Meteor, 0}, _catalog ? &_catalog->meteorPrefab : nullptr,
+    return RentFromStack(_meteorPool, _catalog ? &_catalog->meteorPrefab : nullptr,
                          _effectsRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentMonster(MonsterArchetype archetype, bool isWhispGroup) {
     const StackKey key{ViewKind::Monster, GetMonsterPoolKey(archetype, isWhispGroup)};
     if (EntityViewBase* idle = PopIdle(StackFor(key))) return idle;
-    return MakeFromTemplate(_catalog ? _catalog->GetMonsterPrefab(archetype, isWhispGroup) : nullptr, key,
-                            _entitiesRoot.Get());
+    return MakeFromTemplate(_catalog ? _catalog->GetMonsterPrefab(archetype, isWhispGroup) : nullptr, _entitiesRoot.Get());
 }
 
 EntityViewBase* CombatViewPoolManager::RentChallengeHazard(ChallengeHazardKind kind) {
     const StackKey key{ViewKind::ChallengeHazard, static_cast<int32_t>(kind)};
     if (EntityViewBase* idle = PopIdle(StackFor(key))) return idle;
-    return MakeFromTemplate(_catalog ? _catalog->GetChallengeHazardPrefab(kind) : nullptr, key, _entitiesRoot.Get());
+    return MakeFromTemplate(_catalog ? _catalog->GetChallengeHazardPrefab(kind) : nullptr, _entitiesRoot.Get());
+}
+
+std::optional<CombatViewPoolManager::StackKey> CombatViewPoolManager::StackKeyOf(const EntityViewBase& view,
+                                                                                   bool isWhispGroup) {
+    // Tested in this order; the view's own state says which stack of its kind it belongs to.
+    if (dynamic_cast<const TargetHouseView*>(&view)) return StackKey{ViewKind::TargetHouse, 0};
+    if (dynamic_cast<const PortalView*>(&view)) return StackKey{ViewKind::Portal, 0};
+    if (dynamic_cast<const IceTowerView*>(&view)) return StackKey{ViewKind::IceTower, 0};
+    if (dynamic_cast<const LichView*>(&view)) return StackKey{ViewKind::Lich, 0};
+    if (const auto* obstacle = dynamic_cast<const BuildingObstacleView*>(&view))
+        return StackKey{obstacle->IsCrystalBarrier() ? ViewKind::CrystalBarrier : ViewKind::Building, 0};
+    if (const auto* monster = dynamic_cast<const MonsterView*>(&view))
+        return StackKey{ViewKind::Monster, GetMonsterPoolKey(monster->Archetype(), isWhispGroup)};
+    if (dynamic_cast<const ProjectileView*>(&view)) return StackKey{ViewKind::Projectile, 0};
+    if (dynamic_cast<const MeteorView*>(&view)) return StackKey{ViewKind::Meteor, 0};
+    if (const auto* hazard = dynamic_cast<const ChallengeHazardView*>(&view))
+        return StackKey{ViewKind::ChallengeHazard, static_cast<int32_t>(hazard->HazardKind())};
+    return std::nullopt;
 }
 
 void CombatViewPoolManager::ReturnEntityView(EntityViewBase* view, bool isWhispGroup) {
     if (view == nullptr) return;
+    // The stack is chosen by what the view was while in use: the reset clears a crystal barrier.
+    const std::optional<StackKey> key = StackKeyOf(*view, isWhispGroup);
     view->ResetForPool();
     view->GetGameObject()->SetActive(false);
-    const auto it = _madeFor.find(view);
-    if (it == _madeFor.end()) return;  // not one of ours: reset and inactive, kept nowhere
-    StackKey key = it->second;
-    if (key.Kind == ViewKind::Monster) {
-        // The driver's flag chooses between a whisp's and a whisp group's stack.
-        const int32_t archetype = key.Sub / 2;
-        key.Sub = archetype * 2 + (isWhispGroup ? 1 : 0);
-        it->second = key;
-    }
-    StackFor(key).push_back(view);
+    if (key) StackFor(*key).push_back(view);  // a view of another kind stays reset and inactive
 }
 
 int32_t CombatViewPoolManager::IdleCount(ViewKind kind) const {
@@ -531,7 +547,7 @@ DeadLandFanVFX* CombatViewPoolManager::GetOrCreateDeadLandVfx() {
 void CombatViewPoolManager::StepAllActiveVfxTicks() {
     if (DeadLandFanVFX* fan = _deadLandInstance.Get(); fan != nullptr && fan->IsActive()) fan->StepTick();
     _explosions.StepAll();
-    _napalms.StepAll();
+    _napalms.StepAll([](NapalmVFX& stream) { stream.Recycle(); });
     _lightning.StepAll();
     _siphons.StepAll();
     _orbTexts.StepAll();

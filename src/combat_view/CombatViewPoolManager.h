@@ -4,6 +4,7 @@
 // tick steps (so they advance and freeze with the battle). Nothing here is destroyed while the
 // battle runs; returned views are reset and kept inactive for the next entity of their kind.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -153,10 +154,11 @@ private:
         bool PersistentDecal = false;
     };
 
-    EntityViewBase* RentFromStack(ViewStack& stack, StackKey key, const std::string* templateName,
+    static std::optional<StackKey> StackKeyOf(const EntityViewBase& view, bool isWhispGroup);
+    EntityViewBase* RentFromStack(ViewStack& stack, const std::string* templateName,
                                   engine::GameObject* parent);
     EntityViewBase* PopIdle(ViewStack& stack);
-    EntityViewBase* MakeFromTemplate(const engine::Templates::Template* tmpl, StackKey key, engine::GameObject* parent);
+    EntityViewBase* MakeFromTemplate(const engine::Templates::Template* tmpl, engine::GameObject* parent);
     ViewStack& StackFor(StackKey key);
     SpriteSheetAnimator* RentAnimator(engine::GameObject* parent);
 
@@ -171,8 +173,6 @@ private:
     std::unordered_map<int32_t, ViewStack> _monsterPools;
     ViewStack _projectilePool, _meteorPool;
     std::unordered_map<int32_t, ViewStack> _hazardPools;
-    // The stack each instance this pool made belongs to.
-    std::unordered_map<const EntityViewBase*, StackKey> _madeFor;
 
     TerrainTileView* SpawnBleedGroundStrip(const std::string& key, float x, float y, float width, float height,
                                            int32_t orderIndex);

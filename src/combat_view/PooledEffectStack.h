@@ -50,11 +50,17 @@ public:
     // One tick of every running instance, newest first. A completion callback may play its effect
     // again (it stays running), rent more (they wait for the next tick) or stop everything.
     void StepAll() {
+        StepAll([](TEffect&) {});
+    }
+    // The same; `finish` readies each finished instance that still exists for its next rent.
+    template <typename Finish>
+    void StepAll(Finish&& finish) {
         for (size_t i = _active.size(); i-- > 0;) {
             if (i >= _active.size()) continue;  // a callback emptied the list
             TEffect* fx = _active[i].Get();
             if (fx != nullptr && fx->StepTick()) continue;
             if (fx != nullptr && fx->IsActive()) continue;
+            if (fx != nullptr && !fx->GetGameObject()->IsDestroyRequested()) finish(*fx);
             Retire(fx, i);
         }
     }

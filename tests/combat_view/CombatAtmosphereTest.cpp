@@ -5,6 +5,7 @@
 
 #include "CombatDriverFixture.h"
 #include "combat_view/CombatAtmosphere.h"
+#include "engine/render/MeshRenderer.h"
 #include "simulation/BackgroundTileModel.h"
 #include "vfx/AmbientBiomeParticlesVFX.h"
 #include "vfx/BiomeLiquidAtmosphereVFX.h"
@@ -91,6 +92,57 @@ TEST_F(CombatAtmosphereTest, TheBiomeMotesAndLiquidEmbersRunWithTheBattleTickAnd
     EXPECT_EQ(motes->CurrentPreset(), BiomeAmbientPreset::TrialChaosMotes);
     engine::Destroy(driver->GetGameObject());
     Step(1);
+}
+
+// Every shipped map with liquid: one anchor per lava or lake tile, embers over lava and ripples
+// over water only, and the liquid holds still while the battle is paused.
+TEST_F(CombatAtmosphereTest, EachShippedLiquidMapBreathesOverEveryLiquidTileOfItsOwnKind) {
+    struct Case {
+        const char* level;
+        int lava;
+        int oasis;
+    };
+    // v_2: a lava field and a pool; v_1: three rivers; a_2: two lakes; h_1: none.
+    for (const Case c : {Case{"v_2", 2, 0}, Case{"v_1", 3, 0}, Case{"a_2", 0, 2}, Case{"h_1", 0, 0}}) {
+        SCOPED_TRACE(c.level);
+        bool paused = false;
+        CombatSceneController* driver = MakeDriver([&](CombatSceneController& d) {
+            d.fallbackLevelId = c.level;
+            d.isScreenPaused = [&paused] { return paused; };
+        });
+        Step(2);
+        ASSERT_TRUE(driver->IsInitialized());
+        int lava = 0, oasis = 0;
+        for (const BackgroundTileModel& tile : driver->World()->BackgroundTiles)
+            if (const auto anchor = CombatAtmosphere::LiquidAnchorFor(tile)) ++(anchor->IsOasis ? oasis : lava);
+        ASSERT_EQ(lava, c.lava);
+        ASSERT_EQ(oasis, c.oasis);
+        BiomeLiquidAtmosphereVFX* liquid = driver->Atmosphere().Liquid();
+        ASSERT_NE(liquid, nullptr);
+        EXPECT_EQ(liquid->AnchorCount(), c.lava + c.oasis);
+        ASSERT_NE(liquid->Renderer(), nullptr);
+        EXPECT_EQ(liquid->Renderer()->Enabled(), c.lava + c.oasis > 0);
+        EXPECT_EQ(liquid->ActiveParticleCount() > 0, c.lava + c.oasis > 0);
+        for (int i = 0; i < liquid->ActiveParticleCount(); ++i) {
+            const LiquidParticleKind kind = liquid->Particle(i).Kind;
+            const bool waterKind = kind == LiquidParticleKind::OasisRipple || kind == LiquidParticleKind::OasisSparkle;
+            EXPECT_EQ(waterKind, c.oasis > 0) << "particle " << i;
+        }
+        if (liquid->ActiveParticleCount() > 0) {
+            LiquidParticleData before = liquid->Particle(0);
+            Step(3);
+            EXPECT_NE(liquid->Particle(0).Age, before.Age) << "the liquid did not move with the ticks";
+            paused = true;
+            Step(1);
+            before = liquid->Particle(0);
+            Step(10);
+            EXPECT_EQ(liquid->Particle(0).Age, before.Age);
+            EXPECT_EQ(liquid->Particle(0).X, before.X);
+            EXPECT_EQ(liquid->Particle(0).Y, before.Y);
+        }
+        engine::Destroy(driver->GetGameObject());
+        Step(1);
+    }
 }
 
 }  // namespace

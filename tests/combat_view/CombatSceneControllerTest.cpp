@@ -342,6 +342,46 @@ TEST_F(CombatViewMirrorTest, ANewShotLeavesTheWandOrStaffOfItsCaster) {
 
 // A frost shot is matched to the tower whose crystal it left: measured to the muzzle, only
 // active towers among the buildings, the nearest one within reach.
+// A creep view of no creep class: it may only be told where to stand.
+class PlaceOnlyView final : public EntityViewBase {
+public:
+    int looks = 0;
+    void SetHealthRatio(float) override { ++looks; }
+    void SetShieldRatio(float, bool) override { ++looks; }
+    void SetEliteAura(BossAuraTier, const SpriteRegistrySO*) override { ++looks; }
+    void SetStatusEffects(bool, bool, bool, bool, const SpriteRegistrySO*) override { ++looks; }
+};
+
+// A catalog that gives creeps a view of the wrong class draws them placed and nothing more.
+TEST_F(CombatViewMirrorTest, AViewOfAnotherClassThanItsModelsIsOnlyPlaced) {
+    engine::Templates::Register("test_place_only_view", [](engine::GameObject& root) {
+        CombatViewTemplates::BuildEntityViewParts(root, *root.AddComponent<PlaceOnlyView>());
+    });
+    CombatSceneController* driver = MakeDriver([](CombatSceneController& d) {
+        CombatPrefabCatalogSO catalog = *d.prefabCatalog;
+        for (std::string* key : {&catalog.monsterSimplePrefab, &catalog.monsterDestroyerPrefab, &catalog.monsterFlyPrefab,
+                                 &catalog.monsterMagePrefab, &catalog.whispPrefab, &catalog.whispGroupPrefab})
+            *key = "test_place_only_view";
+        d.prefabCatalog = std::make_shared<const CombatPrefabCatalogSO>(catalog);
+    });
+    const BaseModel* creep = nullptr;
+    for (int frame = 0; frame < 1200 && creep == nullptr; ++frame) {
+        Step(1);
+        for (const auto& m : driver->World()->Creeps)
+            if (m && m->IsActive && !m->IsDestroyed && m->IsVisible) creep = m.get();
+    }
+    ASSERT_NE(creep, nullptr) << "no wave came";
+    Step(5);
+    ASSERT_FALSE(creep->IsDestroyed);
+    auto* view = dynamic_cast<PlaceOnlyView*>(driver->ViewMirror().ViewFor(creep->Id));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->looks, 0);
+    EXPECT_NEAR(view->GetTransform()->Position().x, creep->X * 480.f, 0.01f);
+    EXPECT_FLOAT_EQ(view->LogicalWidth(), creep->WidthDp * 1.5f);
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
 TEST(CombatViewMirrorIceTower, AFrostShotFindsTheNearestActiveTowerByItsMuzzle) {
     const float apex = MuzzleCalibration::IceTowerApexOffsetNormY();
     auto near = std::make_shared<IceTowerEntity>(0.3f, 0.5f, nullptr);

@@ -5,7 +5,12 @@
 #include "combat_view/CombatPrefabCatalogSO.h"
 #include "combat_view/CombatViewPoolManager.h"
 #include "combat_view/CombatViewTemplates.h"
+#include "combat_view/BuildingObstacleView.h"
+#include "combat_view/ChallengeHazardView.h"
 #include "combat_view/EntityViewBase.h"
+#include "combat_view/MonsterView.h"
+#include "combat_view/PortalView.h"
+#include "combat_view/TargetHouseView.h"
 #include "core/ServiceLocator.h"
 #include "simulation/BackgroundTileModel.h"
 #include "data/CatalogBuilder.h"
@@ -21,8 +26,18 @@
 namespace gv {
 namespace {
 
-// A view that counts how often the pool reset it.
-class CountingView final : public EntityViewBase {
+// A tower view that counts how often the pool reset it.
+class CountingView final : public TargetHouseView {
+public:
+    int resets = 0;
+    void ResetForPool() override {
+        ++resets;
+        TargetHouseView::ResetForPool();
+    }
+};
+
+// A view of no pooled kind.
+class StrayView final : public EntityViewBase {
 public:
     int resets = 0;
     void ResetForPool() override {
@@ -39,6 +54,9 @@ protected:
         CombatViewTemplates::RegisterAll();
         engine::Templates::Register("test_counting_view", [](engine::GameObject& root) {
             CombatViewTemplates::BuildEntityViewParts(root, *root.AddComponent<CountingView>());
+        });
+        engine::Templates::Register("test_stray_view", [](engine::GameObject& root) {
+            CombatViewTemplates::BuildEntityViewParts(root, *root.AddComponent<StrayView>());
         });
         catalog = CombatViewTemplates::MakeCatalog();
         root = engine::GameObject::Create("Battle");
@@ -63,6 +81,8 @@ TEST_F(CombatViewPoolManagerTest, AReturnedViewGoesBackToTheStackOfItsKindAndIsR
     EntityViewBase* building = pool->RentBuilding();
     ASSERT_NE(crystal, nullptr);
     ASSERT_NE(building, nullptr);
+    // Configured as the driver does: what a view shows chooses its stack.
+    dynamic_cast<BuildingObstacleView&>(*crystal).ConfigureCrystalBarrier(nullptr, 100.f, 100.f, 40.f, 40.f, 3);
     pool->ReturnEntityView(crystal, false);
     pool->ReturnEntityView(building, false);
     EXPECT_FALSE(crystal->GetGameObject()->ActiveSelf());
@@ -74,6 +94,7 @@ TEST_F(CombatViewPoolManagerTest, AReturnedViewGoesBackToTheStackOfItsKindAndIsR
 
     // Whisp groups and single whisps keep separate stacks.
     EntityViewBase* group = pool->RentMonster(MonsterArchetype::Whisp, true);
+    dynamic_cast<MonsterView&>(*group).ConfigureWhisp(nullptr, ElementType::Fire, true);
     pool->ReturnEntityView(group, true);
     EntityViewBase* single = pool->RentMonster(MonsterArchetype::Whisp, false);
     EXPECT_NE(single, group);
@@ -99,6 +120,53 @@ TEST_F(CombatViewPoolManagerTest, ANewViewIsNotResetAndAReusedOneIsResetOnReturn
     pool->ReturnEntityView(view, false);
     EXPECT_EQ(pool->RentTargetHouse(), view);
     EXPECT_EQ(view->resets, 2);
+}
+
+// The stack is chosen by what the view is and was showing, not by where it was made.
+TEST_F(CombatViewPoolManagerTest, AReturnedViewGoesToTheStackOfWhatItShowedWhereverItWasMade) {
+    // A portal made outside the pool is kept like one of its own.
+    engine::GameObject* made = engine::Instantiate(*CombatPrefabCatalogSO::Resolve(catalog.portalPrefab), root);
+    auto* portal = made->GetComponent<PortalView>();
+    ASSERT_NE(portal, nullptr);
+    pool->ReturnEntityView(portal, false);
+    EXPECT_EQ(pool->IdleCount(CombatViewPoolManager::ViewKind::Portal), 1);
+    EXPECT_EQ(pool->RentPortal(), portal);
+
+    // A monster view goes to the stack of the archetype it was bound to last.
+    auto* monster = dynamic_cast<MonsterView*>(pool->RentMonster(MonsterArchetype::Simple, false));
+    ASSERT_NE(monster, nullptr);
+    monster->archetype = MonsterArchetype::Heavy;
+    pool->ReturnEntityView(monster, false);
+    EXPECT_NE(pool->RentMonster(MonsterArchetype::Simple, false), monster);
+    EXPECT_EQ(pool->RentMonster(MonsterArchetype::Heavy, false), monster);
+
+    // A hazard view goes to the stack of its own kind.
+    auto* hazard = dynamic_cast<ChallengeHazardView*>(pool->RentChallengeHazard(ChallengeHazardKind::LavaBall));
+    ASSERT_NE(hazard, nullptr);
+    hazard->hazardKind = ChallengeHazardKind::IceBall;
+    pool->ReturnEntityView(hazard, false);
+    EXPECT_NE(pool->RentChallengeHazard(ChallengeHazardKind::LavaBall), hazard);
+    EXPECT_EQ(pool->RentChallengeHazard(ChallengeHazardKind::IceBall), hazard);
+
+    // An obstacle view that showed a crystal barrier is a crystal barrier, though the reset forgets it.
+    auto* obstacle = dynamic_cast<BuildingObstacleView*>(pool->RentBuilding());
+    ASSERT_NE(obstacle, nullptr);
+    obstacle->ConfigureCrystalBarrier(nullptr, 100.f, 100.f, 40.f, 40.f, 3);
+    ASSERT_TRUE(obstacle->IsCrystalBarrier());
+    pool->ReturnEntityView(obstacle, false);
+    EXPECT_FALSE(obstacle->IsCrystalBarrier());
+    EXPECT_EQ(pool->IdleCount(CombatViewPoolManager::ViewKind::Building), 0);
+    EXPECT_EQ(pool->RentCrystalBarrier(), obstacle);
+
+    // A view of no pooled kind is reset and put away inactive, but never handed out again.
+    catalog.targetHousePrefab = "test_stray_view";
+    auto* stray = dynamic_cast<StrayView*>(pool->RentTargetHouse());
+    ASSERT_NE(stray, nullptr);
+    pool->ReturnEntityView(stray, false);
+    EXPECT_EQ(stray->resets, 1);
+    EXPECT_FALSE(stray->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(pool->IdleCount(CombatViewPoolManager::ViewKind::TargetHouse), 0);
+    EXPECT_NE(pool->RentTargetHouse(), stray);
 }
 
 TEST_F(CombatViewPoolManagerTest, WithoutACatalogOrTemplateNothingIsRentedOrSpawned) {

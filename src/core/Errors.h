@@ -1,5 +1,6 @@
 #pragma once
 // Exceptions for misuse only; ordinary failures are false results plus a log line.
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -25,5 +26,16 @@ class InvalidOperationError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
+
+// The message of a caught error carried as an exception_ptr ("unknown error" when it is no std::exception).
+inline std::string ErrorMessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
 
 }  // namespace gv

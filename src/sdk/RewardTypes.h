@@ -30,6 +30,18 @@ struct RewardItemDefinition {
 
 enum class RewardParseStatus : int32_t { Valid = 0, Empty = 1, MalformedJson = 2, InvalidItems = 3, Overflow = 4 };
 
+// The status as its log lines name it.
+constexpr const char* RewardParseStatusName(RewardParseStatus status) {
+    switch (status) {
+        case RewardParseStatus::Valid: return "Valid";
+        case RewardParseStatus::Empty: return "Empty";
+        case RewardParseStatus::MalformedJson: return "MalformedJson";
+        case RewardParseStatus::InvalidItems: return "InvalidItems";
+        case RewardParseStatus::Overflow: return "Overflow";
+    }
+    return "Unknown";
+}
+
 struct RewardParseResult {
     RewardParseStatus Status = RewardParseStatus::Valid;
     RewardMap Items;

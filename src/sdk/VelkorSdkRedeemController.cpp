@@ -23,17 +23,6 @@ constexpr RedeemUiState IdleState{true, true, true, false};
 constexpr RedeemUiState RequestingState{false, false, false, false};
 constexpr RedeemUiState AwaitingLateState{true, false, true, false};
 
-const char* StatusName(RewardParseStatus status) {
-    switch (status) {
-        case RewardParseStatus::Valid: return "Valid";
-        case RewardParseStatus::Empty: return "Empty";
-        case RewardParseStatus::MalformedJson: return "MalformedJson";
-        case RewardParseStatus::InvalidItems: return "InvalidItems";
-        case RewardParseStatus::Overflow: return "Overflow";
-    }
-    return "Unknown";
-}
-
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 int64_t SystemUtcNowMs() {
@@ -240,7 +229,7 @@ void VelkorSdkRedeemController::HandleRedeemResult(const std::string& payloadJso
                 if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
                     receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
                     _ledger->SaveOrUpdateRedeemReceipt(receipt);
-                    DiagLogger::Warn(Tag, std::string("RedeemResult invalid reward status=") + StatusName(reward.Status) +
+                    DiagLogger::Warn(Tag, std::string("RedeemResult invalid reward status=") + RewardParseStatusName(reward.Status) +
                                               " txHash8=" + hash8 +
                                               " skipped=" + std::to_string(reward.SkippedEntryCount));
                     if (!late) ShowToast(VelkorSdkToastMapper::RedeemRewardInvalid, "redeem_bad_reward_" + hash8);

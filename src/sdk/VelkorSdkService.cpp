@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/DiagLogger.h"
+#include "core/Errors.h"
 #include "core/IScreenRouter.h"
 #include "core/ServiceLocator.h"
 #include "engine/core/Application.h"
@@ -33,16 +34,6 @@ constexpr const char* OfflineCatalogJson =
     R"({"httpStatus":0,"code":-1,"message":"offline","data":{},"error_code":"SDK_NOT_READY"})";
 
 std::string Clean(std::string_view text) { return VelkorSdkTelemetryGuard::SanitizeDiagnosticText(text); }
-
-std::string ErrorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 }  // namespace
 
@@ -382,7 +373,7 @@ void VelkorSdkService::RegisterConsumableProducts(const std::string& productsJso
     try {
         VelkorSdkBridge::RegisterConsumableProducts(productsJson);
     } catch (...) {
-        DiagLogger::Warn(Tag, "RegisterConsumableProducts failed: " + Clean(ErrorText(std::current_exception())));
+        DiagLogger::Warn(Tag, "RegisterConsumableProducts failed: " + Clean(ErrorMessageOf(std::current_exception())));
     }
 }
 

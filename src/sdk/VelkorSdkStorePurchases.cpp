@@ -23,17 +23,6 @@ constexpr const char* Tag = "SDK";
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
-const char* StatusName(RewardParseStatus status) {
-    switch (status) {
-        case RewardParseStatus::Valid: return "Valid";
-        case RewardParseStatus::Empty: return "Empty";
-        case RewardParseStatus::MalformedJson: return "MalformedJson";
-        case RewardParseStatus::InvalidItems: return "InvalidItems";
-        case RewardParseStatus::Overflow: return "Overflow";
-    }
-    return "Unknown";
-}
-
 }  // namespace
 
 std::string VelkorSdkStoreService::NewClientPurchaseId() {
@@ -288,7 +277,7 @@ void VelkorSdkStoreService::HandlePurchaseVerified(const std::string& payloadJso
         case RewardParseStatus::Empty: break;
         case RewardParseStatus::MalformedJson:
         case RewardParseStatus::InvalidItems:
-            DiagLogger::Warn(Tag, std::string("PurchaseVerified extra reward ignored (") + StatusName(extra.Status) +
+            DiagLogger::Warn(Tag, std::string("PurchaseVerified extra reward ignored (") + RewardParseStatusName(extra.Status) +
                                       ") txHash8=" + hash8 + " skipped=" + std::to_string(extra.SkippedEntryCount) +
                                       "; granting local primary.");
             break;

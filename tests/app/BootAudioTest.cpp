@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "../support/TestDataFolder.h"
+#include "../support/GameStatics.h"
 #include "../support/LogCapture.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -28,12 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void ResetAll() {
-    engine::ResetEngineForTests();
-    engine::Audio::ResetForTests();
-    AppBootstrap::ResetForTests();
-    ServiceLocator::Clear();
-    GameEventBus::Clear();
-    GameConfig::ResetForTests();
+    test::ResetGameStatics();
 }
 
 TEST(BootAudioTest, BootAndBattleClipsAreAllFound) {

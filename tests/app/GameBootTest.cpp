@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "../support/TestDataFolder.h"
+#include "../support/GameStatics.h"
 #include "../support/LogCapture.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -46,12 +47,7 @@ protected:
         test::RemoveGameDataFolder(dataDir);
     }
     static void Reset() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
+        test::ResetGameStatics();
     }
     // One run of the program: install, first scene, 30 frames, quit.
     template <class DuringRun>

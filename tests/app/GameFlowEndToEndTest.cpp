@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "../support/TestDataFolder.h"
+#include "../support/GameStatics.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "combat_view/CombatSceneController.h"
@@ -75,14 +76,7 @@ protected:
         test::RemoveGameDataFolder(dataDir);
     }
     static void Reset() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
-        UiVisualGuard::ResetStaticState();
-        UiSpriteResolver::ResetForTests();
+        test::ResetGameStatics();
     }
     // A fresh process: the program's install and its first scene.
     void Launch() {

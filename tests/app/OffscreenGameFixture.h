@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "../support/TestDataFolder.h"
+#include "../support/GameStatics.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "core/GameConfig.h"
@@ -73,14 +74,7 @@ protected:
     }
 
     static void Reset() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
-        UiVisualGuard::ResetStaticState();
-        UiSpriteResolver::ResetForTests();
+        test::ResetGameStatics();
     }
 
     std::filesystem::path dataDir;

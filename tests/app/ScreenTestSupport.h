@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "../support/TestDataFolder.h"
+#include "../support/GameStatics.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/ScreenSceneKit.h"
@@ -81,14 +82,7 @@ protected:
         RemoveGameDataFolder(dataDir);
     }
     static void Reset() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
-        UiVisualGuard::ResetStaticState();
-        UiSpriteResolver::ResetForTests();
+        test::ResetGameStatics();
     }
     void Frame(int n = 1, double dt = 1.0 / 60.0) { app->StepFrames(n, dt); }
     ScreenRouter* Router() const { return AppBootstrap::Instance()->screenRouter.Get(); }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "../support/ScriptedMouse.h"
+#include "../support/GameStatics.h"
 #include "combat_view/CombatSceneController.h"
 #include "combat_view/CombatViewTemplates.h"
 #include "core/GameConfig.h"
@@ -197,12 +198,7 @@ protected:
     }
 
     static void Reset() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
+        test::ResetGameStatics();
         RealSizeManager::Clear();  // it points into the last test's catalog
     }
 

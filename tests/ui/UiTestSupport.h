@@ -2,6 +2,7 @@
 // Shared set-up of the game UI tests: a fresh engine on a headless application, the
 // game's statics cleared, saves in a scratch folder (the modal stack boots the game).
 #include <gtest/gtest.h>
+#include "../support/GameStatics.h"
 
 #include <filesystem>
 #include <memory>
@@ -92,14 +93,7 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
     static void ResetAll() {
-        engine::ResetEngineForTests();
-        engine::Audio::ResetForTests();
-        AppBootstrap::ResetForTests();
-        ServiceLocator::Clear();
-        GameEventBus::Clear();
-        GameConfig::ResetForTests();
-        UiVisualGuard::ResetStaticState();
-        UiSpriteResolver::ResetForTests();
+        test::ResetGameStatics();
     }
     void Frame(int n = 1, double dt = 1.0 / 60.0) { app->StepFrames(n, dt); }
     // A canvas whose units are screen pixels.

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -72,16 +73,6 @@ std::atomic<std::thread::id> MainThreadId{std::thread::id()};
 // Written on the main thread only; native threads read the flag.
 engine::Ref<DispatcherDriver> Driver;
 std::atomic<bool> DriverAlive{false};
-
-std::string ErrorMessage(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 // Lock held. Items the main thread has not started are given up at once; a running
 // item keeps its waiter until it finishes.
@@ -209,7 +200,7 @@ void MainThreadDispatcher::Drain() {
         try {
             next();
         } catch (...) {
-            engine::EngineLog::Error(LogTag, "dispatch error: " + ErrorMessage(std::current_exception()));
+            engine::EngineLog::Error(LogTag, "dispatch error: " + ErrorMessageOf(std::current_exception()));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Errors.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/EngineLog.h"
 #include "sdk/bridge/Json.h"
@@ -36,16 +37,6 @@ VelkorSdkBridge::SubscriptionToken LastToken = 0;
 std::mutex ProxiesLock;
 std::vector<std::shared_ptr<StoreCatalogProxy>> StoreCatalogProxies;
 
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 void DeliverLater(const VelkorSdkBridge::CatalogCompleted& completed, std::string resultJson) {
     MainThreadDispatcher::Enqueue([completed, resultJson = std::move(resultJson)] {
         if (completed) completed(resultJson);
@@ -66,7 +57,7 @@ bool VelkorSdkBridge::Initialize(const std::string& configJson) {
         NativeObject->attachListener(std::make_shared<NativeEventProxy>(Epoch.load()));
         NativeObject->initialize(activity, configJson);
     } catch (...) {
-        engine::EngineLog::Error(LogTag, "init failed: " + MessageOf(std::current_exception()));
+        engine::EngineLog::Error(LogTag, "init failed: " + ErrorMessageOf(std::current_exception()));
         Emit(SdkEvents::OnInitResult, Json::Object({{"ok", false}, {"errorCode", "CONFIG_INVALID"}}));
         return false;
     }
@@ -174,7 +165,7 @@ void VelkorSdkBridge::RequestStoreCatalog(CatalogCompleted completed) {
         NativeObject->requestStoreCatalog(proxy->RequestId(), proxy);
     } catch (...) {
         RemoveStoreCatalogProxy(proxy.get());
-        engine::EngineLog::Error(LogTag, "requestStoreCatalog failed: " + MessageOf(std::current_exception()));
+        engine::EngineLog::Error(LogTag, "requestStoreCatalog failed: " + ErrorMessageOf(std::current_exception()));
         DeliverLater(completed, StoreCatalogNotReadyJson);
     }
 }
@@ -188,7 +179,7 @@ bool VelkorSdkBridge::SignOutAndRestart() {
     try {
         return NativeObject->signOutAndRestart();
     } catch (...) {
-        engine::EngineLog::Error(LogTag, "signOutAndRestart failed: " + MessageOf(std::current_exception()));
+        engine::EngineLog::Error(LogTag, "signOutAndRestart failed: " + ErrorMessageOf(std::current_exception()));
         return false;
     }
 }
@@ -198,7 +189,7 @@ bool VelkorSdkBridge::RestartApplication() {
     try {
         return NativeObject->restartApplication();
     } catch (...) {
-        engine::EngineLog::Error(LogTag, "restartApplication failed: " + MessageOf(std::current_exception()));
+        engine::EngineLog::Error(LogTag, "restartApplication failed: " + ErrorMessageOf(std::current_exception()));
         return false;
     }
 }
@@ -256,7 +247,7 @@ void VelkorSdkBridge::Emit(const std::string& event, const std::string& payloadJ
         try {
             handler(event, payloadJson);
         } catch (...) {
-            engine::EngineLog::Error(LogTag, "handler error: " + MessageOf(std::current_exception()));
+            engine::EngineLog::Error(LogTag, "handler error: " + ErrorMessageOf(std::current_exception()));
         }
     }
 }

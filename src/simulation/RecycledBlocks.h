@@ -1,6 +1,6 @@
 #pragma once
-// Memory for what a battle makes and drops every few ticks (shots, the walls they leave,
-// the component lists of every entity): freed blocks wait on a free list of their size
+// Memory for what a battle makes and drops every few ticks (shots, their components, the
+// walls they leave, the buffs they put on): freed blocks wait on a free list of their size
 // and the next object of that size takes one, so a warm battle asks the heap for nothing.
 // Only the memory is reused: every object is still built and destroyed as usual, and a
 // block goes back only once the last owner (and observer) of the object has let go, so

@@ -23,6 +23,8 @@
 #include "combat_view/SpriteImageCache.h"
 #include "combat/OrbSuperweaponManager.h"
 #include "services/AudioManager.h"
+#include "services/SaveCommit.h"
+#include "services/SaveService.h"
 #include "vfx/ArcaneRuneDecalVFX.h"
 #include "vfx/CombatLightingManager.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
@@ -362,6 +364,7 @@ void CombatSceneController::RunFrame() {
         _hasPendingBattleEnd = false;
         FinishBattle(_pendingVictory, _pendingStats);
     }
+    if (_waveSnapshotDue) SaveWaveStartSnapshot();
     UpdateDebugOverlays();
     if (_pendingStart) {
         PendingStart next = std::move(*_pendingStart);
@@ -413,6 +416,15 @@ void CombatSceneController::ApplyPauseState(bool paused) {
     _field.HideSpiritOverdriveBeams();
     if (IAudioService* audio = ServiceLocator::TryGet<IAudioService>()) audio->StopAllLoops();
     if (_session->Spells && _session->Spells->IsChanneling()) _session->Spells->StopSpell2(_session->World.get());
+}
+
+// A crash, a power cut or a kill on desktop comes with no pause first: the battle is
+// kept at every wave start, so at most one wave is lost.
+void CombatSceneController::SaveWaveStartSnapshot() {
+    _waveSnapshotDue = false;
+    ISaveService* save = ServiceLocator::TryGet<ISaveService>();
+    if (save == nullptr) return;
+    if (std::optional<BattleSnapshotData> snapshot = CaptureMidBattleSnapshot()) save->SaveBattleSnapshot(*snapshot);
 }
 
 std::optional<BattleSnapshotData> CombatSceneController::CaptureMidBattleSnapshot() {
@@ -530,7 +542,13 @@ void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData
     _hasActiveChannelOrigin = false;
     if (victory) _field.VictoryCheer();
     ClearSnapshotProviderIfOurs();
-    if (ISaveService* save = ServiceLocator::TryGet<ISaveService>()) save->DeleteBattleSnapshot();
+    _waveSnapshotDue = false;
+    // The snapshot's removal and the result the end publishes land as one commit: a
+    // kill between them would lose the win, or offer the won battle for resume.
+    ISaveService* save = ServiceLocator::TryGet<ISaveService>();
+    std::optional<SaveCommit> commit;
+    if (auto* files = dynamic_cast<SaveService*>(save)) commit.emplace(*files);
+    if (save != nullptr) save->DeleteBattleSnapshot();
     const WorldModel* world = World();
     BattleEndedEvent evt;
     evt.LevelId = world ? world->LevelId : _levelEntry.levelId;
@@ -542,6 +560,7 @@ void CombatSceneController::FinishBattle(bool victory, const LevelStatisticsData
     evt.OrbsFound = stats.orbsFound;
     evt.OrbsSpent = stats.orbsSpent;
     GameEventBus::Publish(evt);
+    if (commit) commit->Finish();
 }
 
 // ---- world events -----------------------------------------------------------------------------
@@ -589,6 +608,7 @@ void CombatSceneController::WireWorldEvents() {
     }, u);
     Wire(ev.OnWaveChanged, [this](int32_t current, int32_t total) {
         if (WavesDisplayView* banner = wavesDisplay.Get()) banner->ShowWave(current, total);
+        _waveSnapshotDue = true;  // taken once the tick is over
     }, u);
     Wire(ev.OnDeadLandStateChanged, [this](bool active, int32_t ticks) { HandleDeadLandStateChanged(active, ticks); }, u);
     Wire(ev.OnHelpTopicTriggered, [this](int32_t id) { HandleHelpTopicTriggered(id); }, u);

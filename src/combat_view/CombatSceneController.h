@@ -174,6 +174,7 @@ private:
 
     void HandleBattleFinished(bool victory, const LevelStatisticsData& stats);
     void FinishBattle(bool victory, const LevelStatisticsData& stats);
+    void SaveWaveStartSnapshot();
     void HandleSfxRequested(std::string_view clipId, float volumeMult);
     void HandleLoopSfxChanged(std::string_view clipId, bool active, float volumeMult);
     void HandleSchoolSwitched(MagicSchool oldSchool, MagicSchool newSchool);
@@ -261,6 +262,7 @@ private:
     // A battle end heard inside a tick is finished once the tick runner is done.
     bool _inTickRunner = false;
     bool _hasPendingBattleEnd = false;
+    bool _waveSnapshotDue = false;
     bool _pendingVictory = false;
     LevelStatisticsData _pendingStats;
     std::optional<PendingStart> _pendingStart;

@@ -396,18 +396,22 @@ void GlintvaneSnapshotCodec::ApplySnapshot(std::string_view dataJson) {
                                                     _ledger->ProcessedTransactions().end());
     const std::vector<std::string> keptRedeems(_ledger->ProcessedRedeems().begin(), _ledger->ProcessedRedeems().end());
     const int64_t keptStamp = _ledger->WalletTimestampUtcMs();
+    bool ledgerReplaced = false;
     auto restoreLedger = [&] {
-        if (!_ledger->ReplaceFromSnapshot(keptTransactions, keptRedeems, keptStamp))
+        if (ledgerReplaced && !_ledger->ReplaceFromSnapshot(keptTransactions, keptRedeems, keptStamp))
             DiagLogger::Error("SDK", "Could not restore the transaction ledger after a failed ApplySnapshot.");
     };
-    if (!_ledger->ReplaceFromSnapshot(parsed.ProcessedTransactions, parsed.ProcessedRedeems, parsed.WalletSavedAtUtcMs))
-        Fail("Failed persisting transaction ledger during ApplySnapshot.");
 
     const GlobalSettingsData& incoming = parsed.AccountSettings;
     const int64_t savedAt = std::max<int64_t>(0, parsed.SavedAtUtcMs);
     bool applied = false;
     try {
         applied = _saveService->ApplySnapshotData(parsed.Profile, [&](GlobalSettingsData& live) {
+        // The ledger's keys join the profile and the settings in one commit: a kill
+        // can no longer leave the cloud's keys beside the local orbs.
+        if (!_ledger->ReplaceFromSnapshot(parsed.ProcessedTransactions, parsed.ProcessedRedeems, parsed.WalletSavedAtUtcMs))
+            Fail("Failed persisting transaction ledger during ApplySnapshot.");
+        ledgerReplaced = true;
         live.showAds = incoming.showAds;
         live.wasHelpArrowHome = incoming.wasHelpArrowHome;
         live.wasHelpArrowMap = incoming.wasHelpArrowMap;

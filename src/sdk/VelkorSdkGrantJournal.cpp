@@ -23,17 +23,6 @@ struct Intent {
     int64_t StampBefore = 0;
 };
 
-std::string Write(const Intent& intent) {
-    auto root = StrictJsonValue::CreateObject();
-    root->Set("kind", StrictJsonValue::FromString(intent.IsRedeem ? "redeem" : "purchase"));
-    root->Set("transactionKey", StrictJsonValue::FromString(intent.TransactionKey));
-    root->Set("orbs", StrictJsonValue::FromInt(intent.Orbs));
-    root->Set("removesAds", StrictJsonValue::FromBool(intent.RemovesAds));
-    root->Set("orbsBefore", StrictJsonValue::FromInt(intent.OrbsBefore));
-    root->Set("stampBefore", StrictJsonValue::FromLong(intent.StampBefore));
-    return root->ToJson();
-}
-
 bool Read(const std::string& text, Intent& intent) {
     StrictJsonPtr root;
     if (!StrictJsonValue::TryParse(text, root) || !root->IsObject()) return false;
@@ -103,14 +92,8 @@ bool VelkorSdkGrantJournal::CommitGrant(ProgressService& progress, VelkorSdkLoca
     RecoverInterruptedGrant(progress, ledger);
     const bool redeem = kind == Kind::Redeem;
     const int64_t stampBefore = ledger.WalletTimestampUtcMs();
-    const Intent intent{redeem, std::string(transactionKey), orbs, removesAds, progress.Profile().orbs, stampBefore};
-    const std::string path = PathFor(ledger);
-    if (!engine::FileSystem::Real().AtomicReplace(path, Write(intent))) {
-        DiagLogger::Error(Tag, "Could not note the grant in the journal; nothing granted.");
-        return false;
-    }
     const std::string key(transactionKey);
-    const bool granted = progress.CommitAtomicRewardGrant(
+    return progress.CommitAtomicRewardGrant(
         orbs, removesAds,
         [&] { return redeem ? ledger.RecordRedeemProcessed(key, nowUtcMs) : ledger.RecordTransactionProcessed(key, nowUtcMs); },
         [&] {
@@ -120,8 +103,6 @@ bool VelkorSdkGrantJournal::CommitGrant(ProgressService& progress, VelkorSdkLoca
                 ledger.RemoveTransactionProcessed(key, stampBefore);
             }
         });
-    Forget(path);
-    return granted;
 }
 
 }  // namespace gv

@@ -1,11 +1,10 @@
 #pragma once
 // A verified purchase or gift code is granted by two writes: the ledger records its
-// key first, then the profile takes the orbs. A process killed between the two would
-// leave the key recorded without the orbs, and every redelivery would be refused as
-// a repeat. The journal notes each grant before it starts and forgets it once both
-// writes settled; at the next start a noted grant whose orbs never reached the
-// profile has its key taken back, so the redelivery (or the pending gift-code
-// receipt) grants it. Main thread only.
+// key, the profile takes the orbs. Both now land as one save commit (SaveCommit), so a
+// kill leaves neither or both. Earlier builds noted each grant in a journal file
+// instead, and at the next start took the key back when the orbs never reached the
+// profile, so the redelivery (or the pending gift-code receipt) granted it: such a note
+// left by an interrupted grant is still settled. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -22,13 +21,12 @@ public:
 
     enum class Kind { Purchase, Redeem };
 
-    // CommitAtomicRewardGrant with the ledger's record and rollback of the key, noted
-    // in the journal for its duration. False when the note cannot be written (nothing
-    // is granted) or the grant fails.
+    // CommitAtomicRewardGrant with the ledger's record and rollback of the key, after
+    // settling any note an earlier build left. False when the grant fails.
     static bool CommitGrant(ProgressService& progress, VelkorSdkLocalLedger& ledger, Kind kind,
                             std::string_view transactionKey, int32_t orbs, bool removesAds, int64_t nowUtcMs);
 
-    // Settles a grant a previous process left noted; nothing when there is none.
+    // Settles a grant an earlier build left noted; nothing when there is none.
     // Runs before every grant and before a key is looked up as already granted.
     static void RecoverInterruptedGrant(ProgressService& progress, VelkorSdkLocalLedger& ledger);
 

@@ -13,6 +13,7 @@
 #include "sdk/VelkorSdkLedgerFiles.h"
 #include "sdk/VelkorSdkRewardParser.h"
 #include "sdk/VelkorSdkTelemetryGuard.h"
+#include "services/SaveCommit.h"
 
 namespace gv {
 
@@ -90,6 +91,11 @@ bool VelkorSdkLocalLedger::TryReadTextWithBackup(const std::string& path, std::s
 
 bool VelkorSdkLocalLedger::WriteTextAtomic(const std::string& path, const std::string& content) {
     if (SimulateWriteFailure) return false;
+    // A grant or a cloud restore in progress: the ledger lands with the profile.
+    if (SaveCommit* commit = SaveCommit::Covering(path)) {
+        commit->Write(path, content);
+        return true;
+    }
     auto fail = [&](const std::string& message) {
         const std::string name = std::filesystem::path(path).filename().string();
         DiagLogger::Error(Tag, "Atomic ledger write failed for '" + name +

@@ -9,7 +9,8 @@
 // write fails, memory (key removed) and disk (key present) disagree. The ledger then
 // stays marked unsaved and rewrites its file before the next operation, when the
 // application pauses or quits (FlushIfDirty), so a restart reads what memory held.
-// Main thread only.
+// A write made while a save commit is open over the ledger's folder joins that commit
+// (the save service's folder: a grant's key lands with its orbs). Main thread only.
 
 #include <cstdint>
 #include <set>

@@ -38,7 +38,8 @@ size_t Utf16Length(std::string_view text) { return SdkText::ToUtf16(text).size()
 VelkorSdkRedeemController::VelkorSdkRedeemController(VelkorSdkLocalLedger* ledger, ReadyFn isSdkReady,
                                                      UserIdFn getCurrentUserId, GenerationFn getSessionGeneration,
                                                      SendFn sendRedeemNative, CommitFn commitAtomicGrant,
-                                                     SaveCloudFn saveCloudNow, ToastSink toastSink, ClockFn utcNowMs)
+                                                     SaveCloudFn saveCloudNow, ToastSink toastSink, ClockFn utcNowMs,
+                                                     AcknowledgeFn acknowledgeNative)
     : _ledger(ledger),
       _isSdkReady(isSdkReady ? std::move(isSdkReady) : ReadyFn([] { return false; })),
       _getCurrentUserId(getCurrentUserId ? std::move(getCurrentUserId) : UserIdFn([] { return std::string(); })),
@@ -48,7 +49,8 @@ VelkorSdkRedeemController::VelkorSdkRedeemController(VelkorSdkLocalLedger* ledge
                                            : CommitFn([](int32_t, const std::string&, int64_t) { return false; })),
       _saveCloudNow(saveCloudNow ? std::move(saveCloudNow) : SaveCloudFn([](const std::string&) {})),
       _toastSink(toastSink ? std::move(toastSink) : SdkToastSink::Default()),
-      _utcNowMs(utcNowMs ? std::move(utcNowMs) : ClockFn(SystemUtcNowMs)) {
+      _utcNowMs(utcNowMs ? std::move(utcNowMs) : ClockFn(SystemUtcNowMs)),
+      _acknowledgeNative(acknowledgeNative ? std::move(acknowledgeNative) : AcknowledgeFn([](const std::string&) {})) {
     if (_ledger == nullptr) throw ArgumentNullError("ledger");
 }
 
@@ -69,7 +71,10 @@ VelkorSdkRedeemController::VelkorSdkRedeemController(IVelkorSdkService* sdk, Vel
           [sdk](const std::string& reason) {
               if (sdk != nullptr) sdk->SaveCloudNow(reason);
           },
-          std::move(toastSink), std::move(utcNowMs)) {
+          std::move(toastSink), std::move(utcNowMs),
+          [sdk](const std::string& key) {
+              if (sdk != nullptr) sdk->FinishPurchase(key, true);
+          }) {
     _sdk = sdk;
     if (progress != nullptr) {
         BeforeLedgerLookup = [ledger, progress] { VelkorSdkGrantJournal::RecoverInterruptedGrant(*progress, *ledger); };
@@ -164,6 +169,8 @@ RedeemResultPayload VelkorSdkRedeemController::ParseRedeemResultPayload(const st
     result.ErrorCode = payload.String("errorCode");
     result.Message = payload.String("message");
     result.CreatedAtUtcMs = payload.Long("createdAt");
+    result.Redelivered = payload.Bool("redelivered", false);
+    result.UserId = payload.String("userId");
     return result;
 }
 
@@ -181,6 +188,11 @@ bool VelkorSdkRedeemController::RunCommit(int32_t orbs, const std::string& key, 
 
 void VelkorSdkRedeemController::HandleRedeemResult(const std::string& payloadJson) {
     const RedeemResultPayload result = ParseRedeemResultPayload(payloadJson);
+    // A redelivery answers no request of this session: the request state stays as it is.
+    if (result.Redelivered) {
+        HandleRedeliveredResult(result);
+        return;
+    }
     const bool wasPending = _isNativeRequestPending;
     const bool late = _isAwaitingLateNativeResult;
     const std::string pendingAccount = _pendingAccountId;
@@ -193,7 +205,6 @@ void VelkorSdkRedeemController::HandleRedeemResult(const std::string& payloadJso
     bool clearInput = false;
     const std::string user = _getCurrentUserId();
     const int32_t generation = _getSessionGeneration();
-    const std::string hash8 = StrictJsonValue::Sha256HexPrefix8(result.TransactionKey);
     if ((!wasPending && !late) || pendingGeneration != generation || SdkText::IsBlank(pendingAccount) ||
         SdkText::IsBlank(user) || pendingAccount != user) {
         DiagLogger::Warn(Tag, "Discarded stale, unsolicited, or cross-account late RedeemResult.");
@@ -207,52 +218,73 @@ void VelkorSdkRedeemController::HandleRedeemResult(const std::string& payloadJso
                                    result.AuthorityMode);
         if (!late) ShowToast(VelkorSdkToastMapper::RedeemGenericFailed, "redeem_invalid_auth");
     } else {
-        if (BeforeLedgerLookup) BeforeLedgerLookup();
-        if (_ledger->IsRedeemProcessed(result.TransactionKey)) {
-            DiagLogger::Log(Tag, "RedeemResult idempotent duplicate txHash8=" + hash8);
-            if (!late) ShowToast(VelkorSdkToastMapper::RedeemAlreadyUsed, "redeem_dup_" + hash8);
-        } else {
-            const int64_t now = _utcNowMs();
-            RedeemReceiptRecord receipt;
-            receipt.TransactionKey = result.TransactionKey;
-            receipt.RewardJson = result.RewardJson;
-            receipt.AccountId = user;
-            receipt.SessionGeneration = pendingGeneration;
-            receipt.TimestampUtcMs = now;
-            receipt.Status = RedeemReceiptRecord::StatusPending;
-            if (!_ledger->SaveOrUpdateRedeemReceipt(receipt)) {
-                DiagLogger::Error(Tag, "RedeemResult failed persisting receipt txHash8=" + hash8);
-                if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_receipt_fail_" + hash8);
-            } else {
-                const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(result.RewardJson);
-                const int32_t orbs = reward.GetOrbsAmount();
-                if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
-                    receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
-                    _ledger->SaveOrUpdateRedeemReceipt(receipt);
-                    DiagLogger::Warn(Tag, std::string("RedeemResult invalid reward status=") + RewardParseStatusName(reward.Status) +
-                                              " txHash8=" + hash8 +
-                                              " skipped=" + std::to_string(reward.SkippedEntryCount));
-                    if (!late) ShowToast(VelkorSdkToastMapper::RedeemRewardInvalid, "redeem_bad_reward_" + hash8);
-                } else if (RunCommit(orbs, result.TransactionKey, now)) {
-                    receipt.Status = RedeemReceiptRecord::StatusGranted;
-                    _ledger->SaveOrUpdateRedeemReceipt(receipt);
-                    _saveCloudNow("redeem_result");
-                    DiagLogger::Log(Tag, "RedeemResult granted txHash8=" + hash8 + " orbs=" + std::to_string(orbs) +
-                                             " late=" + BoolText(late));
-                    if (!late) {
-                        ShowToast(VelkorSdkToastMapper::RedeemSuccess, "redeem_ok_" + hash8);
-                        ShowToast("+" + std::to_string(orbs) + " Zavure Vaze", "orb_gain_" + hash8);
-                    }
-                    clearInput = !late;
-                } else {
-                    DiagLogger::Error(Tag, "RedeemResult local atomic grant failed txHash8=" + hash8 +
-                                               "; receipt kept pending.");
-                    if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_grant_fail_" + hash8);
-                }
-            }
-        }
+        clearInput = SettleVerifiedResult(result, user, pendingGeneration, late) && !late;
     }
     EmitUiState(RedeemUiState(true, true, true, clearInput));
+}
+
+void VelkorSdkRedeemController::HandleRedeliveredResult(const RedeemResultPayload& result) {
+    const std::string user = _getCurrentUserId();
+    const bool directAuthority =
+        result.AuthorityMode.empty() || result.AuthorityMode == VelkorSdkConstants::AuthorityModeDirect;
+    if (!result.Ok || SdkText::IsBlank(result.TransactionKey) || !directAuthority || SdkText::IsBlank(user) ||
+        result.UserId != user) {
+        DiagLogger::Warn(Tag, "Discarded a redelivered RedeemResult that is not this account's.");
+        return;
+    }
+    SettleVerifiedResult(result, user, _getSessionGeneration(), true);
+}
+
+bool VelkorSdkRedeemController::SettleVerifiedResult(const RedeemResultPayload& result, const std::string& user,
+                                                     int32_t generation, bool late) {
+    const std::string hash8 = StrictJsonValue::Sha256HexPrefix8(result.TransactionKey);
+    if (BeforeLedgerLookup) BeforeLedgerLookup();
+    if (_ledger->IsRedeemProcessed(result.TransactionKey)) {
+        DiagLogger::Log(Tag, "RedeemResult idempotent duplicate txHash8=" + hash8);
+        if (!late) ShowToast(VelkorSdkToastMapper::RedeemAlreadyUsed, "redeem_dup_" + hash8);
+        _acknowledgeNative(result.TransactionKey);
+        return false;
+    }
+    const int64_t now = _utcNowMs();
+    RedeemReceiptRecord receipt;
+    receipt.TransactionKey = result.TransactionKey;
+    receipt.RewardJson = result.RewardJson;
+    receipt.AccountId = user;
+    receipt.SessionGeneration = generation;
+    receipt.TimestampUtcMs = now;
+    receipt.Status = RedeemReceiptRecord::StatusPending;
+    if (!_ledger->SaveOrUpdateRedeemReceipt(receipt)) {
+        DiagLogger::Error(Tag, "RedeemResult failed persisting receipt txHash8=" + hash8);
+        if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_receipt_fail_" + hash8);
+        return false;
+    }
+    const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(result.RewardJson);
+    const int32_t orbs = reward.GetOrbsAmount();
+    if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
+        receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
+        _ledger->SaveOrUpdateRedeemReceipt(receipt);
+        _acknowledgeNative(result.TransactionKey);
+        DiagLogger::Warn(Tag, std::string("RedeemResult invalid reward status=") + RewardParseStatusName(reward.Status) +
+                                  " txHash8=" + hash8 + " skipped=" + std::to_string(reward.SkippedEntryCount));
+        if (!late) ShowToast(VelkorSdkToastMapper::RedeemRewardInvalid, "redeem_bad_reward_" + hash8);
+        return false;
+    }
+    if (!RunCommit(orbs, result.TransactionKey, now)) {
+        DiagLogger::Error(Tag, "RedeemResult local atomic grant failed txHash8=" + hash8 + "; receipt kept pending.");
+        if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_grant_fail_" + hash8);
+        return false;
+    }
+    receipt.Status = RedeemReceiptRecord::StatusGranted;
+    _ledger->SaveOrUpdateRedeemReceipt(receipt);
+    _acknowledgeNative(result.TransactionKey);
+    _saveCloudNow("redeem_result");
+    DiagLogger::Log(Tag, "RedeemResult granted txHash8=" + hash8 + " orbs=" + std::to_string(orbs) +
+                             " late=" + BoolText(late));
+    if (!late) {
+        ShowToast(VelkorSdkToastMapper::RedeemSuccess, "redeem_ok_" + hash8);
+        ShowToast("+" + std::to_string(orbs) + " Zavure Vaze", "orb_gain_" + hash8);
+    }
+    return true;
 }
 
 void VelkorSdkRedeemController::ReplayPendingReceiptsForCurrentAccount() {
@@ -271,6 +303,7 @@ void VelkorSdkRedeemController::ReplayPendingReceiptsForCurrentAccount() {
         if (_ledger->IsRedeemProcessed(receipt.TransactionKey)) {
             receipt.Status = RedeemReceiptRecord::StatusGranted;
             _ledger->SaveOrUpdateRedeemReceipt(receipt);
+            _acknowledgeNative(receipt.TransactionKey);
             continue;
         }
         const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(receipt.RewardJson);
@@ -278,11 +311,13 @@ void VelkorSdkRedeemController::ReplayPendingReceiptsForCurrentAccount() {
         if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
             receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
             _ledger->SaveOrUpdateRedeemReceipt(receipt);
+            _acknowledgeNative(receipt.TransactionKey);
             continue;
         }
         if (RunCommit(orbs, receipt.TransactionKey, now)) {
             receipt.Status = RedeemReceiptRecord::StatusGranted;
             _ledger->SaveOrUpdateRedeemReceipt(receipt);
+            _acknowledgeNative(receipt.TransactionKey);
             anyGranted = true;
         }
     }

@@ -3,7 +3,10 @@
 // waiting after 60 s yet still takes the late answer, accepts a result only for the
 // request, session and account that asked, writes a receipt before it grants, grants
 // each transaction key once, and replays receipts left pending when the SDK reports
-// ready. Publishes the gift-code dialog's input and button state. Main thread only.
+// ready. A result settled for good (granted, already granted, or an unusable reward) is
+// acknowledged to the native side, which sends an unacknowledged one again at its next
+// boot, marked as a redelivery for its account: that is taken once, like a late answer.
+// Publishes the gift-code dialog's input and button state. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +30,8 @@ struct RedeemResultPayload {
     std::string ErrorCode;
     std::string Message;
     int64_t CreatedAtUtcMs = 0;
+    bool Redelivered = false;
+    std::string UserId;  // the account a redelivery belongs to
 };
 
 class VelkorSdkRedeemController : public IVelkorSdkRedeemController, public IVelkorSdkRedeemCollaborator {
@@ -39,6 +44,7 @@ public:
     using SaveCloudFn = std::function<void(const std::string& reason)>;
     using ToastSink = std::function<void(const std::string& message, const std::string& mergeKey)>;
     using ClockFn = std::function<int64_t()>;
+    using AcknowledgeFn = std::function<void(const std::string& transactionKey)>;
 
     // The game's controller: its callbacks ask the SDK service and grant through the
     // progress service (either may be null); subscribes to the SDK's events.
@@ -52,10 +58,11 @@ public:
 
     // Every missing callback takes its default: not ready, no user, generation 0,
     // nothing sent, commit refused, no cloud save, the installed toast sink, the
-    // system clock. ArgumentNullError for a missing ledger.
+    // system clock, nothing acknowledged. ArgumentNullError for a missing ledger.
     VelkorSdkRedeemController(VelkorSdkLocalLedger* ledger, ReadyFn isSdkReady, UserIdFn getCurrentUserId,
                               GenerationFn getSessionGeneration, SendFn sendRedeemNative, CommitFn commitAtomicGrant,
-                              SaveCloudFn saveCloudNow, ToastSink toastSink, ClockFn utcNowMs);
+                              SaveCloudFn saveCloudNow, ToastSink toastSink, ClockFn utcNowMs,
+                              AcknowledgeFn acknowledgeNative = {});
 
     bool IsBusy() const override { return _isNativeRequestPending || _isGrantInProgress; }
     bool IsAwaitingLateNativeResult() const override { return _isAwaitingLateNativeResult; }
@@ -83,6 +90,9 @@ private:
     void EmitUiState(const RedeemUiState& state);
     void ShowToast(const std::string& message, const std::string& mergeKey);
     bool RunCommit(int32_t orbs, const std::string& key, int64_t now);
+    void HandleRedeliveredResult(const RedeemResultPayload& result);
+    // Steps from the ledger lookup on for a verified result of `user`; true when granted.
+    bool SettleVerifiedResult(const RedeemResultPayload& result, const std::string& user, int32_t generation, bool late);
 
     IVelkorSdkService* _sdk = nullptr;
     uint64_t _sdkEventToken = 0;
@@ -95,6 +105,7 @@ private:
     SaveCloudFn _saveCloudNow;
     ToastSink _toastSink;
     ClockFn _utcNowMs;
+    AcknowledgeFn _acknowledgeNative;
 
     bool _isNativeRequestPending = false;
     bool _isAwaitingLateNativeResult = false;

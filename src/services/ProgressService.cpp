@@ -19,6 +19,7 @@
 #include "data/SpellDatabaseSO.h"
 #include "engine/platform/Clock.h"
 #include "services/LocalChallengeRankService.h"
+#include "services/SaveCommit.h"
 #include "services/SaveService.h"
 
 namespace gv {
@@ -239,6 +240,10 @@ std::string ProgressService::GetChallengePrerequisiteFailureKey(std::string_view
 LevelEndRewardsInfo ProgressService::ApplyCampaignBattleResult(std::string_view levelId, GameMode mode, bool victory,
                                                                const LevelStatisticsData* statsIn) {
     const LevelStatisticsData stats = statsIn != nullptr ? *statsIn : LevelStatisticsData{};
+    // The result and the snapshot's removal land together: a kill between them would
+    // lose the win, or offer a battle already won for resume.
+    std::optional<SaveCommit> commit;
+    if (_concreteSave != nullptr) commit.emplace(*_concreteSave);
     const auto entry = _levels != nullptr ? _levels->Get(levelId) : nullptr;
     const int complexity = entry != nullptr ? entry->complexity : 0;
     const int orbReward = entry != nullptr ? entry->orbReward : 0;
@@ -277,6 +282,7 @@ LevelEndRewardsInfo ProgressService::ApplyCampaignBattleResult(std::string_view 
     MarkPlayerMutated();
     _saveService->DeleteBattleSnapshot();
     _saveService->SaveProfile();
+    if (commit) commit->Finish();
     NotifyCriticalCloudSave("level_complete");
 
     LevelEndRewardsInfo info;
@@ -299,6 +305,8 @@ LevelEndRewardsInfo ProgressService::ApplyCampaignBattleResult(std::string_view 
 LevelEndRewardsInfo ProgressService::ApplyChallengeBattleResult(std::string_view levelId,
                                                                 const LevelStatisticsData* statsIn) {
     const LevelStatisticsData stats = statsIn != nullptr ? *statsIn : LevelStatisticsData{};
+    std::optional<SaveCommit> commit;  // the result, its rank and the snapshot's removal together
+    if (_concreteSave != nullptr) commit.emplace(*_concreteSave);
     const int previousHeroLevel = HeroLevel();
     const int exp = stats.monstersKilled;
     AddExp(exp);
@@ -315,6 +323,7 @@ LevelEndRewardsInfo ProgressService::ApplyChallengeBattleResult(std::string_view
     MarkPlayerMutated();
     _saveService->DeleteBattleSnapshot();
     _saveService->SaveProfile();
+    if (commit) commit->Finish();
     NotifyCriticalCloudSave("settlement");
 
     LevelEndRewardsInfo info;
@@ -351,8 +360,14 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
     const bool keptConfigShowAds = GameConfig::ShowAds();
 
     // Neither save below may advance the account time by itself or raise the notice.
+    // The ledger's record, the orbs and the settings land as one commit: a kill can
+    // leave none of them or all, never the orbs credited without their record.
     std::optional<SaveService::CloudSuppressScope> scope;
-    if (_concreteSave != nullptr) scope.emplace(*_concreteSave);
+    std::optional<SaveCommit> commit;
+    if (_concreteSave != nullptr) {
+        scope.emplace(*_concreteSave);
+        commit.emplace(*_concreteSave);
+    }
 
     if (commitLedger && !commitLedger()) return false;
 
@@ -365,11 +380,9 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
         GameConfig::SetShowAds(false);
     }
 
-    // The ad switch is written first: granting it twice is harmless. The profile,
-    // which carries the orbs, is written next, so its write decides the grant and a
-    // failed grant never leaves the orbs on disk. A ledger kept in the settings is
-    // written last: if that fails, the profile on disk is put back as well, so the
-    // credit and its record never part (a restart would credit the orbs again).
+    // Without a commit (a save service of another kind) the order still protects: the
+    // ad switch first (granting it twice is harmless), then the profile, which carries
+    // the orbs, then a ledger kept in the settings; a failure puts back what was written.
     bool settingsWritten = false;
     bool profileWritten = false;
     bool ok = true;
@@ -381,6 +394,11 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
     if (ok && ledgerInSettings) {
         ok = _saveService->SaveGlobalSettings();
         settingsWritten = settingsWritten || ok;
+    }
+    if (commit) {
+        ok = ok && commit->Finish();
+        commit.reset();  // a failed commit wrote nothing: the restores below go straight to disk
+        settingsWritten = profileWritten = false;
     }
 
     if (!ok) {

@@ -12,6 +12,8 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Platform.h"
+#include "services/CommitPoints.h"
+#include "services/SaveCommit.h"
 
 namespace gv {
 
@@ -59,51 +61,132 @@ void SaveService::AdvanceAccountSavedAt() {
 
 // ---- files ---------------------------------------------------------------------
 
+std::string SaveService::PathInRoot(const std::string& fileName) const { return JoinPath(_rootDirectory, fileName.c_str()); }
+
 template <class T>
 bool SaveService::WriteJsonAtomic(const std::string& path, T record) {
     if (SimulateWriteFailure) return false;
-    const std::string tmpPath = path + ".tmp";
-    const std::string bakPath = path + ".bak";
+    std::string text = engine::JsonToText(record, true);
+    // The loader refuses a file over the size limit. A record that outgrew it pretty
+    // (settings flooded with challenge records) is written compact, which reads the
+    // same; one still too large is not written at all, so the file on disk stays.
+    if (static_cast<int64_t>(text.size()) > MaxFileBytes) text = engine::JsonToText(record, false);
+    if (static_cast<int64_t>(text.size()) > MaxFileBytes) {
+        DiagLogger::Error(Tag, "Refused saving '" + path + "': " + std::to_string(text.size()) +
+                                   " bytes is more than the game reads back; the file on disk is kept.");
+        return false;
+    }
+    return WriteText(path, text);
+}
+
+bool SaveService::WriteText(const std::string& path, const std::string& text) {
+    if (SimulateWriteFailure) return false;
     auto fail = [&](const std::string& message) {
         DiagLogger::Error(Tag, "Atomic write failed for '" + path + "': " + message);
         return false;
     };
     if (IsLocked(path)) return fail("the file could not be read at start and is left as it is this session");
+    if (SaveCommit* commit = SaveCommit::Covering(path)) {
+        commit->Write(path, text);
+        return true;
+    }
+    // A record still standing would later put its older texts over this one.
+    if (!SettleUnfinishedCommit()) return fail("an earlier save that spans files could not be completed yet");
+    return WriteFileNow(path, text, false);
+}
+
+bool SaveService::WriteFileNow(const std::string& path, const std::string& text, bool keepBackup) {
+    const std::string tmpPath = path + ".tmp";
+    const std::string bakPath = path + ".bak";
+    const std::string name = FileNameOf(path);
+    auto fail = [&](const std::string& message) {
+        DiagLogger::Error(Tag, "Atomic write failed for '" + path + "': " + message);
+        return false;
+    };
     try {
         if (!_fs->Exists(_rootDirectory) && !_fs->CreateDirectories(_rootDirectory))
             return fail("could not create folder '" + _rootDirectory + "'");
         // A folder or any other non-file at one of the three names would fail this
         // write and every later one: move it aside like an unreadable save.
-        for (const std::string& name : {tmpPath, path, bakPath}) {
-            if (_fs->Exists(name) && !_fs->IsRegularFile(name) && !MoveAside(name))
-                return fail("'" + name + "' is not a file and could not be moved aside");
+        for (const std::string& target : {tmpPath, path, bakPath}) {
+            if (_fs->Exists(target) && !_fs->IsRegularFile(target) && !MoveAside(target))
+                return fail("'" + target + "' is not a file and could not be moved aside");
         }
-        const std::string text = engine::JsonToText(record, true);
         // Durable before the rename: a crash can never leave a half-written main file.
         if (!_fs->WriteTextDurable(tmpPath, text)) return fail("could not write '" + tmpPath + "'");
+        CommitPoints::Reach("temporary written", name);
         if (_fs->Exists(path)) {
             if (_fs->Exists(bakPath) && !_fs->Delete(bakPath)) return fail("could not delete '" + bakPath + "'");
             if (!_fs->Move(path, bakPath)) return fail("could not move '" + path + "' to '" + bakPath + "'");
+            CommitPoints::Reach("moved to backup", name);
         }
         if (!_fs->Move(tmpPath, path)) return fail("could not move '" + tmpPath + "' to '" + path + "'");
+        CommitPoints::Reach("moved in", name);
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    // The new content is in place; a backup that will not go away is only clutter
-    // (the next write replaces it), so this is not a failed save.
-    if (_fs->Exists(bakPath) && !_fs->Delete(bakPath))
-        DiagLogger::Warn(Tag, "Could not delete backup '" + bakPath + "' after saving.");
+    if (!keepBackup) DropBackup(path);
     return true;
 }
 
+// The new content is in place; a backup that will not go away is only clutter (the
+// next write replaces it), so this is not a failed save.
+void SaveService::DropBackup(const std::string& path) {
+    const std::string bakPath = path + ".bak";
+    if (_fs->Exists(bakPath) && !_fs->Delete(bakPath))
+        DiagLogger::Warn(Tag, "Could not delete backup '" + bakPath + "' after saving.");
+}
+
+bool SaveService::PutBackFromBackup(const std::string& path) {
+    const std::string bakPath = path + ".bak";
+    return _fs->Exists(bakPath) ? _fs->Move(bakPath, path) : _fs->Delete(path);
+}
+
+bool SaveService::SettleUnfinishedCommit() {
+    const std::string recordPath = PathInRoot(SaveCommit::RecordFileName);
+    if (!_fs->Exists(recordPath)) return true;
+    SaveCommitRecord record;
+    const ReadOutcome read = TryDeserialize(recordPath, record, MaxCommitRecordBytes);
+    if (read == ReadOutcome::IoError) return false;
+    if (read != ReadOutcome::Loaded || !SaveCommit::IsValid(record)) {
+        // Written whole or not at all, so only a foreign file gets here: it names no save.
+        DiagLogger::Warn(Tag, "Dropped an unreadable save commit record.");
+        return _fs->Delete(recordPath);
+    }
+    for (const SaveCommitFile& file : record.writes) {
+        if (!WriteFileNow(PathInRoot(file.file), file.text, false)) {
+            DiagLogger::Error(Tag, "Could not complete a save that spans files; it is tried again at the next save.");
+            return false;
+        }
+    }
+    for (const std::string& name : record.removes) DeleteWithSideFiles(PathInRoot(name));
+    if (!_fs->Delete(recordPath)) return false;
+    DiagLogger::Warn(Tag, "Completed a save that was cut off (" + std::to_string(record.writes.size()) +
+                              " files written, " + std::to_string(record.removes.size()) + " removed).");
+    return true;
+}
+
+void SaveService::AnnounceSave(const std::string& path, bool ok, const char* context, const char* accountReason) {
+    auto announce = [this, context, accountReason](bool landed) {
+        GameEventBus::Publish(SaveCompletedEvent{landed, context});
+        if (landed && accountReason != nullptr) OnAccountDataSaved.Raise(accountReason);
+    };
+    SaveCommit* commit = ok ? SaveCommit::Covering(path) : nullptr;
+    if (commit != nullptr) {
+        commit->AfterFinish(announce);
+    } else {
+        announce(ok);
+    }
+}
+
 template <class T>
-SaveService::ReadOutcome SaveService::TryDeserialize(const std::string& path, T& out) {
+SaveService::ReadOutcome SaveService::TryDeserialize(const std::string& path, T& out, int64_t maxBytes) {
     if (!_fs->Exists(path)) return ReadOutcome::Absent;
     if (!_fs->IsRegularFile(path)) {
         DiagLogger::Warn(Tag, "Failed parsing '" + path + "': it is not a file");
         return ReadOutcome::Unreadable;
     }
-    if (_fs->FileSize(path) > MaxFileBytes) {
+    if (_fs->FileSize(path) > maxBytes) {
         DiagLogger::Warn(Tag, "Failed parsing '" + path + "': larger than any save the game writes");
         return ReadOutcome::Unreadable;
     }
@@ -136,7 +219,15 @@ SaveService::ReadOutcome SaveService::TryReadJsonFile(const std::string& path, T
     const ReadOutcome main = TryDeserialize(path, out);
     if (main == ReadOutcome::Loaded || main == ReadOutcome::IoError) return main;
     const std::string bakPath = path + ".bak";
-    if (!_fs->Exists(bakPath)) return main;
+    if (!_fs->Exists(bakPath)) {
+        // The first write of a file killed in its rename window leaves only the
+        // temporary file, written whole and flushed before that window.
+        const std::string tmpPath = path + ".tmp";
+        if (main != ReadOutcome::Absent || !_fs->Exists(tmpPath) || TryDeserialize(tmpPath, out) != ReadOutcome::Loaded)
+            return main;
+        DiagLogger::Warn(Tag, "Recovered '" + FileNameOf(path) + "' from its unfinished write.");
+        return ReadOutcome::Loaded;
+    }
     const ReadOutcome bak = TryDeserialize(bakPath, out);
     if (bak == ReadOutcome::Loaded) {
         DiagLogger::Warn(Tag, "Recovered '" + FileNameOf(path) + "' from backup file.");
@@ -170,10 +261,27 @@ void SaveService::PreserveUnreadable(const std::string& path) {
 
 void SaveService::DeleteWithSideFiles(const std::string& path) {
     if (IsLocked(path)) return;
-    for (const std::string& target : {path, path + ".tmp", path + ".bak"}) {
+    for (const std::string& target : {path + ".tmp", path + ".bak", path}) {
         if (_fs->Exists(target) && !_fs->Delete(target))
             DiagLogger::Warn(Tag, "Failed deleting '" + FileNameOf(target) + "': the file could not be removed");
     }
+}
+
+bool SaveService::RecoverBattleSnapshotFile() {
+    if (_fs->Exists(_battleSnapshotPath)) return true;
+    if (IsLocked(_battleSnapshotPath)) return false;
+    // Backup first, as every read does; a complete temporary file is the newer text of a
+    // write killed between its two renames.
+    for (const char* suffix : {".bak", ".tmp"}) {
+        const std::string side = _battleSnapshotPath + suffix;
+        BattleSnapshotData probe;
+        if (!_fs->Exists(side) || TryDeserialize(side, probe) != ReadOutcome::Loaded || probe.levelId.empty()) continue;
+        if (!_fs->Move(side, _battleSnapshotPath)) return false;
+        DiagLogger::Warn(Tag, std::string("Recovered '") + BattleSnapshotFileName + "' from " +
+                                  (suffix[1] == 'b' ? "backup file." : "its unfinished write."));
+        return true;
+    }
+    return false;
 }
 
 bool SaveService::WriteProfileFile() {
@@ -191,6 +299,13 @@ bool SaveService::WriteGlobalSettingsFile() {
 void SaveService::LoadAll() {
     CloudSuppressScope scope(*this);
     if (!_fs->Exists(_rootDirectory)) _fs->CreateDirectories(_rootDirectory);
+    // A commit a kill cut off lands before anything is read. One that cannot be
+    // completed now leaves every save file as it is this session: the record would
+    // put its texts over whatever this session wrote.
+    if (!SettleUnfinishedCommit()) {
+        DiagLogger::Error(Tag, "An interrupted save could not be completed; the save files are left as they are this session.");
+        for (const std::string& path : {_globalSettingsPath, _profilePath, _battleSnapshotPath}) LockAfterReadFailure(path);
+    }
 
     // Missing or null lists and a null slot summary already read as new values.
     GlobalSettingsData settings;
@@ -228,7 +343,7 @@ void SaveService::LoadAll() {
         SaveProfile();
     }
 
-    if (_globalSettings.slotSummary.isInBattle && !_fs->Exists(_battleSnapshotPath))
+    if (_globalSettings.slotSummary.isInBattle && !RecoverBattleSnapshotFile())
         _globalSettings.slotSummary.isInBattle = false;
 
     RecordCurrentRetentionDay();
@@ -280,10 +395,8 @@ bool SaveService::SaveProfile() {
         if (!IsCloudSaveSuppressed()) AdvanceAccountSavedAt();
         WriteGlobalSettingsFile();  // the slot summary only; its result does not decide the save
     }
-    GameEventBus::Publish(SaveCompletedEvent{ok, "Profile"});
-    if (!ok) return false;
-    if (!IsCloudSaveSuppressed()) OnAccountDataSaved.Raise("profile");
-    return true;
+    AnnounceSave(_profilePath, ok, "Profile", IsCloudSaveSuppressed() ? nullptr : "profile");
+    return ok;
 }
 
 bool SaveService::SaveGlobalSettings(bool notifyCloud) {
@@ -295,23 +408,31 @@ bool SaveService::SaveGlobalSettings(bool notifyCloud) {
     const bool announce = notifyCloud && !IsCloudSaveSuppressed();
     if (announce) AdvanceAccountSavedAt();
     const bool ok = WriteGlobalSettingsFile();
-    GameEventBus::Publish(SaveCompletedEvent{ok, "GlobalSettings"});
-    if (announce && ok) OnAccountDataSaved.Raise("global_settings");
+    AnnounceSave(_globalSettingsPath, ok, "GlobalSettings", announce ? "global_settings" : nullptr);
     return ok;
 }
 
 bool SaveService::SaveBattleSnapshot(const BattleSnapshotData& snapshot) {
     BattleSnapshotData record = snapshot;
     record.schemaVersion = 1;
-    const bool ok = WriteJsonAtomic(_battleSnapshotPath, record);
+    // The settings name the battle before its snapshot lands: a kill between the two
+    // leaves an older snapshot of this battle, or none, never a snapshot that the
+    // settings do not offer for resume.
+    auto& slot = _globalSettings.slotSummary;
+    const SlotSummaryData keptSlot = slot;
+    const bool named = slot.isInBattle && slot.activeLevelId == record.levelId && slot.activeGameMode == record.gameMode;
+    slot.isInBattle = true;
+    slot.activeLevelId = record.levelId;
+    slot.activeGameMode = record.gameMode;
+    bool ok = named || WriteGlobalSettingsFile();
+    if (ok) ok = WriteJsonAtomic(_battleSnapshotPath, record);
     if (ok) {
-        auto& slot = _globalSettings.slotSummary;
-        slot.isInBattle = true;
-        slot.activeLevelId = record.levelId;
-        slot.activeGameMode = record.gameMode;
         SaveGlobalSettings(true);
+    } else {
+        slot = keptSlot;
+        if (!named) WriteGlobalSettingsFile();
     }
-    GameEventBus::Publish(SaveCompletedEvent{ok, "BattleSnapshot"});
+    AnnounceSave(_battleSnapshotPath, ok, "BattleSnapshot", nullptr);
     return ok;
 }
 
@@ -328,20 +449,20 @@ bool SaveService::TryLoadBattleSnapshot(BattleSnapshotData& out) {
 }
 
 void SaveService::DeleteBattleSnapshot() {
-    // The side files go too: a backup left behind would bring a finished battle back.
-    if (!IsLocked(_battleSnapshotPath)) {
-        for (const std::string& target : {_battleSnapshotPath, _battleSnapshotPath + ".tmp", _battleSnapshotPath + ".bak"}) {
-            if (_fs->Exists(target) && !_fs->Delete(target))
-                DiagLogger::Warn(Tag, "Failed deleting battle snapshot: '" + FileNameOf(target) + "' could not be removed");
-        }
-    }
+    // The side files go too (a backup left behind would bring a finished battle back),
+    // in one commit with the settings that stop offering the battle.
+    SaveCommit commit(*this);
+    if (!IsLocked(_battleSnapshotPath)) commit.Remove(_battleSnapshotPath);
     auto& slot = _globalSettings.slotSummary;
     slot.isInBattle = false;
     slot.activeLevelId.clear();
     SaveGlobalSettings(true);
+    // Settings that cannot be written must not keep a finished battle's files either.
+    if (!commit.Finish()) DeleteWithSideFiles(_battleSnapshotPath);
 }
 
 void SaveService::ResetProfileToNewGame() {
+    SaveCommit commit(*this);
     DeleteBattleSnapshot();
     _profile = ProfileSaveData::CreateNewDefault();
     _globalSettings.wasHelpArrowHome = false;
@@ -354,6 +475,7 @@ void SaveService::ResetProfileToNewGame() {
     SyncGlobalSettingsToGameConfig();
     SaveProfile();
     SaveGlobalSettings(true);
+    if (!commit.Finish()) DeleteWithSideFiles(_battleSnapshotPath);
 }
 
 // ---- cloud restore and sign-out ------------------------------------------------
@@ -368,6 +490,8 @@ bool SaveService::ApplySnapshotData(const ProfileSaveData& incomingProfile,
         SyncGlobalSettingsToGameConfig();
     };
     try {
+        // Both files, and whatever the callback writes into this folder, land together.
+        SaveCommit commit(*this);
         _profile = incomingProfile;
         if (applyAccountFields) applyAccountFields(_globalSettings);
         auto& slot = _globalSettings.slotSummary;
@@ -375,13 +499,8 @@ bool SaveService::ApplySnapshotData(const ProfileSaveData& incomingProfile,
         slot.isUsed = true;
         slot.heroLevel = _profile.heroLevel;
         SyncGlobalSettingsToGameConfig();
-        const bool profileWritten = WriteProfileFile();
-        if (profileWritten && WriteGlobalSettingsFile()) return true;
+        if (WriteProfileFile() && WriteGlobalSettingsFile() && commit.Finish()) return true;
         restore();
-        // The profile file already holds the incoming profile: put the kept one back,
-        // so that disk and memory agree after a failed apply.
-        if (profileWritten && !WriteProfileFile())
-            DiagLogger::Error(Tag, "Could not put the previous profile back on disk after a failed snapshot apply.");
         return false;
     } catch (...) {
         restore();

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the profile, the account settings and the interrupted battle in JSON files in
 // one folder. Every write goes through a temporary file and a backup so that an
-// interruption at any moment leaves the previous or the new content readable.
+// interruption at any moment leaves the previous or the new content readable; a change
+// that spans files goes through a SaveCommit, which the next load settles forward when
+// a kill cut it off.
 
 #include <cstdint>
 #include <functional>
@@ -24,9 +26,12 @@ public:
     static constexpr const char* ProfileFileName = "save_slot_0.json";
     static constexpr const char* GlobalSettingsFileName = "global_settings.json";
     static constexpr const char* BattleSnapshotFileName = "battle_snapshot.json";
-    // A save file larger than this is refused unread. The largest the game writes is
-    // a long battle's snapshot: about 0.6 MB for an endless trial at its caps.
+    // A save file larger than this is refused unread, so none is ever written larger.
+    // The largest the game writes is a long battle's snapshot: about 0.6 MB for an
+    // endless trial at its caps.
     static constexpr int64_t MaxFileBytes = 16 * 1024 * 1024;
+    // A commit's record holds the texts of the few files it spans.
+    static constexpr int64_t MaxCommitRecordBytes = 4 * MaxFileBytes;
 
     // An empty root means the platform's persistent data folder; no clock means the
     // engine clock. Reads nothing yet.
@@ -88,6 +93,8 @@ public:
     void SyncGlobalSettingsToGameConfig() const;
 
 private:
+    friend class SaveCommit;
+
     // What reading one save file gave. Only content that cannot be understood is
     // unreadable; a file that exists but cannot be opened or read is an I/O failure.
     enum class ReadOutcome { Loaded, Absent, Unreadable, IoError };
@@ -98,8 +105,21 @@ private:
     bool WriteGlobalSettingsFile();
     template <class T>
     bool WriteJsonAtomic(const std::string& path, T record);
+    // One file's new text: into the open commit that covers it, else to disk at once.
+    bool WriteText(const std::string& path, const std::string& text);
+    // The file steps themselves. With `keepBackup` the previous content stays beside
+    // the file as its backup, for a commit that may still have to put it back.
+    bool WriteFileNow(const std::string& path, const std::string& text, bool keepBackup);
+    bool PutBackFromBackup(const std::string& path);
+    void DropBackup(const std::string& path);
+    // Applies the record a killed process left; false while it cannot be completed.
+    bool SettleUnfinishedCommit();
+    std::string PathInRoot(const std::string& fileName) const;
+    // SaveCompletedEvent (and the account notice, when a reason is given) with the
+    // save's result: at once, or once the commit the save joined has landed.
+    void AnnounceSave(const std::string& path, bool ok, const char* context, const char* accountReason);
     template <class T>
-    ReadOutcome TryDeserialize(const std::string& path, T& out);
+    ReadOutcome TryDeserialize(const std::string& path, T& out, int64_t maxBytes = MaxFileBytes);
     template <class T>
     ReadOutcome TryReadJsonFile(const std::string& path, T& out);
     void PreserveUnreadable(const std::string& path);
@@ -109,7 +129,12 @@ private:
     void LockAfterReadFailure(const std::string& path);
     bool IsLocked(const std::string& path) const { return _lockedPaths.count(path) > 0; }
     void RecordCurrentRetentionDay();
+    // Temporary and backup first: a kill part-way never leaves a backup to bring the
+    // file back.
     void DeleteWithSideFiles(const std::string& path);
+    // True when the snapshot file is in place, after restoring it from its backup or
+    // from a complete temporary file that a kill left in the rename window.
+    bool RecoverBattleSnapshotFile();
 
     std::string _rootDirectory;
     std::string _profilePath;

@@ -1,7 +1,7 @@
-// A grant interrupted between the ledger's record and the profile's orbs: at the
-// next start the key is taken back when the orbs never landed, so the redelivery
-// grants them, and kept when they did, so the redelivery is refused. Either way the
-// orbs are granted exactly once.
+// A grant interrupted part-way: the ledger's key and the profile's orbs land as one
+// save commit, so a restart finds both or neither, and the redelivery grants the orbs
+// exactly once. A note that an earlier build's journal left is still settled: its key
+// is taken back when the orbs never landed, kept when they did.
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,12 @@ public:
 };
 
 bool IsProfile(const std::string& path) { return path.find("save_slot_0.json") != std::string::npos; }
+bool IsCommitRecord(const std::string& path) { return path.find("save_commit.json") != std::string::npos; }
 
 class VelkorSdkGrantJournalTest : public ServiceTestBase {};
 
 TEST_F(VelkorSdkGrantJournalTest, InterruptedGrantIsGrantedOnceAfterRestart) {
-    enum class Stop { KillBeforeProfile, KillAfterProfile, FailProfile };
+    enum class Stop { KillAtRecord, KillAtProfile, KillAfterProfile, FailProfile };
     struct Case {
         const char* name;
         Stop stop;
@@ -49,8 +50,9 @@ TEST_F(VelkorSdkGrantJournalTest, InterruptedGrantIsGrantedOnceAfterRestart) {
         bool grantedBeforeRestart;
     };
     const std::vector<Case> cases = {
-        {"killed before the profile write", Stop::KillBeforeProfile, false, false},
-        {"killed between settings and profile", Stop::KillBeforeProfile, true, false},
+        {"killed before the commit's record landed", Stop::KillAtRecord, false, false},
+        {"killed at the profile write", Stop::KillAtProfile, false, true},
+        {"killed between settings and profile", Stop::KillAtProfile, true, true},
         {"killed after the profile write", Stop::KillAfterProfile, false, true},
         {"profile write failed after the settings", Stop::FailProfile, true, false},
     };
@@ -63,7 +65,8 @@ TEST_F(VelkorSdkGrantJournalTest, InterruptedGrantIsGrantedOnceAfterRestart) {
 
         // A profile written before: the kill after the write lands on its backup.
         ASSERT_TRUE(world.save->SaveProfile());
-        if (c.stop == Stop::KillBeforeProfile) fs.KillAtWrite = IsProfile;
+        if (c.stop == Stop::KillAtRecord) fs.KillAtWrite = IsCommitRecord;
+        if (c.stop == Stop::KillAtProfile) fs.KillAtWrite = IsProfile;
         if (c.stop == Stop::KillAfterProfile)
             fs.KillAtDelete = [](const std::string& path) { return path.find("save_slot_0.json.bak") != std::string::npos; };
         if (c.stop == Stop::FailProfile) fs.FailWrite = IsProfile;
@@ -76,11 +79,10 @@ TEST_F(VelkorSdkGrantJournalTest, InterruptedGrantIsGrantedOnceAfterRestart) {
         fs.KillAtWrite = fs.KillAtDelete = fs.FailWrite = nullptr;
 
         world.Reopen();
-        VelkorSdkGrantJournal::RecoverInterruptedGrant(*world.progress, *world.ledger);
-        EXPECT_FALSE(FileExists(VelkorSdkGrantJournal::PathFor(*world.ledger))) << c.name;
         EXPECT_EQ(world.ledger->IsTransactionProcessed("tx-1"), c.grantedBeforeRestart) << c.name;
         EXPECT_EQ(world.Orbs(), c.grantedBeforeRestart ? 85 : 5) << c.name;
         EXPECT_EQ(world.ledger->WalletTimestampUtcMs(), c.grantedBeforeRestart ? world.NowMs : 50) << c.name;
+        EXPECT_FALSE(FileExists(dir.File("save_commit.json"))) << c.name;
 
         // The redelivery: granted only when the key is not recorded.
         if (!world.ledger->IsTransactionProcessed("tx-1")) {
@@ -96,18 +98,35 @@ TEST_F(VelkorSdkGrantJournalTest, InterruptedGrantIsGrantedOnceAfterRestart) {
     }
 }
 
-TEST_F(VelkorSdkGrantJournalTest, BalanceThatTellsNothingKeepsTheKey) {
-    ScratchDir dir;
-    InterruptingFileSystem fs;
-    SdkGrantWorld world(dir.Path(), &fs);
-    fs.KillAtWrite = IsProfile;
-    EXPECT_THROW(world.Grant(VelkorSdkGrantJournal::Kind::Redeem, "gift-1", 10), ProcessKilled);
-    fs.KillAtWrite = nullptr;
-    world.Reopen();
-    world.save->Profile().orbs = 70;  // neither before (5) nor after (15)
-    VelkorSdkGrantJournal::RecoverInterruptedGrant(*world.progress, *world.ledger);
-    EXPECT_TRUE(world.ledger->IsRedeemProcessed("gift-1"));
-    EXPECT_FALSE(FileExists(VelkorSdkGrantJournal::PathFor(*world.ledger)));
+TEST_F(VelkorSdkGrantJournalTest, NoteLeftByAnEarlierBuildIsSettled) {
+    struct Case {
+        const char* name;
+        int orbsAtStart;
+        bool keyKept;
+    };
+    // The note says: 10 orbs for "gift-1", the balance 5 before.
+    const std::vector<Case> cases = {
+        {"the orbs never landed", 5, false},
+        {"the orbs landed", 15, true},
+        {"the balance moved some other way", 70, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        SdkGrantWorld world(dir.Path());
+        ASSERT_TRUE(world.ledger->RecordRedeemProcessed("gift-1", world.NowMs));
+        world.save->Profile().orbs = c.orbsAtStart;
+        ASSERT_TRUE(world.save->SaveProfile());
+        WriteAll(VelkorSdkGrantJournal::PathFor(*world.ledger),
+                 R"({"kind":"redeem","transactionKey":"gift-1","orbs":10,"removesAds":false,"orbsBefore":5,"stampBefore":40})");
+        world.Reopen();
+        VelkorSdkGrantJournal::RecoverInterruptedGrant(*world.progress, *world.ledger);
+        EXPECT_EQ(world.ledger->IsRedeemProcessed("gift-1"), c.keyKept);
+        EXPECT_FALSE(FileExists(VelkorSdkGrantJournal::PathFor(*world.ledger)));
+        if (!c.keyKept) {
+            EXPECT_EQ(world.ledger->WalletTimestampUtcMs(), 40);
+        }
+    }
 }
 
 }  // namespace

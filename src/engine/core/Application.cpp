@@ -140,8 +140,11 @@ void Application::HandleWindowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshScreenSize(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
-        case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+        // A window nobody can see is a paused application, as a phone's app in the background.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
         case SDL_WINDOWEVENT_CLOSE: Platform::Quit(); break;
         default: break;
     }

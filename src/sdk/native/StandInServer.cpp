@@ -245,9 +245,39 @@ StandInServer::RedeemOutcome StandInServer::Redeem(const std::string& userId, co
     outcome.transactionKey = std::string("rdm_") + engine::NewGuid(engine::GuidFormat::N);
     outcome.rewardJson = Document{{"rewards", Document{{"1", found->orbs}}}}.dump();
     redeems.push_back(Document{{"userId", userId}, {"code", code}, {"transactionKey", outcome.transactionKey},
-                               {"at", nowUtcMs}});
+                               {"at", nowUtcMs}, {"rewardJson", outcome.rewardJson}, {"acknowledged", false}});
     WriteDocument(PathOf(RedeemsFile), redeems);
     return outcome;
+}
+
+std::vector<StandInServer::RedeemOutcome> StandInServer::UnacknowledgedRedeems(const std::string& userId) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<RedeemOutcome> out;
+    const Document redeems = ReadDocument(PathOf(RedeemsFile), Document::array());
+    if (!redeems.is_array()) return out;
+    for (const auto& item : redeems) {
+        // A use recorded before acknowledgements existed counts as acknowledged.
+        if (!item.is_object() || item.value("userId", "") != userId || item.value("acknowledged", true)) continue;
+        RedeemOutcome outcome;
+        outcome.ok = true;
+        outcome.transactionKey = item.value("transactionKey", "");
+        outcome.rewardJson = item.value("rewardJson", "");
+        if (!outcome.transactionKey.empty()) out.push_back(std::move(outcome));
+    }
+    return out;
+}
+
+bool StandInServer::AcknowledgeRedeem(const std::string& transactionKey) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Document redeems = ReadDocument(PathOf(RedeemsFile), Document::array());
+    if (!redeems.is_array() || transactionKey.empty()) return false;
+    for (auto& item : redeems) {
+        if (!item.is_object() || item.value("transactionKey", "") != transactionKey) continue;
+        if (item.value("acknowledged", true)) return true;
+        item["acknowledged"] = true;
+        return WriteDocument(PathOf(RedeemsFile), redeems);
+    }
+    return false;
 }
 
 void StandInServer::RecordTelemetry(const std::string& name, const std::string& propertiesJson) {

@@ -63,6 +63,11 @@ public:
     bool IsKnownProduct(const std::string& productId);
 
     RedeemOutcome Redeem(const std::string& userId, const std::string& code, int64_t nowUtcMs);
+    // Gift codes used up for the user whose grant the game has not acknowledged: their
+    // results go out again at every boot, as unfinished orders do.
+    std::vector<RedeemOutcome> UnacknowledgedRedeems(const std::string& userId);
+    // True when the key names a used gift code; it is not sent again.
+    bool AcknowledgeRedeem(const std::string& transactionKey);
 
     void RecordTelemetry(const std::string& name, const std::string& propertiesJson);
     std::vector<std::string> TelemetryLines();

@@ -180,9 +180,12 @@ void VelkorNativeStandIn::RunBootFlow(int bootNumber) {
     SendNow(SdkEvents::BootstrapReady, Json::Object({{"userId", player.userId},
                                                      {"displayName", player.displayName},
                                                      {"isNewUser", player.isNewUser}}));
-    // Paid orders the game has not finished are delivered again.
+    // Paid orders the game has not finished are delivered again, and so are gift codes
+    // used up here whose grant the game has not acknowledged.
     for (const StandInServer::Order& order : _server->UnfinishedOrders(player.userId))
         SendNow(SdkEvents::PurchaseVerified, VerifiedPayload(order, true, ""));
+    for (const StandInServer::RedeemOutcome& redeem : _server->UnacknowledgedRedeems(player.userId))
+        SendNow(SdkEvents::RedeemResult, RedeemPayload(redeem, player.userId));
 }
 
 void VelkorNativeStandIn::SyncCloudOnBoot(const std::string& userId) {
@@ -382,6 +385,8 @@ void VelkorNativeStandIn::finishPurchase(const std::string& transactionKey, bool
             if (localHandled && _server->FinishOrder(transactionKey)) state = "FINISHED";
             else if (order->state == StandInServer::OrderState::Finished) state = "FINISHED";
             else state = "KEPT_OPEN";
+        } else if (localHandled && _server->AcknowledgeRedeem(transactionKey)) {
+            state = "FINISHED";  // a gift code's grant: its result is not sent again
         }
         SendNow(SdkEvents::PurchaseFinished, Json::Object({{"transactionKey", transactionKey},
                                                            {"localHandled", localHandled},
@@ -451,17 +456,26 @@ void VelkorNativeStandIn::redeemCode(const std::string& code) {
         } else {
             outcome = _server->Redeem(userId, code, NowUtcMs());
         }
-        nlohmann::ordered_json payload{{"ok", outcome.ok},
-                                       {"transactionKey", outcome.transactionKey},
-                                       {"source", "redeem"},
-                                       {"authorityMode", VelkorSdkConstants::AuthorityModeDirect},
-                                       {"rewardJson", outcome.rewardJson},
-                                       {"errorCode", outcome.errorCode},
-                                       {"message", outcome.message},
-                                       {"createdAt", NowUtcMs()}};
-        SendNow(SdkEvents::RedeemResult, payload.dump());
+        SendNow(SdkEvents::RedeemResult, RedeemPayload(outcome, ""));
         SendNow(SdkEvents::RedeemStateChanged, Json::Object({{"state", "IDLE"}}));
     });
+}
+
+std::string VelkorNativeStandIn::RedeemPayload(const StandInServer::RedeemOutcome& outcome,
+                                               const std::string& redeliveredTo) {
+    nlohmann::ordered_json payload{{"ok", outcome.ok},
+                                   {"transactionKey", outcome.transactionKey},
+                                   {"source", "redeem"},
+                                   {"authorityMode", VelkorSdkConstants::AuthorityModeDirect},
+                                   {"rewardJson", outcome.rewardJson},
+                                   {"errorCode", outcome.errorCode},
+                                   {"message", outcome.message},
+                                   {"createdAt", NowUtcMs()}};
+    if (!redeliveredTo.empty()) {
+        payload["redelivered"] = true;
+        payload["userId"] = redeliveredTo;
+    }
+    return payload.dump();
 }
 
 void VelkorNativeStandIn::trackEvent(const std::string& name, const std::string& propertiesJson) {

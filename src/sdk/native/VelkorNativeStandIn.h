@@ -91,6 +91,8 @@ private:
     void UploadLocalSnapshot(const std::string& userId, const std::string& reason);
     void RunPurchaseFlow(const std::string& productId, const std::string& clientPurchaseId, StandInScript::Purchase outcome);
     std::string VerifiedPayload(const StandInServer::Order& order, bool ok, const std::string& errorCode) const;
+    // A redelivery names the user it belongs to, so the game takes it with no request of its own.
+    static std::string RedeemPayload(const StandInServer::RedeemOutcome& outcome, const std::string& redeliveredTo);
     double Step() const;
 
     mutable std::mutex _mutex;

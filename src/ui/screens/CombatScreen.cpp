@@ -220,6 +220,23 @@ void CombatScreen::HandleExternalPause() {
     if (!DialogOpen()) ToggleUserPause();
 }
 
+void CombatScreen::OnApplicationPause(bool paused) {
+    if (paused) PauseWhileAway();
+}
+
+void CombatScreen::OnApplicationFocus(bool focused) {
+    if (!focused) PauseWhileAway();
+}
+
+void CombatScreen::PauseWhileAway() {
+    if (_userPause || DialogOpen()) return;
+    FindDriver();
+    const CombatSceneController* driver = _driver.Get();
+    const BattleSession* session = driver != nullptr ? driver->Session() : nullptr;
+    if (session == nullptr || session->World == nullptr || session->World->IsBattleEnded) return;
+    SetUserPause(true);
+}
+
 void CombatScreen::ToggleUserPause() {
     if (DialogOpen()) return;
     SetUserPause(!_userPause);

@@ -112,6 +112,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    // Minimised, hidden or no longer in focus: a running battle pauses as the pause
+    // button pauses it, so nothing falls while nobody watches; the card greets the return.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 
 private:
     struct KeyHook {
@@ -134,6 +138,7 @@ private:
     void NotifyPauseState();
     void SetUserPause(bool value);
     void ToggleUserPause();
+    void PauseWhileAway();
     void OnHelpClicked();
     void OnHomeClicked();
     void ToggleBattleSpeed();

@@ -117,7 +117,7 @@ bool SaveCommit::Land() {
     }
     const std::string recordPath = _save.PathInRoot(RecordFileName);
     const std::string text = engine::JsonToText(_record, false);
-    if (static_cast<int64_t>(text.size()) > SaveService::MaxCommitRecordBytes) {
+    if (static_cast<int64_t>(text.size()) > _save.CommitRecordByteLimit()) {
         DiagLogger::Error(Tag, "A save that spans files was refused: its record would be " + std::to_string(text.size()) +
                                    " bytes, more than the game reads back.");
         return false;

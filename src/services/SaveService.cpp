@@ -70,8 +70,8 @@ bool SaveService::WriteJsonAtomic(const std::string& path, T record) {
     // The loader refuses a file over the size limit. A record that outgrew it pretty
     // (settings flooded with challenge records) is written compact, which reads the
     // same; one still too large is not written at all, so the file on disk stays.
-    if (static_cast<int64_t>(text.size()) > MaxFileBytes) text = engine::JsonToText(record, false);
-    if (static_cast<int64_t>(text.size()) > MaxFileBytes) {
+    if (static_cast<int64_t>(text.size()) > FileByteLimit) text = engine::JsonToText(record, false);
+    if (static_cast<int64_t>(text.size()) > FileByteLimit) {
         DiagLogger::Error(Tag, "Refused saving '" + path + "': " + std::to_string(text.size()) +
                                    " bytes is more than the game reads back; the file on disk is kept.");
         return false;
@@ -146,7 +146,7 @@ bool SaveService::SettleUnfinishedCommit() {
     const std::string recordPath = PathInRoot(SaveCommit::RecordFileName);
     if (!_fs->Exists(recordPath)) return true;
     SaveCommitRecord record;
-    const ReadOutcome read = TryDeserialize(recordPath, record, MaxCommitRecordBytes);
+    const ReadOutcome read = TryDeserialize(recordPath, record, CommitRecordByteLimit());
     if (read == ReadOutcome::IoError) return false;
     if (read != ReadOutcome::Loaded || !SaveCommit::IsValid(record)) {
         // Written whole or not at all, so only a foreign file gets here: it names no save.
@@ -186,7 +186,7 @@ SaveService::ReadOutcome SaveService::TryDeserialize(const std::string& path, T&
         DiagLogger::Warn(Tag, "Failed parsing '" + path + "': it is not a file");
         return ReadOutcome::Unreadable;
     }
-    if (_fs->FileSize(path) > maxBytes) {
+    if (_fs->FileSize(path) > (maxBytes > 0 ? maxBytes : FileByteLimit)) {
         DiagLogger::Warn(Tag, "Failed parsing '" + path + "': larger than any save the game writes");
         return ReadOutcome::Unreadable;
     }

@@ -30,8 +30,6 @@ public:
     // The largest the game writes is a long battle's snapshot: about 0.6 MB for an
     // endless trial at its caps.
     static constexpr int64_t MaxFileBytes = 16 * 1024 * 1024;
-    // A commit's record holds the texts of the few files it spans.
-    static constexpr int64_t MaxCommitRecordBytes = 4 * MaxFileBytes;
 
     // An empty root means the platform's persistent data folder; no clock means the
     // engine clock. Reads nothing yet.
@@ -84,6 +82,10 @@ public:
 
     // While set, every write fails at once without touching any file.
     bool SimulateWriteFailure = false;
+    // The size limit of reading and writing alike (a commit's record, which holds the
+    // texts of the few files it spans, may be four times as large); tests lower it.
+    int64_t FileByteLimit = MaxFileBytes;
+    int64_t CommitRecordByteLimit() const { return 4 * FileByteLimit; }
 
     const std::string& RootDirectory() const { return _rootDirectory; }
     const std::string& ProfilePath() const { return _profilePath; }
@@ -119,7 +121,7 @@ private:
     // save's result: at once, or once the commit the save joined has landed.
     void AnnounceSave(const std::string& path, bool ok, const char* context, const char* accountReason);
     template <class T>
-    ReadOutcome TryDeserialize(const std::string& path, T& out, int64_t maxBytes = MaxFileBytes);
+    ReadOutcome TryDeserialize(const std::string& path, T& out, int64_t maxBytes = 0);  // 0: FileByteLimit
     template <class T>
     ReadOutcome TryReadJsonFile(const std::string& path, T& out);
     void PreserveUnreadable(const std::string& path);

@@ -338,6 +338,29 @@ TEST_F(SaveServiceTest, ASnapshotFileLargerThanAnyTheGameWritesIsRefusedUnread) 
     EXPECT_TRUE(service->TryLoadBattleSnapshot(loaded));
 }
 
+TEST_F(SaveServiceTest, NoSaveIsWrittenLargerThanTheGameReadsBack) {
+    // Settings flooded with challenge records: too large pretty, not compact.
+    auto service = Loaded();
+    service->FileByteLimit = 64 * 1024;
+    auto& records = service->GlobalSettings().challengeBestScores;
+    for (int i = 0; i < 800; ++i) records.push_back({"c" + std::to_string(i), 1, 0});
+    ASSERT_GT(static_cast<int64_t>(engine::JsonToText(service->GlobalSettings(), true).size()), service->FileByteLimit);
+    ASSERT_TRUE(service->SaveGlobalSettings());
+    EXPECT_LE(static_cast<int64_t>(std::filesystem::file_size(SettingsFile())), service->FileByteLimit);
+    auto reloaded = Make();
+    reloaded->FileByteLimit = service->FileByteLimit;
+    reloaded->LoadAll();
+    EXPECT_EQ(reloaded->GlobalSettings().challengeBestScores.size(), 800u);
+
+    // Too large even compact: refused with a line, the file on disk kept.
+    const std::string before = ReadAll(SettingsFile());
+    for (int i = 800; i < 2400; ++i) records.push_back({"c" + std::to_string(i), 1, 0});
+    LogCapture log;
+    EXPECT_FALSE(service->SaveGlobalSettings());
+    EXPECT_EQ(log.Errors("more than the game reads back; the file on disk is kept."), 1);
+    EXPECT_EQ(ReadAll(SettingsFile()), before);
+}
+
 TEST_F(SaveServiceTest, DeletingTheSnapshotTakesItsBackupAlong) {
     auto service = Loaded();
     BattleSnapshotData snapshot;

@@ -246,5 +246,36 @@ TEST_F(SdkStandInFlowTest, EveryGiftCodeOfTheTableEndsAsItShould) {
     EXPECT_EQ(world->Orbs(), 65);
 }
 
+TEST_F(SdkStandInFlowTest, AUsedUpGiftCodeComesAgainUntilTheGameAcknowledgesItsGrant) {
+    ASSERT_TRUE(BootToReady());
+    Run();
+    StandInServer& server = StandIn()->Server();
+    redeemService->SubmitCode("WELCOME10");
+    Run();
+    EXPECT_EQ(world->Orbs(), 15);
+    EXPECT_TRUE(server.UnacknowledgedRedeems(UserId()).empty()) << "granted and acknowledged at once";
+
+    // Used up on the server while the game died before it kept the receipt.
+    ASSERT_TRUE(server.Redeem(UserId(), "GLINTVANE", 1).ok);
+    ASSERT_EQ(server.UnacknowledgedRedeems(UserId()).size(), 1u);
+    gameToasts.clear();
+    Restart();
+    EXPECT_EQ(world->Orbs(), 65);
+    EXPECT_TRUE(server.UnacknowledgedRedeems(UserId()).empty());
+
+    // An acknowledgement that never reached the server: the result comes again and is
+    // refused as granted already, and acknowledged this time.
+    const std::string redeems = (serverFolder / "redeems.json").string();
+    std::string text = ReadAll(redeems);
+    for (size_t at = text.find("\"acknowledged\": true"); at != std::string::npos; at = text.find("\"acknowledged\": true"))
+        text.replace(at, 20, "\"acknowledged\": false");
+    WriteAll(redeems, text);
+    ASSERT_EQ(server.UnacknowledgedRedeems(UserId()).size(), 2u);
+    Restart();
+    EXPECT_EQ(world->Orbs(), 65);
+    EXPECT_TRUE(server.UnacknowledgedRedeems(UserId()).empty());
+    EXPECT_TRUE(gameToasts.empty()) << "settled quietly";
+}
+
 }  // namespace
 }  // namespace gv::test

@@ -26,6 +26,18 @@ struct Toast {
 
 std::string Hash(const std::string& key) { return StrictJsonValue::Sha256HexPrefix8(key); }
 
+// The native side's result again at a later boot, for the account it was granted to.
+std::string Redelivered(const std::string& key, const std::string& reward, const std::string& userId) {
+    auto root = StrictJsonValue::CreateObject();
+    root->Set("ok", StrictJsonValue::FromBool(true));
+    root->Set("transactionKey", StrictJsonValue::FromString(key));
+    root->Set("authorityMode", StrictJsonValue::FromString("DIRECT_GAMECENTER"));
+    root->Set("rewardJson", StrictJsonValue::FromString(reward));
+    root->Set("redelivered", StrictJsonValue::FromBool(true));
+    root->Set("userId", StrictJsonValue::FromString(userId));
+    return root->ToJson();
+}
+
 std::string Result(bool ok, const std::string& key, const std::string& reward, const std::string& mode = "DIRECT_GAMECENTER",
                    const std::string& errorCode = "", const std::string& message = "") {
     auto root = StrictJsonValue::CreateObject();
@@ -49,6 +61,7 @@ protected:
     std::vector<std::string> cloudSaves;
     std::vector<Toast> toasts;
     std::vector<RedeemUiState> states;
+    std::vector<std::string> acknowledged;
     std::unique_ptr<VelkorSdkRedeemController> controller;
 
     void SetUp() override {
@@ -74,7 +87,7 @@ protected:
             },
             [this](const std::string& reason) { cloudSaves.push_back(reason); },
             [this](const std::string& message, const std::string& key) { toasts.push_back({message, key}); },
-            [this] { return world->NowMs; });
+            [this] { return world->NowMs; }, [this](const std::string& key) { acknowledged.push_back(key); });
         controller->OnUiStateChanged().Subscribe([this](const RedeemUiState& state) { states.push_back(state); });
     }
 
@@ -307,6 +320,49 @@ TEST_F(VelkorSdkRedeemControllerTest, PayloadReadsDefaultsForMissingOrMistypedMe
     EXPECT_EQ(read.Source, "x");
     EXPECT_EQ(read.CreatedAtUtcMs, 1772366400123);
     EXPECT_EQ(read.Message, "m");
+}
+
+TEST_F(VelkorSdkRedeemControllerTest, ASettledResultIsAcknowledgedAndARedeliveryIsTakenOnce) {
+    const std::string reward = R"({"rewards":{"1":10}})";
+    // Granted, already granted, unusable: each settled for good and acknowledged.
+    Submit();
+    Answer(Result(true, "k-1", reward));
+    Submit();
+    Answer(Result(true, "k-1", reward));
+    Submit();
+    Answer(Result(true, "k-bad", R"({"rewards":{}})"));
+    EXPECT_EQ(acknowledged, (std::vector<std::string>{"k-1", "k-1", "k-bad"}));
+    EXPECT_EQ(world->Orbs(), 15);
+
+    // A failed grant keeps the receipt pending and the result unacknowledged.
+    acknowledged.clear();
+    world->save->SimulateWriteFailure = true;
+    Submit();
+    Answer(Result(true, "k-2", reward));
+    world->save->SimulateWriteFailure = false;
+    EXPECT_TRUE(acknowledged.empty());
+
+    // Redeliveries arrive with a request of this session waiting: that request stays
+    // pending, the redelivery of this account is granted once, another's is refused.
+    Submit();
+    ASSERT_TRUE(controller->IsBusy());
+    toasts.clear();
+    Answer(Redelivered("k-3", reward, "user-1"));
+    Answer(Redelivered("k-3", reward, "user-1"));
+    Answer(Redelivered("k-4", reward, "user-2"));
+    Answer(Redelivered("k-5", reward, ""));
+    EXPECT_TRUE(controller->IsBusy()) << "the waiting request is not answered by a redelivery";
+    EXPECT_TRUE(toasts.empty()) << "settled quietly, as a late answer";
+    EXPECT_EQ(world->Orbs(), 25);
+    EXPECT_TRUE(world->ledger->IsRedeemProcessed("k-3"));
+    EXPECT_FALSE(world->ledger->IsRedeemProcessed("k-4"));
+    EXPECT_EQ(acknowledged, (std::vector<std::string>{"k-3", "k-3"}));
+
+    // The pending receipt is granted and acknowledged at the next ready.
+    acknowledged.clear();
+    controller->HandleSdkEvent("BootstrapReady", "{}");
+    EXPECT_EQ(world->Orbs(), 35);
+    EXPECT_EQ(acknowledged, (std::vector<std::string>{"k-2"}));
 }
 
 }  // namespace

@@ -14,21 +14,30 @@
 
 namespace gv::test {
 
+// When the blow falls: after the child announced between `minAnnounced` and
+// `maxAnnounced` writes, within the next `maxDelayMicros`.
+struct KillTiming {
+    int minAnnounced = 1;
+    int maxAnnounced = 6;
+    int maxDelayMicros = 3000;
+};
+
 class KilledChild {
 public:
     // The child's work: announce k (Announce) before write k, for k = 1, 2, ...; never returns.
     using Work = std::function<void(int announceFd)>;
 
-    explicit KilledChild(unsigned seed) : _random(seed) {}
+    explicit KilledChild(unsigned seed, KillTiming timing = {}) : _random(seed), _timing(timing) {}
 
     // Child side: tells the parent that write k starts now (the child ends if the parent is gone).
     static void Announce(int fd, int k) {
         if (::write(fd, &k, sizeof k) != sizeof k) ::_exit(2);
     }
 
-    // Forks a child running `work`, waits until it announced 1 to 6 writes, kills it within
-    // the next 3 ms and returns the last number it announced. Empty, with `error` set, when
-    // the fork fails, the child stalls or it ends by itself.
+    // Forks a child running `work`, waits until it announced its writes (by default 1 to 6),
+    // kills it within the next moments (by default 3 ms) and returns the last number it
+    // announced. Empty, with `error` set, when the fork fails, the child stalls or it ends
+    // by itself.
     std::optional<int> Strike(const Work& work, std::string& error) {
         int fds[2];
         if (::pipe(fds) != 0) {
@@ -51,7 +60,7 @@ public:
         // Wait until the child is inside its loop (however busy the machine is), then strike.
         int last = 0;
         int k = 0;
-        const int waitFor = std::uniform_int_distribution<int>(1, 6)(_random);
+        const int waitFor = std::uniform_int_distribution<int>(_timing.minAnnounced, _timing.maxAnnounced)(_random);
         while (last < waitFor && ReadNumber(fds[0], k)) last = k;
         if (last < waitFor) {
             ::kill(child, SIGKILL);
@@ -60,7 +69,7 @@ public:
             error = "child made no progress";
             return std::nullopt;
         }
-        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(_random)));
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, _timing.maxDelayMicros)(_random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -82,6 +91,7 @@ private:
     }
 
     std::mt19937 _random;
+    KillTiming _timing;
 };
 
 }  // namespace gv::test

@@ -272,13 +272,13 @@ bool SaveService::RecoverBattleSnapshotFile() {
     if (IsLocked(_battleSnapshotPath)) return false;
     // Backup first, as every read does; a complete temporary file is the newer text of a
     // write killed between its two renames.
-    for (const char* suffix : {".bak", ".tmp"}) {
+    const std::pair<const char*, const char*> sides[] = {{".bak", "backup file."}, {".tmp", "its unfinished write."}};
+    for (const auto& [suffix, what] : sides) {
         const std::string side = _battleSnapshotPath + suffix;
         BattleSnapshotData probe;
         if (!_fs->Exists(side) || TryDeserialize(side, probe) != ReadOutcome::Loaded || probe.levelId.empty()) continue;
         if (!_fs->Move(side, _battleSnapshotPath)) return false;
-        DiagLogger::Warn(Tag, std::string("Recovered '") + BattleSnapshotFileName + "' from " +
-                                  (suffix[1] == 'b' ? "backup file." : "its unfinished write."));
+        DiagLogger::Warn(Tag, std::string("Recovered '") + BattleSnapshotFileName + "' from " + what);
         return true;
     }
     return false;

@@ -471,8 +471,16 @@ def help_scene(s, topic):
         fn(s)
         s.pop()
     if topic == "help_sling":
-        place(lambda s: M.draw_hero(s, "pull", 2, 6), 60, 20, 0.95)
-        s.path("M40 60 Q100 120 160 60", "none", GOLD, 2, op=0.6)
+        # The first spell is an upward flick from the string at rest, not a pull: the string lies
+        # straight, a touch on it and a quick stroke up to a flying fireball show the gesture.
+        place(lambda s: M.draw_hero(s, "idle", 0, 6), 36, 46, 0.72)
+        s.path("M18 60 H182", "none", GOLD, 5, op=0.25)
+        s.path("M18 60 H182", "none", GOLD, 2)
+        s.path("M124 62 Q130 40 150 20", "none", "#ffffff", 7, op=0.2)
+        s.path("M124 62 Q130 40 148 23", "none", GOLD, 3.5)
+        s.poly([(156, 13), (153, 30), (141, 22)], GOLD, OUTLINE, 1.2)
+        s.circle(124, 62, 7, "#ffffff", GOLD, 2, op=0.9)
+        s.circle(164, 8, 8, s.rad([(0, "#fff2b0"), (0.45, "#ffa020"), (1, FIRE, 0)]))
     elif topic == "help_towers":
         for x in (30, 120):
             place(lambda s: SC.mage_tower(s, "h_tower", 70, 110, SC.BIOME["h"], ICE), x, 8, 0.95)

@@ -36,6 +36,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Text.h"
 #include "services/AppBootstrap.h"
@@ -196,9 +197,26 @@ TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
     ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
     AppBootstrap::Instance()->BackKeyInterceptor();
     ShootCurrent("07_Combat", 10, "combat_pause.png");
-    // The pause card's guide button opens the list of the cards read.
     auto* combat = engine::FindObjectOfType<CombatScreen>();
     ASSERT_NE(combat, nullptr);
+    // The card's buttons stand out from the card as the dialogs' buttons do, not dark on dark:
+    // beside its label each is clearly brighter than the card around it.
+    renderer->RenderFrame();
+    engine::RenderTarget::BindDefault();
+    const int w = engine::Screen::Width(), h = engine::Screen::Height();
+    const auto pixels = engine::ReadFramebufferPixels(0, 0, w, h);
+    const auto luma = [&](float x, float y) {
+        const size_t i = (static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4;
+        return 0.3f * pixels[i] + 0.59f * pixels[i + 1] + 0.11f * pixels[i + 2];
+    };
+    for (TmvButton* button : {combat->btnPauseResume.Get(), combat->btnPauseHelp.Get(), combat->btnPauseHome.Get()}) {
+        ASSERT_NE(button, nullptr);
+        const engine::Rect r = test::VisibleWorldRect(*button->GetGameObject());
+        const float face = luma(r.x + 0.1f * r.width, r.y + 0.5f * r.height);
+        const float card = luma(r.x - 10.f, r.y + 0.5f * r.height);
+        EXPECT_GT(face - card, 20.f) << button->GetGameObject()->Name() << ": face " << face << ", card " << card;
+    }
+    // The pause card's guide button opens the list of the cards read.
     ASSERT_NE(combat->btnPauseHelp.Get(), nullptr);
     combat->btnPauseHelp->Clicked.Raise();
     ShootCurrent("07_Combat", 40, "combat_guide.png");

@@ -420,11 +420,19 @@ def world_map(s, elemental):
     s.path(waves, "none", "#5a8ad8", 6, op=0.35)
     # One path per land and per kind of detail: the renderer's cost grows with
     # shapes times rows, and this picture is tall.
-    lands, trees, dunes, peaks, lava = {}, [], [], [], []
+    lands, borders, trees, dunes, peaks, lava = {}, {}, [], [], [], []
+
+    def on_map_edge(a, b):
+        return any(a[k] == b[k] and a[k] in (0, 2048) for k in (0, 1))
     for p in polys:
         key = p["levelId"].split("_")[0]
         pts = [(q["x"], 2048 - q["y"]) for q in p["points"]]
         lands.setdefault(key if key in BIOME_MAP else "ch", []).append(poly_d(pts))
+        # Only the borders between lands are outlined: a line along the picture's edge would
+        # show as a dark rim wherever the camera meets the edge of the map.
+        edges = [(a, pts[(i + 1) % len(pts)]) for i, a in enumerate(pts)]
+        borders.setdefault(key if key in BIOME_MAP else "ch", []).extend(
+            poly_d([a, b], close=False) for a, b in edges if not on_map_edge(a, b))
         cx, cy = p["centerX"], 2048 - p["centerY"]
         if key == "h":
             trees += [ellipse_d(cx + dx, cy + dy, 28, 22) for dx, dy in ((-90, 40), (80, -60), (60, 80))]
@@ -437,7 +445,8 @@ def world_map(s, elemental):
         fill, edge = BIOME_MAP[key]
         if elemental:
             fill, edge = mix(fill, "#6a3ad8", 0.45), mix(edge, "#2a1450", 0.5)
-        s.path(" ".join(paths), s.lin([(0, shade(fill, 0.15)), (1, shade(fill, -0.2))]), edge, 10)
+        s.path(" ".join(paths), s.lin([(0, shade(fill, 0.15)), (1, shade(fill, -0.2))]))
+        s.path(" ".join(borders[key]), "none", edge, 10)
     tint = (lambda c: mix(c, "#6a3ad8", 0.45)) if elemental else (lambda c: c)
     s.path(" ".join(trees), tint("#3a7a2a"), op=0.8)
     s.path(" ".join(dunes), tint("#c8a060"), op=0.8)

@@ -187,6 +187,19 @@ std::vector<std::vector<Vec2>> RuneStrokes(const GestureLibrarySO& library, cons
     return strokes;
 }
 
+// Draws every shipped sample of a rune, each in a fresh moment (mana full, no cooldown), and
+// expects each to cast `cast` alone; the number of samples drawn.
+size_t EverySampleCasts(GuideBattle& b, const GestureLibrarySO& runes, const std::string& name, const std::string& cast) {
+    const auto strokes = RuneStrokes(runes, name);
+    for (const auto& stroke : strokes) {
+        b.Log.clear();
+        b.Refill();
+        b.Stroke(stroke);
+        EXPECT_EQ(b.Log, (std::vector<std::string>{cast}));
+    }
+    return strokes.size();
+}
+
 struct TopicCase {
     int topic;
     const char* teaches;  // the words of the English card that name the gesture; empty: no gesture
@@ -233,39 +246,17 @@ std::vector<TopicCase> Cases() {
          }},
         {6, "circle", {{S::Fire, 1}, {S::Fire, 11}},
          [](GuideBattle& b, const GestureLibrarySO& runes) {
-             // The templates hold every start and both ways round.
-             const auto strokes = RuneStrokes(runes, "ulti1");
-             ASSERT_EQ(strokes.size(), 16u);
-             for (const auto& stroke : strokes) {
-                 b.Log.clear();
-                 b.Stroke(stroke);
-                 EXPECT_EQ(b.Log, (std::vector<std::string>{"cast fire ultimate1"}));
-                 b.Refill();
-             }
+             // The samples start at eight points round the circle, each both ways round.
+             EXPECT_EQ(EverySampleCasts(b, runes, "ulti1", "cast fire ultimate1"), 16u);
          }},
         {7, "chevron", {{S::Ice, 1}, {S::Ice, 12}},
          [](GuideBattle& b, const GestureLibrarySO& runes) {
              b.spells.TrySetSchool(MagicSchool::Ice, &b.world);
-             b.Log.clear();
-             const auto strokes = RuneStrokes(runes, "ulti2");
-             ASSERT_FALSE(strokes.empty());
-             for (const auto& stroke : strokes) {
-                 b.Log.clear();
-                 b.Stroke(stroke);
-                 EXPECT_EQ(b.Log, (std::vector<std::string>{"cast ice ultimate2"}));
-                 b.Refill();
-             }
+             EXPECT_GT(EverySampleCasts(b, runes, "ulti2", "cast ice ultimate2"), 0u);
          }},
         {8, "infinity", {{S::Fire, 1}, {S::Fire, 13}},
          [](GuideBattle& b, const GestureLibrarySO& runes) {
-             const auto strokes = RuneStrokes(runes, "ulti3");
-             ASSERT_FALSE(strokes.empty());
-             for (const auto& stroke : strokes) {
-                 b.Log.clear();
-                 b.Stroke(stroke);
-                 EXPECT_EQ(b.Log, (std::vector<std::string>{"cast fire ultimate3"}));
-                 b.Refill();
-             }
+             EXPECT_GT(EverySampleCasts(b, runes, "ulti3", "cast fire ultimate3"), 0u);
          }},
         {9, "", {}, {}},
         {10, "", {}, {}},

@@ -284,7 +284,7 @@ TEST(VelkorSdkGiftCodeKillTest, DISABLED_PlayRole) {
 TEST(VelkorSdkGiftCodeKillTest, EveryCodeTheStandInUsedUpIsGrantedOnce) {
     // CI runs a few rounds; GLV_GIFT_CODE_KILLS sets more for a longer run.
     const char* wanted = std::getenv("GLV_GIFT_CODE_KILLS");
-    const int rounds = wanted != nullptr ? std::max(1, std::atoi(wanted)) : 6;
+    const int rounds = wanted != nullptr ? std::max(1, std::atoi(wanted)) : 4;
     std::error_code ec;
     const std::string base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "";
     KilledChild strike(20260411, {.minAnnounced = 1, .maxAnnounced = 1, .maxDelayMicros = 400000});

@@ -58,11 +58,15 @@ protected:
     }
 
     // Runs the change once to learn its points, then once per point in a child killed there.
+    // A killed process leaves the page cache as it would leave the disk, so memory-backed
+    // storage (fast fsync) tests the same.
     void KillAtEveryPoint(const Scenario& scenario) {
         SCOPED_TRACE(scenario.name);
+        std::error_code ec;
+        const std::string base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "";
         std::vector<std::string> points;
         {
-            ScratchDir dir;
+            ScratchDir dir(base);
             SdkGrantWorld world(dir.Path());
             scenario.prepare(world);
             world.Reopen();
@@ -78,7 +82,7 @@ protected:
         ASSERT_GE(points.size(), 4u) << "the change passed too few points to be a commit";
         for (size_t point = 1; point <= points.size(); ++point) {
             SCOPED_TRACE("killed at " + points[point - 1]);
-            ScratchDir dir;
+            ScratchDir dir(base);
             {
                 SdkGrantWorld world(dir.Path());
                 scenario.prepare(world);

@@ -4,6 +4,7 @@ wave configurations and the world-map territories under resources/RawData.
 
 Run by hand from the repository root after changing a table below:
     python3 tools/datagen/gen_levels.py
+then lay the roads along the monsters' walks with tools/datagen/lay_roads.py.
 The output is committed; the game reads only the JSON.
 """
 import json

@@ -105,6 +105,8 @@ def main():
             for t in lay(key, walk, walks["cellPx"]):
                 if not any(contains(o, t) for o in laid):
                     laid = [o for o in laid if not contains(t, o)] + [t]
+        # One texture after the other, so the roads draw in as few batches as they can.
+        laid.sort(key=lambda o: o["textureName"])
         # The new roads take the old ones' place in the drawing order.
         at = roads[0]
         kept = [o for i, o in enumerate(objects) if i not in roads]

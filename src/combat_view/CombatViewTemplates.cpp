@@ -70,7 +70,13 @@ TView* AddView(engine::GameObject& root) {
     return view;
 }
 
-void BuildingView(engine::GameObject& root) { AddView<BuildingObstacleView>(root); }
+// Buildings and barriers take the lit battle material when configured; the spirit statues keep
+// this one, which has the dissolve they materialise through and none of the lit looks.
+void BuildingView(engine::GameObject& root) {
+    auto* view = AddView<BuildingObstacleView>(root);
+    view->mainRenderer->SetSharedMaterial(EntityViewBase::ResolveSharedShaderMaterial(
+        "Mat_Sprite2D_Dissolve", {"Glintvane/2D/Sprite2D_Dissolve"}, {}));
+}
 
 void TargetHouse(engine::GameObject& root) {
     auto* view = AddView<TargetHouseView>(root);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "combat_view/BuildingObstacleView.h"
 #include "combat_view/ChallengeHazardView.h"
@@ -181,6 +182,39 @@ const std::shared_ptr<engine::Texture>& DeadLandTileTexture() {
     return tile;
 }
 
+// A clip drawn as numbered pictures ("<prefix>_0" ...), which the renderer can pack into its
+// shared atlas where a sheet would be too large; empty when the catalog has none of them.
+std::vector<std::shared_ptr<engine::Sprite>> NumberedFrames(const SpriteRegistrySO* sprites, const std::string& prefix,
+                                                            int count) {
+    std::vector<std::shared_ptr<engine::Sprite>> frames;
+    for (int i = 0; i < count; ++i)
+        if (auto frame = SpriteImageCache::GetSprite(sprites, prefix + "_" + std::to_string(i))) frames.push_back(frame);
+    return frames;
+}
+
+// The field's two pylon swords in each school's look; the bar slides, ignites, pulses and
+// re-skins them, and makes its own string between them.
+void MagicField(engine::GameObject& root) {
+    const SpriteRegistrySO* sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
+    auto* bar = root.AddComponent<MagicFieldParticleBar>();
+    bar->leftSwordRenderer = AddSpriteChild(root, "LeftSword");
+    bar->rightSwordRenderer = AddSpriteChild(root, "RightSword");
+    bar->fireSwordFrames = NumberedFrames(sprites, "pylon_sword_fire", 8);
+    bar->iceSwordSprite = SpriteImageCache::GetSprite(sprites, "pylon_sword_ice");
+    bar->deathSwordSprite = SpriteImageCache::GetSprite(sprites, "pylon_sword_death");
+}
+
+// A well's glowing ring and the lightning that crackles over it; the well places and scales both.
+void OrbWell(engine::GameObject& root) {
+    const SpriteRegistrySO* sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
+    auto* well = root.AddComponent<OrbGravityWellVFX>();
+    well->orbBackgroundSprite = SpriteImageCache::GetSprite(sprites, "orb_well_ring");
+    well->orbLightningFrames = NumberedFrames(sprites, "orb_well_lightning", 6);
+    SpriteSheetAnimator* spark = AddAnimator(AddSpriteChild(root, "LightningSpark"));
+    spark->hideWhenFinished = true;
+    well->lightningSparkAnimator = spark;
+}
+
 void DeadLandFan(engine::GameObject& root) { root.AddComponent<DeadLandFanVFX>()->deadLandTileTexture = DeadLandTileTexture(); }
 
 void AnimEffect(engine::GameObject& root) {
@@ -218,8 +252,8 @@ const std::vector<Entry>& Entries() {
         {&C::chIceBallPrefab, "chIceBallPrefab", Hazard},
         {&C::chDeathStatuePrefab, "chDeathStatuePrefab", Hazard},
         {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", Hazard},
-        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", Effect<MagicFieldParticleBar>},
-        {&C::orbWellViewPrefab, "orbWellViewPrefab", Effect<OrbGravityWellVFX>},
+        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", MagicField},
+        {&C::orbWellViewPrefab, "orbWellViewPrefab", OrbWell},
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", Effect<ExplosionShockwaveVFX>},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", Effect<NapalmVFX>},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", Effect<FractalChainLightningVFX>},

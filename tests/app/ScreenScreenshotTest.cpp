@@ -229,7 +229,9 @@ TEST_F(ScreenScreenshotTest, TheBattleFieldShowsItsPylonSwordsAndOrbWells) {
     EXPECT_FALSE(bar->IsInIntro());
     EXPECT_FLOAT_EQ(bar->LeftSwordX(), MagicFieldParticleBar::EndLeftX);
     EXPECT_FLOAT_EQ(bar->RightSwordX(), MagicFieldParticleBar::EndRightX);
-    ASSERT_FALSE(bar->fireSwordFrames.empty());
+    EXPECT_EQ(bar->fireSwordFrames.size(), 8u) << "the fire pylon's ignition clip";
+    EXPECT_NE(bar->iceSwordSprite, nullptr);
+    EXPECT_NE(bar->deathSwordSprite, nullptr);
     for (engine::SpriteRenderer* sword : swords) {
         EXPECT_TRUE(sword->Enabled());
         EXPECT_NE(sword->sprite, nullptr);

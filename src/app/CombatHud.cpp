@@ -15,6 +15,7 @@
 #include "ui/ModalStackManager.h"
 #include "ui/UIFadeOverlay.h"
 #include "ui/UiVisualGuard.h"
+#include "ui/dialogs/DialogLayoutKit.h"
 #include "ui/screens/CombatScreen.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
 #include "ui/widgets/TmvButton.h"
@@ -59,9 +60,11 @@ engine::RectTransform* Stretched(engine::RectTransform* parent, const char* name
     return rt;
 }
 
-TmvButton* CardButton(engine::RectTransform* card, const char* name, float y, const std::string& text) {
-    TmvButton* button = scenekit::AddButton(scenekit::Box(card, name, {0.5f, 0.5f}, {0.f, y}, {220.f, 54.f}), text, 22);
-    button->normalTint = UiVisualGuard::PaletteSlateBg;
+// The card's buttons look like the dialogs' own: slate plaques on the dark card read as disabled.
+TmvButton* CardButton(engine::RectTransform* card, const char* name, float y, const std::string& text,
+                      DialogLayoutKit::ButtonLook look) {
+    TmvButton* button = DialogLayoutKit::AddButton(card, name, {0.f, y}, {220.f, 54.f}, look);
+    button->SetText(text);
     return button;
 }
 
@@ -88,9 +91,10 @@ CombatScreen* BuildCombatHud(CombatSceneController* driver) {
     cardImage->type = engine::Image::Type::Sliced;
     engine::Text* title = scenekit::AddText(scenekit::Box(card, "PausedTitle", {0.5f, 1.f}, {0.f, -50.f}, {260.f, 44.f}),
                                             "Paused", 30, GameConstants::ColorGold, true);
-    TmvButton* resume = CardButton(card, "BtnPauseResume", 40.f, "Resume");
-    TmvButton* help = CardButton(card, "BtnPauseHelp", -28.f, "Wiki");
-    TmvButton* home = CardButton(card, "BtnPauseHome", -96.f, "Camp");
+    using Look = DialogLayoutKit::ButtonLook;
+    TmvButton* resume = CardButton(card, "BtnPauseResume", 40.f, "Resume", Look::Primary);
+    TmvButton* help = CardButton(card, "BtnPauseHelp", -28.f, "Wiki", Look::Secondary);
+    TmvButton* home = CardButton(card, "BtnPauseHome", -96.f, "Camp", Look::Secondary);
     overlay->GetGameObject()->SetActive(false);
 
     engine::RectTransform* frame = Stretched(canvas, "PauseButtonFrame");

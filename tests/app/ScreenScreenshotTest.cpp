@@ -17,6 +17,7 @@
 #include "app/GameSetup.h"
 #include "combat_view/CombatSceneController.h"
 #include "core/GameConfig.h"
+#include "core/GameConstants.h"
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
 #include "core/IHelpTriggerService.h"
@@ -36,6 +37,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Text.h"
 #include "services/AppBootstrap.h"
@@ -55,6 +57,7 @@
 #include "ui/dialogs/GiftCodeDialogView.h"
 #include "ui/screens/CombatScreen.h"
 #include "ui/screens/HomeScreen.h"
+#include "ui/screens/WorldMapScreen.h"
 #include "ui/widgets/TmvButton.h"
 
 namespace gv {
@@ -202,9 +205,26 @@ TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
     ASSERT_TRUE(AppBootstrap::Instance()->BackKeyInterceptor);
     AppBootstrap::Instance()->BackKeyInterceptor();
     ShootCurrent("07_Combat", 10, "combat_pause.png");
-    // The pause card's guide button opens the list of the cards read.
     auto* combat = engine::FindObjectOfType<CombatScreen>();
     ASSERT_NE(combat, nullptr);
+    // The card's buttons stand out from the card as the dialogs' buttons do, not dark on dark:
+    // beside its label each is clearly brighter than the card around it.
+    renderer->RenderFrame();
+    engine::RenderTarget::BindDefault();
+    const int w = engine::Screen::Width(), h = engine::Screen::Height();
+    const auto pixels = engine::ReadFramebufferPixels(0, 0, w, h);
+    const auto luma = [&](float x, float y) {
+        const size_t i = (static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4;
+        return 0.3f * pixels[i] + 0.59f * pixels[i + 1] + 0.11f * pixels[i + 2];
+    };
+    for (TmvButton* button : {combat->btnPauseResume.Get(), combat->btnPauseHelp.Get(), combat->btnPauseHome.Get()}) {
+        ASSERT_NE(button, nullptr);
+        const engine::Rect r = test::VisibleWorldRect(*button->GetGameObject());
+        const float face = luma(r.x + 0.1f * r.width, r.y + 0.5f * r.height);
+        const float card = luma(r.x - 10.f, r.y + 0.5f * r.height);
+        EXPECT_GT(face - card, 20.f) << button->GetGameObject()->Name() << ": face " << face << ", card " << card;
+    }
+    // The pause card's guide button opens the list of the cards read.
     ASSERT_NE(combat->btnPauseHelp.Get(), nullptr);
     combat->btnPauseHelp->Clicked.Raise();
     ShootCurrent("07_Combat", 40, "combat_guide.png");
@@ -381,6 +401,91 @@ TEST_P(ScreenShapeScreenshotTest, EveryScreenFitsTheWindow) {
     GameEventBus::Publish(BattleEndedEvent{.LevelId = "h_1", .Mode = GameMode::Normal, .Victory = true,
                                            .MonstersKilled = 30, .TowersLost = 0, .WaveReached = 5, .OrbsFound = 1});
     ShootCurrent("07_Combat", 80, File("combat_summary"));
+}
+
+// The completed lands' badges on screen, as rectangles in screen pixels.
+std::vector<test::NamedRect> BadgeRects(const WorldMapScreen& screen) {
+    std::vector<test::NamedRect> rects;
+    const float half = WorldMapScreen::TargetMapStarSizePx / 2.f;
+    for (const auto& badge : screen.BadgeRenderers()) {
+        const engine::Vec3 c = badge->GetTransform()->Position();
+        const engine::Vec3 lo = screen.mapCamera->WorldToScreenPoint({c.x - half, c.y - half, 0.f});
+        const engine::Vec3 hi = screen.mapCamera->WorldToScreenPoint({c.x + half, c.y + half, 0.f});
+        rects.push_back({badge->GetGameObject()->Name(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+    }
+    return rects;
+}
+
+// The badges that sit under one of the given buttons, as "badge overlaps button".
+std::vector<std::string> BadgesUnder(const WorldMapScreen& screen, const std::vector<TmvButton*>& buttons) {
+    std::vector<std::string> faults;
+    for (const test::NamedRect& badge : BadgeRects(screen))
+        for (TmvButton* button : buttons) {
+            const test::NamedRect under{button->GetGameObject()->Name(), test::VisibleWorldRect(*button->GetGameObject())};
+            for (std::string& fault : test::OverlappingPairs({badge, under})) faults.push_back(std::move(fault));
+        }
+    return faults;
+}
+
+// The world map as the campaign goes on: when it opens, no completed land's badge hides under a
+// button; and with every land completed, at each limit of the camera at the smallest, the
+// opening and the largest zoom, land reaches every edge of the window (no bare band) and no badge
+// is stuck under the button in the corner the camera has run to, where no pan can bring it out.
+TEST_P(ScreenShapeScreenshotTest, TheWorldMapShowsLandToItsEdgesAndKeepsBadgesClearOfItsButtons) {
+    PastTheGuide();
+    auto& progress = ServiceLocator::Get<IProgressService>();
+    const auto& campaign = GameConstants::CampaignLevelIds;
+    size_t done = 0;
+    for (size_t upTo : {size_t{4}, size_t{10}, size_t{12}, campaign.size()}) {
+        for (; done < upTo; ++done) progress.Profile().MarkLevelCompleted(std::string(campaign[done]), GameMode::Normal);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("03_WorldMap"));
+        app->StepFrames(3, 1.0 / 60.0);
+        auto* screen = engine::FindObjectOfType<WorldMapScreen>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->BadgeRenderers().size(), done);
+        for (const std::string& fault : BadgesUnder(*screen, {screen->btnSkills.Get(), screen->btnMenuHome.Get(), screen->btnChangeMode.Get()}))
+            ADD_FAILURE() << "opened after " << done << " lands: " << fault;
+    }
+
+    auto* screen = engine::FindObjectOfType<WorldMapScreen>();
+    WorldMapInputController& input = *screen->InputController();
+    const float w = input.EffectiveViewportWidth(), h = input.EffectiveViewportHeight();
+    const struct {
+        const char* name;
+        engine::Vec2 toward;
+        TmvButton* button;  // the button in that corner of the window
+    } corners[] = {{"bottom_left", {0.f, 0.f}, screen->btnSkills.Get()},
+                   {"bottom_right", {input.MapWidth, 0.f}, screen->btnMenuHome.Get()},
+                   {"top_right", {input.MapWidth, input.MapHeight}, screen->btnChangeMode.Get()},
+                   {"top_left", {0.f, input.MapHeight}, nullptr}};
+    for (float scale : {input.MinScale(), WorldMapScreen::DefaultZoomScale, WorldMapScreen::MaxZoomScale}) {
+        input.SetScale(scale);
+        for (const auto& corner : corners) {
+            SCOPED_TRACE(std::string(corner.name) + " at zoom " + std::to_string(input.Scale));
+            input.CenterOnMapPoint(corner.toward);
+            const engine::Vec2 low = input.CameraBottomLeftMapPx + engine::Vec2{1.f, 1.f};
+            const engine::Vec2 span{w / input.Scale - 2.f, h / input.Scale - 2.f};
+            // Along the window's edges, a step in from each, every point shows a land.
+            int bare = 0;
+            for (int i = 0; i <= 40; ++i) {
+                const float t = float(i) / 40.f;
+                for (engine::Vec2 p : {engine::Vec2{low.x, low.y + t * span.y}, {low.x + span.x, low.y + t * span.y},
+                                       {low.x + t * span.x, low.y}, {low.x + t * span.x, low.y + span.y}})
+                    bare += input.HitTestTerritory(p).empty() ? 1 : 0;
+            }
+            EXPECT_EQ(bare, 0) << "points of the window's edges that show no land";
+            app->StepFrames(1, 1.0 / 60.0);
+            if (corner.button != nullptr)
+                for (const std::string& fault : BadgesUnder(*screen, {corner.button})) ADD_FAILURE() << fault;
+            if (input.Scale == input.MinScale() || input.Scale == WorldMapScreen::MaxZoomScale) {
+                const fs::path path = outDir / File((std::string("world_map_") + corner.name + (input.Scale == WorldMapScreen::MaxZoomScale ? "_near" : "_far")).c_str());
+                fs::remove(path);
+                renderer->RequestScreenshot(path.string());
+                app->StepFrames(1, 1.0 / 60.0);
+                EXPECT_TRUE(fs::exists(path)) << path;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeScreenshotTest,

@@ -45,6 +45,32 @@ TEST(WorldMapRulesTest, ViewportIs800HighAndFollowsTheAspect) {
     EXPECT_FLOAT_EQ(WorldMapScreen::ComputeViewportSize(100, 0).x, 480.f);
 }
 
+// A 480 x 800 view at scale 1 on a 2048 map; a 156 x 56 button in the bottom-left corner.
+TEST(WorldMapRulesTest, TheOpeningViewSlidesTheLeastThatFreesEveryMarkerFromTheButtons) {
+    const engine::Vec2 view{480.f, 800.f}, map{2048.f, 2048.f};
+    const std::vector<engine::Rect> buttons{{14.f, 16.f, 156.f, 56.f}};
+    const engine::Vec2 target{1000.f, 1000.f};
+    const engine::Vec2 centred{760.f, 600.f};
+    auto frame = [&](std::vector<engine::Vec2> markers) {
+        return WorldMapScreen::FrameClearOfButtons(target, markers, 64.f, buttons, view, 1.f, map);
+    };
+    // Nothing under the button: centred on the target, as before.
+    EXPECT_EQ(frame({target, {1500.f, 1500.f}}), centred);
+    // A badge 60 px up from the screen's bottom-left corner: one step of 64 down clears it
+    // (the badge then sits 124 px up, its bottom edge above the button's top at 72).
+    const engine::Vec2 slid = frame({target, centred + engine::Vec2{80.f, 60.f}});
+    EXPECT_EQ(slid, (engine::Vec2{760.f, 536.f}));
+    // At the map's bottom the camera cannot go lower; a step sideways leaves the badge under the
+    // button, a step up moves it out below the button's lower edge.
+    const engine::Vec2 low{1000.f, 300.f};
+    EXPECT_EQ(WorldMapScreen::FrameClearOfButtons(low, {low, {840.f, 40.f}}, 64.f, buttons, view, 1.f, map),
+              (engine::Vec2{760.f, 64.f}));
+    // The target itself is one of the markers: it is never framed under the button either.
+    const engine::Vec2 corner{100.f, 60.f};
+    const engine::Vec2 shown = WorldMapScreen::FrameClearOfButtons(corner, {corner}, 64.f, buttons, view, 1.f, map);
+    EXPECT_EQ(shown, (engine::Vec2{0.f, 0.f})) << "no slide frees a marker that the map's corner pins there";
+}
+
 TEST(WorldMapRulesTest, BeaconsBreatheOutOfStepAndRipplesFadeInThenOut) {
     // Phase 0 at t 0: fully exhaled; the next beacon (phase 0.85) already part way in.
     EXPECT_FLOAT_EQ(WorldMapScreen::EvaluateAvailableNodeBreathFactor(0.f, 0.f), 0.f);

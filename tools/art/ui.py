@@ -420,11 +420,19 @@ def world_map(s, elemental):
     s.path(waves, "none", "#5a8ad8", 6, op=0.35)
     # One path per land and per kind of detail: the renderer's cost grows with
     # shapes times rows, and this picture is tall.
-    lands, trees, dunes, peaks, lava = {}, [], [], [], []
+    lands, borders, trees, dunes, peaks, lava = {}, {}, [], [], [], []
+
+    def on_map_edge(a, b):
+        return any(a[k] == b[k] and a[k] in (0, 2048) for k in (0, 1))
     for p in polys:
         key = p["levelId"].split("_")[0]
         pts = [(q["x"], 2048 - q["y"]) for q in p["points"]]
         lands.setdefault(key if key in BIOME_MAP else "ch", []).append(poly_d(pts))
+        # Only the borders between lands are outlined: a line along the picture's edge would
+        # show as a dark rim wherever the camera meets the edge of the map.
+        edges = [(a, pts[(i + 1) % len(pts)]) for i, a in enumerate(pts)]
+        borders.setdefault(key if key in BIOME_MAP else "ch", []).extend(
+            poly_d([a, b], close=False) for a, b in edges if not on_map_edge(a, b))
         cx, cy = p["centerX"], 2048 - p["centerY"]
         if key == "h":
             trees += [ellipse_d(cx + dx, cy + dy, 28, 22) for dx, dy in ((-90, 40), (80, -60), (60, 80))]
@@ -437,7 +445,8 @@ def world_map(s, elemental):
         fill, edge = BIOME_MAP[key]
         if elemental:
             fill, edge = mix(fill, "#6a3ad8", 0.45), mix(edge, "#2a1450", 0.5)
-        s.path(" ".join(paths), s.lin([(0, shade(fill, 0.15)), (1, shade(fill, -0.2))]), edge, 10)
+        s.path(" ".join(paths), s.lin([(0, shade(fill, 0.15)), (1, shade(fill, -0.2))]))
+        s.path(" ".join(borders[key]), "none", edge, 10)
     tint = (lambda c: mix(c, "#6a3ad8", 0.45)) if elemental else (lambda c: c)
     s.path(" ".join(trees), tint("#3a7a2a"), op=0.8)
     s.path(" ".join(dunes), tint("#c8a060"), op=0.8)
@@ -471,8 +480,16 @@ def help_scene(s, topic):
         fn(s)
         s.pop()
     if topic == "help_sling":
-        place(lambda s: M.draw_hero(s, "pull", 2, 6), 60, 20, 0.95)
-        s.path("M40 60 Q100 120 160 60", "none", GOLD, 2, op=0.6)
+        # The first spell is an upward flick from the string at rest, not a pull: the string lies
+        # straight, a touch on it and a quick stroke up to a flying fireball show the gesture.
+        place(lambda s: M.draw_hero(s, "idle", 0, 6), 36, 46, 0.72)
+        s.path("M18 60 H182", "none", GOLD, 5, op=0.25)
+        s.path("M18 60 H182", "none", GOLD, 2)
+        s.path("M124 62 Q130 40 150 20", "none", "#ffffff", 7, op=0.2)
+        s.path("M124 62 Q130 40 148 23", "none", GOLD, 3.5)
+        s.poly([(156, 13), (153, 30), (141, 22)], GOLD, OUTLINE, 1.2)
+        s.circle(124, 62, 7, "#ffffff", GOLD, 2, op=0.9)
+        s.circle(164, 8, 8, s.rad([(0, "#fff2b0"), (0.45, "#ffa020"), (1, FIRE, 0)]))
     elif topic == "help_towers":
         for x in (30, 120):
             place(lambda s: SC.mage_tower(s, "h_tower", 70, 110, SC.BIOME["h"], ICE), x, 8, 0.95)

@@ -391,7 +391,7 @@ WORLD_SITES = {
 
 
 def world_polygons():
-    lo, hi = 40.0, 2008.0
+    lo, hi = 0.0, 2048.0  # the lands reach the edges of the map picture: no bare sea rim
     out = []
     for lid, (x, y) in WORLD_SITES.items():
         poly = [(lo, lo), (hi, lo), (hi, hi), (lo, hi)]

@@ -403,7 +403,12 @@ const MapPolygonEntry* WorldMapScreen::FindNextAvailableTerritory() const {
 void WorldMapScreen::CenterCameraOnNextAvailableTerritory() {
     InitializeInputController();
     const MapPolygonEntry* next = FindNextAvailableTerritory();
-    _inputController->CenterOnMapPoint(next != nullptr ? next->Centroid() : engine::Vec2{1024.f, 1024.f});
+    const engine::Vec2 target = next != nullptr ? next->Centroid() : engine::Vec2{1024.f, 1024.f};
+    WorldMapInputController& input = *_inputController;
+    const engine::Vec2 viewport{input.EffectiveViewportWidth(), input.EffectiveViewportHeight()};
+    const engine::Vec2 low = FrameClearOfButtons(target, MarkerCentres(), TargetMapNodeRimSizePx, ButtonRectsInViewport(),
+                                                 viewport, input.Scale, {input.MapWidth, input.MapHeight});
+    input.CenterOnMapPoint(low + viewport / input.Scale * 0.5f);
     ApplyCameraTransform();
 }
 

@@ -109,6 +109,13 @@ public:
     static int AdvanceModeFrame(int frame, int frameCount, float& accumulator, float dt);
     // The viewport in reference pixels: 800 high, as wide as the screen's aspect.
     static engine::Vec2 ComputeViewportSize(int screenWidth, int screenHeight);
+    // The camera's bottom-left (map pixels) that opens the map on `target`: centred on it, or,
+    // when that leaves a marker (centres, `markerSize` map pixels wide) under one of `buttons`
+    // (viewport pixels), the nearest camera in steps of a marker that frees them all and keeps
+    // the target a marker inside the view. Centred when no such camera is near.
+    static engine::Vec2 FrameClearOfButtons(engine::Vec2 target, const std::vector<engine::Vec2>& markers,
+                                            float markerSize, const std::vector<engine::Rect>& buttons,
+                                            engine::Vec2 viewport, float scale, engine::Vec2 mapSize);
 
     // Cleaned copies of the icon frames on one run-time texture (null when not possible:
     // the frames are then returned as they are).
@@ -148,6 +155,8 @@ private:
     void EnsureSkillsUpgradePip();
     void RebuildMapVisuals();
     void CenterCameraOnNextAvailableTerritory();
+    std::vector<engine::Vec2> MarkerCentres() const;
+    std::vector<engine::Rect> ButtonRectsInViewport() const;
     void SetupMapFtueArrow();
     void RefreshSkillsBlink();
     void PollMapHelpTopics();

@@ -161,6 +161,9 @@ protected:
              }},
             {"help_topic", DialogId::HelpTopic,
              [] { return std::any(HelpTopicPayload{.TopicId = 1, .PauseCombat = true, .OnDismiss = {}}); }},
+            // The guide's longest card: the held pull of the second spell.
+            {"help_topic_pull", DialogId::HelpTopic,
+             [] { return std::any(HelpTopicPayload{.TopicId = 4, .PauseCombat = true, .OnDismiss = {}}); }},
             {"help_topics", DialogId::HelpTopicsList, [] { return std::any(); },
              [] {
                  for (int id : {1, 2, 3, 4, 9, 14, 15}) ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(id);
@@ -228,7 +231,7 @@ TEST_F(DialogScreenshotTest, TheLockedLevelCardShowsTheLedgerAboveIt) {
 TEST_F(DialogScreenshotTest, SomeDialogsInRussianAndChinese) {
     for (const Shot& shot : Shots()) {
         const std::string name = shot.name;
-        if (name != "location_details" && name != "summary" && name != "help_topic" && name != "help_topics") continue;
+        if (name != "location_details" && name != "summary" && name != "help_topic" && name != "help_topic_pull" && name != "help_topics") continue;
         Capture(shot, LanguageType::Russian, "ru");
         Capture(shot, LanguageType::Chinese, "zh");
     }

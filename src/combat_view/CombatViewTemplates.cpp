@@ -182,34 +182,44 @@ const std::shared_ptr<engine::Texture>& DeadLandTileTexture() {
     return tile;
 }
 
-// A clip drawn as numbered pictures ("<prefix>_0" ...), which the renderer can pack into its
-// shared atlas where a sheet would be too large; empty when the catalog has none of them.
-std::vector<std::shared_ptr<engine::Sprite>> NumberedFrames(const SpriteRegistrySO* sprites, const std::string& prefix,
-                                                            int count) {
-    std::vector<std::shared_ptr<engine::Sprite>> frames;
-    for (int i = 0; i < count; ++i)
-        if (auto frame = SpriteImageCache::GetSprite(sprites, prefix + "_" + std::to_string(i))) frames.push_back(frame);
-    return frames;
+// The magic field's art is one picture read as two grids (see tools/art), so the pylons, rings,
+// orbs and lightning share one texture; with the wells drawn just above the swords, after the
+// string, the whole field art is one batch.
+constexpr int FieldFireFirst = 0, FieldFireFrames = 8, FieldIceSword = 8, FieldDeathSword = 9;
+constexpr int FieldRing = 16, FieldOrb = 17, FieldLightningFirst = 18, FieldLightningFrames = 6;
+constexpr int FieldSwordsOrder = 6;  // the bar's swords: above the string's ribbon, motes and aim (3 to 5)
+
+std::shared_ptr<engine::Sprite> FrameAt(const SpriteImageCache::SpriteList* frames, int index) {
+    return frames != nullptr && index < static_cast<int>(frames->size()) ? (*frames)[static_cast<size_t>(index)] : nullptr;
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> FrameRun(const SpriteImageCache::SpriteList* frames, int first, int count) {
+    if (frames == nullptr || first + count > static_cast<int>(frames->size())) return {};
+    return {frames->begin() + first, frames->begin() + first + count};
 }
 
 // The field's two pylon swords in each school's look; the bar slides, ignites, pulses and
 // re-skins them, and makes its own string between them.
 void MagicField(engine::GameObject& root) {
-    const SpriteRegistrySO* sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
+    const auto* swords = SpriteImageCache::GetFrames(ServiceLocator::TryGet<SpriteRegistrySO>(), "magic_field_pylons");
     auto* bar = root.AddComponent<MagicFieldParticleBar>();
+    bar->baseSortingOrder = FieldSwordsOrder - 2;
     bar->leftSwordRenderer = AddSpriteChild(root, "LeftSword");
     bar->rightSwordRenderer = AddSpriteChild(root, "RightSword");
-    bar->fireSwordFrames = NumberedFrames(sprites, "pylon_sword_fire", 8);
-    bar->iceSwordSprite = SpriteImageCache::GetSprite(sprites, "pylon_sword_ice");
-    bar->deathSwordSprite = SpriteImageCache::GetSprite(sprites, "pylon_sword_death");
+    bar->fireSwordFrames = FrameRun(swords, FieldFireFirst, FieldFireFrames);
+    bar->iceSwordSprite = FrameAt(swords, FieldIceSword);
+    bar->deathSwordSprite = FrameAt(swords, FieldDeathSword);
 }
 
-// A well's glowing ring and the lightning that crackles over it; the well places and scales both.
+// A well's glowing ring, its orbs and the lightning that crackles over it; the well places and
+// scales them, ring level with the swords.
 void OrbWell(engine::GameObject& root) {
-    const SpriteRegistrySO* sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
+    const auto* art = SpriteImageCache::GetFrames(ServiceLocator::TryGet<SpriteRegistrySO>(), "magic_field_wells");
     auto* well = root.AddComponent<OrbGravityWellVFX>();
-    well->orbBackgroundSprite = SpriteImageCache::GetSprite(sprites, "orb_well_ring");
-    well->orbLightningFrames = NumberedFrames(sprites, "orb_well_lightning", 6);
+    well->baseSortingOrder = FieldSwordsOrder;
+    well->orbBackgroundSprite = FrameAt(art, FieldRing);
+    well->orbParticleSprite = FrameAt(art, FieldOrb);
+    well->orbLightningFrames = FrameRun(art, FieldLightningFirst, FieldLightningFrames);
     SpriteSheetAnimator* spark = AddAnimator(AddSpriteChild(root, "LightningSpark"));
     spark->hideWhenFinished = true;
     well->lightningSparkAnimator = spark;

@@ -6,7 +6,7 @@ from the top left; damage states add cracks, soot, fire and finally rubble.
 """
 import math
 
-from svgkit import Rng, ellipse_d, fmt, mix, ngon_pts, poly_d, rrect_d, seed_of, shade, star_pts
+from svgkit import Rng, Svg, ellipse_d, fmt, mix, ngon_pts, poly_d, rrect_d, seed_of, shade, star_pts
 
 OUTLINE = "#1b1430"
 FIRE, ICE, DEATH = "#ff5926", "#40ccff", "#9933ff"
@@ -681,6 +681,46 @@ def orb_well_lightning(s, i, n):
     s.circle(50, 50, 14, s.rad([(0, "#ffffff", 0.8 * fade), (1, "#3de6ff", 0)]))
 
 
+def orb_well_orb(s):
+    """One of the player's orbs circling in a well: a bright pearl in a cyan glow."""
+    s.circle(50, 50, 48, s.rad([(0, "#ffffff", 0.9), (0.35, "#9af4ff", 0.7), (1, "#3de6ff", 0)]))
+    s.circle(50, 50, 22, s.rad([(0, "#ffffff"), (0.6, "#d8fbff"), (1, "#6ad8f0")], cx=0.4, cy=0.4), OUTLINE, 3)
+    s.circle(43, 43, 6, "#ffffff", op=0.9)
+
+
+# The magic field in one picture, so its pylons, well rings, orbs and lightning draw from one
+# texture in one batch, whatever else fills the renderer's shared atlas. Two grids read it: the
+# top row as 12 tall cells (the pylon swords: the fire ignition clip 0 to 7, ice 8, death 9) and
+# the lower half as 8 square cells a row (ring 16, orb 17, lightning clip 18 to 23).
+FIELD_W, FIELD_H = 768, 384
+FIELD_TALL, FIELD_SQUARE = (64, 128), (96, 96)
+
+
+def magic_field(s):
+    tw = FIELD_TALL[0]
+    swords = [("fire", max(0, i - 3) / 4) for i in range(8)] + [("ice", 1.0), ("death", 1.0)]
+    for i, (school, heat) in enumerate(swords):
+        s.push(f"translate({tw * i},0) scale({fmt(tw / 50)})")
+        pylon_sword(s, school, heat)
+        s.pop()
+    sw, sh = FIELD_SQUARE
+    squares = [orb_well_ring, orb_well_orb] + [lambda s, i=i: orb_well_lightning(s, i, 6) for i in range(6)]
+    for i, draw in enumerate(squares):
+        s.push(f"translate({sw * (i % 8)},{sh * (2 + i // 8)}) scale({fmt(sw / 100)})")
+        draw(s)
+        s.pop()
+
+
+def add_magic_field(c):
+    rel = "Sprites/Fx/magic_field.svg"
+    svg = Svg(FIELD_W, FIELD_H)
+    magic_field(svg)
+    c.write(rel, svg)
+    for name, (cw, ch) in (("magic_field_pylons", FIELD_TALL), ("magic_field_wells", FIELD_SQUARE)):
+        c.textures.append({"name": name, "assetPath": rel, "width": FIELD_W, "height": FIELD_H, "sliceMode": "grid",
+                           "cols": FIELD_W // cw, "rows": FIELD_H // ch, "groups": ["Fx"]})
+
+
 # The catalog --------------------------------------------------------------------
 
 HOUSES = {
@@ -872,14 +912,4 @@ def add_fx(c):
         return draw
     c.image("sword", F, centred(lambda s: sword(s)), 128, 32, 100, 25)
     c.image("sword_blade", F, centred(lambda s: sword(s, True)), 128, 32, 100, 25)
-    # The magic field's pieces are single pictures no larger than the renderer's shared atlas
-    # takes, so the pylons, wells and orbs draw in one batch; clips are numbered frames.
-    # The fire pylon ignites over its clip: frames 0 to 3 cold, then warming up to the burning 7.
-    for i in range(8):
-        c.image(f"pylon_sword_fire_{i}", F, lambda s, i=i: pylon_sword(s, "fire", max(0, i - 3) / 4), 64, 128, 50, 100,
-                file=None if i == 0 or i > 3 else "pylon_sword_fire_0")
-    c.image("pylon_sword_ice", F, lambda s: pylon_sword(s, "ice"), 64, 128, 50, 100)
-    c.image("pylon_sword_death", F, lambda s: pylon_sword(s, "death"), 64, 128, 50, 100)
-    c.image("orb_well_ring", F, orb_well_ring, 96, 96)
-    for i in range(6):
-        c.image(f"orb_well_lightning_{i}", F, lambda s, i=i: orb_well_lightning(s, i, 6), 96, 96)
+    add_magic_field(c)

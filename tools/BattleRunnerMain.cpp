@@ -1,12 +1,18 @@
 // glintvane-battle: plays one battle headless and prints its result as one JSON line.
-//   glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]
+//   glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot | --human]
 //                    [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]
 //                    [--resources DIR]
-//   glintvane-battle --campaign [--seed N] [--resources DIR]
+//   glintvane-battle --campaign [--human] [--seed N] [--resources DIR]
 // --campaign plays the whole campaign in order with the scripted player and one profile
 // (one JSON line per level and a summary; exit status 1 when it was not cleared).
+// --human plays with the human-limited player instead: it reacts a quarter second late or
+// more, strokes at most 1.7 times a second, flicks at about 1100 px/s, misses by a few
+// pixels, and uses no gesture before its guide card was shown; --seed seeds its hand too.
 // --resources reads the game data from DIR instead of the tree's resources/, so that
 // changed data can be tried as it is.
+//   glintvane-battle --walks --level ID [--resources DIR]
+// --walks prints, instead of a battle, the walks that level's monsters start on: from each
+// spawn to each house, cell by cell (tools/datagen/lay_roads.py draws the roads along them).
 // --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
 // "battle_snapshot.json") and stops; --resume continues a battle from such a file.
 #include <charconv>
@@ -17,13 +23,17 @@
 #include <string_view>
 
 #include "CampaignRunner.h"
+#include "HumanBattlePlayer.h"
+#include "MapWalks.h"
 #include "core/BattleSnapshotData.h"
 #include "data/CatalogBuilder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Resources.h"
+#include "levels/BattleSession.h"
 #include "levels/HeadlessBattle.h"
 #include "levels/SnapshotLimits.h"
+#include "simulation/WorldModel.h"
 
 namespace {
 
@@ -35,7 +45,9 @@ struct Options {
     std::optional<gv::GameMode> mode;
     int64_t seed = 1;
     bool bot = false;
+    bool human = false;
     bool campaign = false;
+    bool walks = false;
     int64_t snapshotAt = -1;
     std::string snapshotOut = "battle_snapshot.json";
     std::string resume;
@@ -52,10 +64,11 @@ bool ParseInt(std::string_view text, int64_t& out) {
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "glintvane-battle: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot]\n"
+                 "usage: glintvane-battle --level ID [--mode normal|elemental] [--seed N] [--bot | --human]\n"
                  "       [--snapshot-at TICK] [--snapshot-out FILE] [--resume FILE] [--max-ticks N]\n"
                  "       [--resources DIR]\n"
-                 "       glintvane-battle --campaign [--seed N] [--resources DIR]\n");
+                 "       glintvane-battle --campaign [--human] [--seed N] [--resources DIR]\n"
+                 "       glintvane-battle --walks --level ID [--resources DIR]\n");
     return 2;
 }
 
@@ -73,6 +86,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         std::string_view v;
         if (arg == "--bot") {
             o.bot = true;
+        } else if (arg == "--human") {
+            o.human = true;
+        } else if (arg == "--walks") {
+            o.walks = true;
         } else if (arg == "--campaign") {
             o.campaign = true;
         } else if (arg == "--level") {
@@ -103,6 +120,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (o.level.empty() && o.resume.empty() && !o.campaign) return error = "--level is required", false;
+    if (o.bot && o.human) return error = "--bot and --human are two players; choose one", false;
     return true;
 }
 
@@ -126,7 +144,7 @@ int main(int argc, char** argv) {
         if (!engine::FileSystem::Real().IsDirectory(o.resources)) return Usage("no resources folder " + o.resources);
         engine::Resources::SetRoot(o.resources);
     }
-    if (o.campaign) return gv::CampaignRunner::RunAndPrint(o.seed);
+    if (o.campaign) return gv::CampaignRunner::RunAndPrint(o.seed, o.human);
 
     gv::BattleSnapshotData snapshot;
     const bool resuming = !o.resume.empty();
@@ -140,11 +158,33 @@ int main(int argc, char** argv) {
     if (!gv::CatalogBuilder::IsSafeResourceId(o.level)) return Usage("level id must be letters, digits, _ or -");
 
     const gv::BattleCatalogs catalogs = gv::BattleCatalogs::LoadFromResources();
+    if (o.walks) {
+        std::printf("%s\n", gv::MapWalks::ToJsonLine(o.level, gv::MapWalks::Of(catalogs, o.level)).c_str());
+        return 0;
+    }
     gv::HeadlessBattle battle(catalogs, o.level, o.mode.value_or(gv::GameMode::Normal), o.seed, o.bot,
                               resuming ? &snapshot : nullptr);
 
     const bool snapshotting = o.snapshotAt >= 0;
-    battle.RunUntil(snapshotting ? std::min(o.snapshotAt, o.maxTicks) : o.maxTicks);
+    const int64_t untilTick = snapshotting ? std::min(o.snapshotAt, o.maxTicks) : o.maxTicks;
+    engine::Json hand;
+    if (o.human) {
+        // A fresh player: no guide card has been shown to it yet.
+        gv::HumanBattlePlayer human(o.seed, nullptr);
+        while (!battle.HasEnded() && battle.Session().World->SimulationTick < untilTick) {
+            human.BeforeTick(battle.Session());
+            battle.StepTick();
+        }
+        hand["flicks"] = human.Flicks();
+        hand["channels"] = human.Channels();
+        hand["swipes"] = human.Swipes();
+        hand["runesDrawn"] = human.RunesDrawn();
+        hand["runesCast"] = human.RunesCast();
+        hand["shortestStrokeGapSec"] = human.ShortestStrokeGapSec();
+        hand["fastestFlickPx"] = human.FastestFlickPx();
+    } else {
+        battle.RunUntil(untilTick);
+    }
     if (snapshotting && !battle.HasEnded()) {
         if (!engine::FileSystem::Real().AtomicReplace(o.snapshotOut, engine::JsonToText(battle.CaptureSnapshot()))) {
             std::fprintf(stderr, "glintvane-battle: cannot write %s\n", o.snapshotOut.c_str());
@@ -152,5 +192,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%s\n", battle.Result().ToJsonLine().c_str());
+    // The human-limited player's hand, on a line of its own so the result line stays as it is.
+    if (o.human) std::printf("%s\n", hand.dump().c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "HumanBattlePlayer.h"
 #include "combat/CombatConstants.h"
 #include "core/LevelStatisticsData.h"
 #include "data/LevelDatabaseSO.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/Json.h"
 #include "levels/BattleSession.h"
 #include "levels/SpawnWaveSource.h"
+#include "services/HelpManager.h"
 #include "services/LocalChallengeRankService.h"
 #include "services/LocalLeaderboardConfigSO.h"
 #include "services/ProgressService.h"
@@ -124,6 +126,7 @@ CampaignRunner::CampaignRunner(const BattleCatalogs& catalogs, CampaignOptions o
     _ranks = std::make_unique<LocalChallengeRankService>(_rivals.get(), _save.get());
     _progress = std::make_unique<ProgressService>(_save.get(), catalogs.Levels.get(), catalogs.Spells.get(), nullptr,
                                                   _ranks.get(), [] { return int64_t{0}; });
+    _help = std::make_unique<HelpManager>(nullptr, _save.get());
 }
 
 CampaignRunner::~CampaignRunner() = default;
@@ -159,6 +162,18 @@ std::vector<std::string> CampaignRunner::BuyUpgrades() {
     return bought;
 }
 
+void CampaignRunner::Fight(HeadlessBattle& battle, int64_t seed) {
+    if (!(_options.Bot && _options.Human)) {
+        battle.RunUntil(_options.MaxTicksPerBattle);
+        return;
+    }
+    HumanBattlePlayer human(seed, _help.get());
+    while (!battle.HasEnded() && battle.Session().World->SimulationTick < _options.MaxTicksPerBattle) {
+        human.BeforeTick(battle.Session());
+        battle.StepTick();
+    }
+}
+
 std::vector<TrialReport> CampaignRunner::PlayTrials() {
     std::vector<TrialReport> reports;
     if (!_catalogs.Levels) return reports;
@@ -170,9 +185,10 @@ std::vector<TrialReport> CampaignRunner::PlayTrials() {
         // Like a player after a rank: tries again while the second rank is not reached.
         while (r.Attempts < _options.MaxAttempts && r.Rank < static_cast<int32_t>(RankType::R2_Adept)) {
             ++r.Attempts;
-            HeadlessBattle battle(_catalogs, level->levelId, GameMode::Normal,
-                                  _options.Seed * 1000 + 900 + battleNumber++, _options.Bot, nullptr, _progress.get());
-            battle.RunUntil(_options.MaxTicksPerBattle);
+            const int64_t seed = _options.Seed * 1000 + 900 + battleNumber++;
+            HeadlessBattle battle(_catalogs, level->levelId, GameMode::Normal, seed, _options.Bot && !_options.Human,
+                                  nullptr, _progress.get(), _help.get());
+            Fight(battle, seed);
             LevelStatisticsData stats = battle.Session().World->Stats;
             stats.waveNum = battle.Result().WaveReached;
             _progress->ApplyChallengeBattleResult(level->levelId, &stats);
@@ -199,9 +215,10 @@ std::vector<CampaignLevelReport> CampaignRunner::Run(const std::function<void(co
                 report.OrbsSpent += before - _progress->Orbs();
             }
             const int32_t walletBefore = _progress->Orbs();
-            HeadlessBattle battle(_catalogs, id, GameMode::Normal, _options.Seed * 1000 + battleNumber++, _options.Bot,
-                                  nullptr, _progress.get());
-            battle.RunUntil(_options.MaxTicksPerBattle);
+            const int64_t seed = _options.Seed * 1000 + battleNumber++;
+            HeadlessBattle battle(_catalogs, id, GameMode::Normal, seed, _options.Bot && !_options.Human, nullptr,
+                                  _progress.get(), _help.get());
+            Fight(battle, seed);
             const HeadlessBattleResult result = battle.Result();
             const WorldModel& world = *battle.Session().World;
             LevelStatisticsData stats = world.Stats;
@@ -229,10 +246,11 @@ std::vector<CampaignLevelReport> CampaignRunner::Run(const std::function<void(co
 
 namespace gv {
 
-int CampaignRunner::RunAndPrint(int64_t seed) {
+int CampaignRunner::RunAndPrint(int64_t seed, bool human) {
     const BattleCatalogs catalogs = BattleCatalogs::LoadFromResources();
     CampaignOptions options;
     options.Seed = seed;
+    options.Human = human;
     CampaignRunner runner(catalogs, options);
     const auto reports = runner.Run([](const CampaignLevelReport& r) { std::printf("%s\n", r.ToJsonLine().c_str()); });
     const bool clearedCampaign = !reports.empty() && reports.size() == runner.CampaignLevels().size() && reports.back().Victory;
@@ -249,6 +267,7 @@ int CampaignRunner::RunAndPrint(int64_t seed) {
     engine::Json summary;
     summary["campaign"] = cleared ? "cleared" : "stopped";
     summary["seed"] = seed;
+    summary["player"] = human ? "human" : "bot";
     summary["levelsWon"] = static_cast<int32_t>(std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.Victory; }));
     summary["levels"] = static_cast<int32_t>(runner.CampaignLevels().size());
     summary["attempts"] = attempts;

@@ -2,8 +2,10 @@
 // Plays the campaign in order with one profile, as a player would: each level up to
 // a number of attempts with the scripted player, each result applied through the
 // progress service as the game applies it, and the orbs spent on spells and talents
-// between battles by a simple priority. Used by glintvane-battle --campaign and the
-// difficulty-curve tests.
+// between battles by a simple priority. The battles are fought by the scripted player,
+// or by the human-limited one, which learns each gesture from its guide card as the
+// profile is shown them. Used by glintvane-battle --campaign and the difficulty-curve
+// tests.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@ class ProgressService;
 class SaveService;
 class LocalLeaderboardConfigSO;
 class LocalChallengeRankService;
+class HelpManager;
 
 struct CampaignLevelReport {
     std::string Level;
@@ -47,6 +50,7 @@ struct CampaignOptions {
     int64_t Seed = 1;
     int32_t MaxAttempts = 3;
     bool Bot = true;          // false: nobody touches the battle
+    bool Human = false;       // with Bot: the human-limited player instead of the scripted one
     bool BuyUpgrades = true;  // false: the new game's spells throughout
     int64_t MaxTicksPerBattle = 60LL * 60 * 30;
     int32_t MaxLevels = 0;    // stop after this many levels; 0 plays them all
@@ -73,12 +77,15 @@ public:
 
     // One JSON line per level and per trial, then a summary line; 0 when the campaign
     // was cleared.
-    static int RunAndPrint(int64_t seed);
+    static int RunAndPrint(int64_t seed, bool human = false);
 
     // Spends the wallet on upgrades, most useful first, until nothing more is affordable.
     std::vector<std::string> BuyUpgrades();
 
 private:
+    // Fights a battle to its end or the tick limit with the player the options name.
+    void Fight(HeadlessBattle& battle, int64_t seed);
+
     const BattleCatalogs& _catalogs;
     CampaignOptions _options;
     std::unique_ptr<class MemoryFileSystem> _files;
@@ -86,6 +93,7 @@ private:
     std::unique_ptr<LocalLeaderboardConfigSO> _rivals;
     std::unique_ptr<LocalChallengeRankService> _ranks;
     std::unique_ptr<ProgressService> _progress;
+    std::unique_ptr<HelpManager> _help;
 };
 
 }  // namespace gv

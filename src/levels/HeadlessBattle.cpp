@@ -63,7 +63,8 @@ LevelEntry HeadlessBattle::FallbackLevel(const std::string& levelId) {
 }
 
 HeadlessBattle::HeadlessBattle(const BattleCatalogs& catalogs, const std::string& levelId, GameMode mode,
-                               int64_t seed, bool bot, const BattleSnapshotData* resume, IProgressService* progress)
+                               int64_t seed, bool bot, const BattleSnapshotData* resume, IProgressService* progress,
+                               IHelpTriggerService* help)
     : _mode(mode), _seed(seed), _bot(bot) {
     const auto entry = catalogs.Levels ? catalogs.Levels->Get(levelId) : nullptr;
     _level = entry ? *entry : FallbackLevel(levelId);
@@ -75,7 +76,7 @@ HeadlessBattle::HeadlessBattle(const BattleCatalogs& catalogs, const std::string
 
     MathUtils::SetRandomSeed(static_cast<int>(seed));
     _session = BattleSessionFactory::Create(&_level, _map.get(), _waveConfig.get(), mode, catalogs.Spells.get(), nullptr,
-                                            catalogs.Sprites.get(), progress, nullptr, nullptr, resume);
+                                            catalogs.Sprites.get(), progress, nullptr, help, resume);
 }
 
 HeadlessBattle::~HeadlessBattle() = default;

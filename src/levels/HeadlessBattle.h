@@ -24,6 +24,7 @@ class SpellDatabaseSO;
 class SpriteRegistrySO;
 class BattleSession;
 class IProgressService;
+class IHelpTriggerService;
 
 struct BattleCatalogs {
     std::shared_ptr<LevelDatabaseSO> Levels;
@@ -59,9 +60,11 @@ public:
     // Builds the battle; a resume snapshot is applied over the fresh build. Seeds the
     // shared random source first. With a progress service the battle plays that
     // profile's spells and talents (and pays fired orbs from its wallet); without one,
-    // a new game's first fire spell.
+    // a new game's first fire spell. With a help service the battle shows the guide cards
+    // that are due, as the combat scene does.
     HeadlessBattle(const BattleCatalogs& catalogs, const std::string& levelId, GameMode mode, int64_t seed, bool bot,
-                   const BattleSnapshotData* resume, IProgressService* progress = nullptr);
+                   const BattleSnapshotData* resume, IProgressService* progress = nullptr,
+                   IHelpTriggerService* help = nullptr);
     ~HeadlessBattle();
     HeadlessBattle(const HeadlessBattle&) = delete;
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;

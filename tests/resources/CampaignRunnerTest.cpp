@@ -1,8 +1,9 @@
 // The campaign played by the scripted player with one profile: results go through the
 // progress service, orbs are spent on upgrades between attempts, and the difficulty
 // curve holds: the bot climbs every level in order within three attempts and reaches
-// the second rank of every trial with what it bought, an idle profile gets nowhere, and
-// a bot that never upgrades cannot win the last third of the campaign.
+// the second rank of every trial with what it bought, an idle profile gets nowhere, a
+// bot that never upgrades cannot win the last third of the campaign, and a player held to
+// a human hand wins the first two lands at once and climbs the rest in order.
 #include <gtest/gtest.h>
 
 #include "CampaignRunner.h"
@@ -131,6 +132,32 @@ TEST_P(CampaignClimbTest, TheBotClearsTheCampaignInOrderAndRanksInEveryTrial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CampaignClimbTest, ::testing::Values(int64_t{1}, int64_t{2}, int64_t{3}));
+
+// A new player at a human pace: a quarter second to react, 1.7 strokes a second, flicks
+// at a hand's speed and a few pixels off, each gesture only once its guide card was shown.
+class HumanClimbTest : public CampaignRunnerTest, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(HumanClimbTest, TheFirstTwoLandsFallAtOnceAndTheCampaignInThreeTriesALand) {
+    CampaignOptions options;
+    options.Seed = GetParam();
+    options.Human = true;
+    CampaignRunner runner(Catalogs, options);
+    const int32_t startingOrbs = runner.Progress().Orbs();
+    const auto reports = runner.Run();
+    ExpectConsistent(runner, reports, startingOrbs, options.MaxAttempts);
+    ASSERT_GE(reports.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(reports[i].Victory) << reports[i].Level;
+        EXPECT_EQ(reports[i].Attempts, 1) << reports[i].Level;
+    }
+    ASSERT_EQ(reports.size(), runner.CampaignLevels().size()) << "stopped at " << reports.back().Level;
+    EXPECT_TRUE(reports.back().Victory);
+    bool bought = false;
+    for (const auto& r : reports) bought = bought || !r.Upgrades.empty();
+    EXPECT_TRUE(bought);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HumanClimbTest, ::testing::Values(int64_t{1}, int64_t{2}, int64_t{3}));
 
 }  // namespace
 }  // namespace gv::test

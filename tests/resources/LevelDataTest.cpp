@@ -1,12 +1,17 @@
 // The shipped levels, maps and waves: every level is complete and playable.
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GameDataFixture.h"
+#include "MapWalks.h"
 #include "ai/PathMovableComponent.h"
 #include "ai/PathfinderGBFS.h"
 #include "core/GameConstants.h"
 #include "core/MathUtils.h"
+#include "levels/HeadlessBattle.h"
 
 namespace gv::test {
 namespace {
@@ -132,6 +137,43 @@ TEST_F(GameDataTest, EveryMapHasHousesAndSpawnsAndEverySpawnCanWalkToEveryHouse)
             }
         }
     }
+}
+
+// Where a map draws its roads, they are where its monsters walk: every spawn and every cell
+// of every walk from a spawn to a house lies on a road tile (as drawn: upright, at its
+// size) or within one walk cell of one, or at the house it walks to. Trial arenas draw no
+// road and are open ground.
+TEST_F(GameDataTest, EveryMapsRoadsLeadFromItsSpawnsToItsHouses) {
+    const BattleCatalogs catalogs = BattleCatalogs::LoadFromResources();
+    auto within = [](engine::Vec2 p, engine::Vec2 centre, engine::Vec2 half, float margin) {
+        return std::abs(p.x - centre.x) <= half.x + margin && std::abs(p.y - centre.y) <= half.y + margin;
+    };
+    int mapsWithRoads = 0;
+    for (std::string_view id : GameConstants::AllLevelIds) {
+        SCOPED_TRACE(std::string(id));
+        const MapRoads map = MapWalks::Of(catalogs, std::string(id));
+        if (map.Roads.empty()) continue;
+        ++mapsWithRoads;
+        ASSERT_FALSE(map.Walks.empty());
+        auto onRoad = [&](engine::Vec2 p) {
+            return std::any_of(map.Roads.begin(), map.Roads.end(),
+                               [&](const auto& road) { return within(p, road.first, road.second, map.CellPx); });
+        };
+        for (const MapWalk& walk : map.Walks) {
+            EXPECT_TRUE(onRoad(walk.FromPx)) << "spawn at " << walk.FromPx.x << "," << walk.FromPx.y;
+            ASSERT_FALSE(walk.CellsPx.empty());
+            int off = 0;
+            std::string where;
+            for (const engine::Vec2& cell : walk.CellsPx) {
+                if (onRoad(cell) || within(cell, walk.HousePx, walk.HouseHalfSizePx, map.CellPx)) continue;
+                if (off++ < 3) where += " (" + std::to_string(static_cast<int>(cell.x)) + "," +
+                                        std::to_string(static_cast<int>(cell.y)) + ")";
+            }
+            EXPECT_EQ(off, 0) << "the walk from " << walk.FromPx.x << "," << walk.FromPx.y << " to the house at "
+                              << walk.HousePx.x << "," << walk.HousePx.y << " leaves the road at" << where;
+        }
+    }
+    EXPECT_EQ(mapsWithRoads, static_cast<int>(GameConstants::CampaignLevelIds.size()));
 }
 
 TEST_F(GameDataTest, TrialMapsCarryTheirHazardLandmarks) {

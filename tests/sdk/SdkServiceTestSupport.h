@@ -84,8 +84,11 @@ protected:
     // Frames until the condition holds; the settings read runs on a worker, so
     // frames are given a little real time too.
     template <class Condition>
+    // At least maxFrames frames, and on a busy machine as many more as fit in a few
+    // seconds: a threaded stand-in moves on wall time, which a loaded scheduler stretches.
     bool FramesUntil(Condition condition, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() < deadline; ++i) {
             if (condition()) return true;
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -4,6 +4,7 @@ wave configurations and the world-map territories under resources/RawData.
 
 Run by hand from the repository root after changing a table below:
     python3 tools/datagen/gen_levels.py
+then lay the roads along the monsters' walks with tools/datagen/lay_roads.py.
 The output is committed; the game reads only the JSON.
 """
 import json
@@ -29,7 +30,7 @@ TILE, BUILDING, HOUSE, ENTER, PORTAL = 1, 2, 3, 11, 12
 CAMPAIGN = [
     ("h_1", HUMAN, 5, 15, WAVES_GOAL, 0, 9, 0, 1, 1, 0, "farm", "mill"),
     ("h_2", HUMAN, 6, 25, WAVES_GOAL, 0, 12, 1, 2, 1, 0, "farm", None),
-    ("h_3", HUMAN, 0, 35, PORTALS_GOAL, 0, 15, 1, 2, 1, 2, "village", None),
+    ("h_3", HUMAN, 0, 28, PORTALS_GOAL, 0, 15, 1, 2, 1, 2, "village", None),
     ("h_4", HUMAN, 8, 45, WAVES_GOAL, 0, 15, 2, 2, 2, 0, "village", None),
     ("h_5", HUMAN, 9, 55, WAVES_GOAL, 0, 18, 2, 2, 2, 0, "town", "pond"),
     ("h_6", HUMAN, 0, 70, PORTALS_GOAL, 0, 24, 2, 3, 2, 3, "keep", None),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "combat_view/BuildingObstacleView.h"
 #include "combat_view/ChallengeHazardView.h"
@@ -70,7 +71,13 @@ TView* AddView(engine::GameObject& root) {
     return view;
 }
 
-void BuildingView(engine::GameObject& root) { AddView<BuildingObstacleView>(root); }
+// Buildings and barriers take the lit battle material when configured; the spirit statues keep
+// this one, which has the dissolve they materialise through and none of the lit looks.
+void BuildingView(engine::GameObject& root) {
+    auto* view = AddView<BuildingObstacleView>(root);
+    view->mainRenderer->SetSharedMaterial(EntityViewBase::ResolveSharedShaderMaterial(
+        "Mat_Sprite2D_Dissolve", {"Glintvane/2D/Sprite2D_Dissolve"}, {}));
+}
 
 void TargetHouse(engine::GameObject& root) {
     auto* view = AddView<TargetHouseView>(root);
@@ -175,6 +182,49 @@ const std::shared_ptr<engine::Texture>& DeadLandTileTexture() {
     return tile;
 }
 
+// The magic field's art is one picture read as two grids (see tools/art), so the pylons, rings,
+// orbs and lightning share one texture; with the wells drawn just above the swords, after the
+// string, the whole field art is one batch.
+constexpr int FieldFireFirst = 0, FieldFireFrames = 8, FieldIceSword = 8, FieldDeathSword = 9;
+constexpr int FieldRing = 16, FieldOrb = 17, FieldLightningFirst = 18, FieldLightningFrames = 6;
+constexpr int FieldSwordsOrder = 6;  // the bar's swords: above the string's ribbon, motes and aim (3 to 5)
+
+std::shared_ptr<engine::Sprite> FrameAt(const SpriteImageCache::SpriteList* frames, int index) {
+    return frames != nullptr && index < static_cast<int>(frames->size()) ? (*frames)[static_cast<size_t>(index)] : nullptr;
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> FrameRun(const SpriteImageCache::SpriteList* frames, int first, int count) {
+    if (frames == nullptr || first + count > static_cast<int>(frames->size())) return {};
+    return {frames->begin() + first, frames->begin() + first + count};
+}
+
+// The field's two pylon swords in each school's look; the bar slides, ignites, pulses and
+// re-skins them, and makes its own string between them.
+void MagicField(engine::GameObject& root) {
+    const auto* swords = SpriteImageCache::GetFrames(ServiceLocator::TryGet<SpriteRegistrySO>(), "magic_field_pylons");
+    auto* bar = root.AddComponent<MagicFieldParticleBar>();
+    bar->baseSortingOrder = FieldSwordsOrder - 2;
+    bar->leftSwordRenderer = AddSpriteChild(root, "LeftSword");
+    bar->rightSwordRenderer = AddSpriteChild(root, "RightSword");
+    bar->fireSwordFrames = FrameRun(swords, FieldFireFirst, FieldFireFrames);
+    bar->iceSwordSprite = FrameAt(swords, FieldIceSword);
+    bar->deathSwordSprite = FrameAt(swords, FieldDeathSword);
+}
+
+// A well's glowing ring, its orbs and the lightning that crackles over it; the well places and
+// scales them, ring level with the swords.
+void OrbWell(engine::GameObject& root) {
+    const auto* art = SpriteImageCache::GetFrames(ServiceLocator::TryGet<SpriteRegistrySO>(), "magic_field_wells");
+    auto* well = root.AddComponent<OrbGravityWellVFX>();
+    well->baseSortingOrder = FieldSwordsOrder;
+    well->orbBackgroundSprite = FrameAt(art, FieldRing);
+    well->orbParticleSprite = FrameAt(art, FieldOrb);
+    well->orbLightningFrames = FrameRun(art, FieldLightningFirst, FieldLightningFrames);
+    SpriteSheetAnimator* spark = AddAnimator(AddSpriteChild(root, "LightningSpark"));
+    spark->hideWhenFinished = true;
+    well->lightningSparkAnimator = spark;
+}
+
 void DeadLandFan(engine::GameObject& root) { root.AddComponent<DeadLandFanVFX>()->deadLandTileTexture = DeadLandTileTexture(); }
 
 void AnimEffect(engine::GameObject& root) {
@@ -212,8 +262,8 @@ const std::vector<Entry>& Entries() {
         {&C::chIceBallPrefab, "chIceBallPrefab", Hazard},
         {&C::chDeathStatuePrefab, "chDeathStatuePrefab", Hazard},
         {&C::chMagicSchoolSwitcherPrefab, "chMagicSchoolSwitcherPrefab", Hazard},
-        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", Effect<MagicFieldParticleBar>},
-        {&C::orbWellViewPrefab, "orbWellViewPrefab", Effect<OrbGravityWellVFX>},
+        {&C::magicFieldViewPrefab, "magicFieldViewPrefab", MagicField},
+        {&C::orbWellViewPrefab, "orbWellViewPrefab", OrbWell},
         {&C::vfxExplosionShockwavePrefab, "vfxExplosionShockwavePrefab", Effect<ExplosionShockwaveVFX>},
         {&C::vfxNapalmPrefab, "vfxNapalmPrefab", Effect<NapalmVFX>},
         {&C::vfxChainLightningPrefab, "vfxChainLightningPrefab", Effect<FractalChainLightningVFX>},

@@ -5,12 +5,16 @@
 #include "core/ISaveService.h"
 #include "core/LevelEndRewardsInfo.h"
 #include "data/BalanceConfigSO.h"
+#include "data/SpriteRegistrySO.h"
+#include "engine/platform/Preferences.h"
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
 #include "ui/screens/CombatScreen.h"
 #include "ui/widgets/CombatSchoolMedallionBar.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/UiImageOutline.h"
 #include "ui/widgets/WavesDisplayView.h"
+#include "vfx/CombatLightingManager.h"
 #include "combat/SpellCastManager.h"
 #include "combat_view/CombatSceneController.h"
 #include "levels/BattleSession.h"
@@ -282,6 +286,59 @@ TEST_F(CombatScreenTest, EveryWaveOfTheBattleShowsTheBannerWhichFreezesWithThePa
     EXPECT_TRUE(banner->IsShowing());
     EXPECT_EQ(banner->ElapsedTicks(), 0);
     EXPECT_EQ(banner->waveLabelText->text, "Wave 2 / " + std::to_string(waves.TotalWaves()));
+}
+
+// Without speed-button art the plain plaque stands in, with a gold rim around it.
+TEST_F(CombatScreenTest, ThePlaqueSpeedButtonHasAGoldOutline) {
+    AppBootstrap::EnsureBootstrapped();
+    ServiceLocator::Unregister<SpriteRegistrySO>();
+    Open("07_Combat");
+    engine::Image* bg = Screen()->btnBattleSpeed->BackgroundImage();
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->sprite, UiVisualGuard::GetOrCreateRoundedPlaqueSprite());
+    auto* outline = bg->GetComponent<UiImageOutline>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->Enabled());
+    EXPECT_EQ(outline->effectColor, UiVisualGuard::PaletteWarmGold);
+    EXPECT_EQ(outline->effectDistance, (engine::Vec2{2.f, -2.f}));
+}
+
+// The screen hands the player's shake setting to the battle's lighting: at its start when a
+// lighting manager runs, else in the first late step after one appears; once per screen.
+TEST_F(CombatScreenTest, TheScreenShakeSettingReachesTheLightingOncePerScreen) {
+    Open("02_Home");  // a scene without a battle, so the screen alone decides
+    engine::Preferences::SetInt(CombatLightingManager::ScreenShakePrefKey, 0);
+    auto makeLighting = [] {
+        auto* go = engine::GameObject::Create("CombatLightingManager");
+        auto* lighting = go->AddComponent<CombatLightingManager>();
+        lighting->SetScreenShakeEnabled(true);  // out of step with the setting
+        return lighting;
+    };
+    auto makeScreen = [this] {
+        auto* go = engine::GameObject::Create("CombatScreen");
+        go->AddComponent<CombatScreen>();
+        Frame();
+        return go;
+    };
+
+    CombatLightingManager* early = makeLighting();
+    engine::GameObject* first = makeScreen();
+    EXPECT_FALSE(early->ScreenShakeEnabled()) << "synced when the screen starts";
+    engine::Destroy(first);
+    engine::Destroy(early->GetGameObject());
+    Frame();
+
+    engine::GameObject* second = makeScreen();
+    ASSERT_EQ(CombatLightingManager::Active(), nullptr);
+    CombatLightingManager* late = makeLighting();
+    Frame();
+    EXPECT_FALSE(late->ScreenShakeEnabled()) << "synced in the late step once a manager is active";
+    late->SetScreenShakeEnabled(true);
+    Frame(3);
+    EXPECT_TRUE(late->ScreenShakeEnabled()) << "only once per screen";
+    engine::Destroy(second);
+    engine::Destroy(late->GetGameObject());
+    Frame();
 }
 
 TEST(CombatScreenRulesTest, HudFrameFallsBackToTheSafeAreaWhenTheFieldIsTooNarrow) {

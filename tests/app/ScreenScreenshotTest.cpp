@@ -44,8 +44,14 @@
 #include "simulation/WorldModel.h"
 #include "ui/BaseDialogView.h"
 #include "ui/ModalStackManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "vfx/ArcaneRuneDecalVFX.h"
 #include "vfx/FireRainLightTintVFX.h"
+#include "vfx/MagicFieldParticleBar.h"
+#include "vfx/OrbGravityWellVFX.h"
+#include "vfx/SpriteSheetAnimator.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/dialogs/GiftCodeDialogView.h"
@@ -223,6 +229,89 @@ TEST_F(ScreenScreenshotTest, BattleWithItsHudAndThePauseCard) {
     combat->btnPauseHelp->Clicked.Raise();
     ShootCurrent("07_Combat", 40, "combat_guide.png");
     ASSERT_NE(TopDialog(), nullptr);
+}
+
+// The magic field of a fresh battle: the pylon swords slide out from the centre, ignite and stand
+// at the field's ends, pulse when a pylon is charged, and the two orb wells show their rings and
+// crackle with lightning. Each of them reaches the picture: taking them away changes its pixels.
+TEST_F(ScreenScreenshotTest, TheBattleFieldShowsItsPylonSwordsAndOrbWells) {
+    PastTheGuide();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("07_Combat"));
+    app->StepFrames(2, 1.0 / 60.0);
+    auto* bar = engine::FindObjectOfType<MagicFieldParticleBar>();
+    ASSERT_NE(bar, nullptr);
+    engine::SpriteRenderer* swords[] = {bar->leftSwordRenderer.Get(), bar->rightSwordRenderer.Get()};
+    ASSERT_NE(swords[0], nullptr);
+    ASSERT_NE(swords[1], nullptr);
+    EXPECT_TRUE(bar->IsInIntro());
+    EXPECT_LT(bar->RightSwordX() - bar->LeftSwordX(), 100.f) << "the swords start near the centre";
+    ShootCurrent("07_Combat", 80, "combat_field.png");
+    EXPECT_FALSE(bar->IsInIntro());
+    EXPECT_FLOAT_EQ(bar->LeftSwordX(), MagicFieldParticleBar::EndLeftX);
+    EXPECT_FLOAT_EQ(bar->RightSwordX(), MagicFieldParticleBar::EndRightX);
+    EXPECT_EQ(bar->fireSwordFrames.size(), 8u) << "the fire pylon's ignition clip";
+    EXPECT_NE(bar->iceSwordSprite, nullptr);
+    EXPECT_NE(bar->deathSwordSprite, nullptr);
+    for (engine::SpriteRenderer* sword : swords) {
+        EXPECT_TRUE(sword->Enabled());
+        EXPECT_NE(sword->sprite, nullptr);
+    }
+    auto wells = engine::FindObjectsOfType<OrbGravityWellVFX>();
+    ASSERT_EQ(wells.size(), 2u);
+    for (OrbGravityWellVFX* well : wells) {
+        ASSERT_NE(well->backgroundRingRenderer.Get(), nullptr);
+        EXPECT_NE(well->backgroundRingRenderer->sprite, nullptr);
+        ASSERT_NE(well->lightningSparkAnimator.Get(), nullptr);
+        EXPECT_FALSE(well->orbLightningFrames.empty());
+    }
+
+    // A pylon charged: its sword swells for a moment.
+    const float rest = swords[1]->GetTransform()->LocalScale().x;
+    bar->TriggerPylonPulse(true);
+    app->StepFrames(2, 1.0 / 60.0);
+    EXPECT_GT(swords[1]->GetTransform()->LocalScale().x, rest * 1.08f);
+    EXPECT_GT(swords[1]->GetTransform()->LocalScale().x, swords[0]->GetTransform()->LocalScale().x);
+
+    // The lightning plays over a well once a second.
+    bool crackled = false;
+    for (int frame = 0; frame < 70 && !crackled; ++frame) {
+        app->StepFrames(1, 1.0 / 60.0);
+        for (OrbGravityWellVFX* well : wells) crackled = crackled || well->lightningSparkAnimator->IsPlaying();
+    }
+    EXPECT_TRUE(crackled);
+
+    // The same frame with the swords and rings taken away differs where they stand.
+    auto picture = [&](const char* file) {
+        const fs::path path = outDir / file;
+        renderer->RequestScreenshot(path.string());
+        app->StepFrames(1, 1.0 / 60.0);
+        return engine::Texture::LoadFile(path.string());
+    };
+    const auto with = picture("combat_field_pulse.png");
+    for (engine::SpriteRenderer* sword : swords) sword->SetEnabled(false);
+    for (OrbGravityWellVFX* well : wells) well->backgroundRingRenderer->SetEnabled(false);
+    const auto without = picture("combat_field_bare.png");
+    ASSERT_NE(with, nullptr);
+    ASSERT_NE(without, nullptr);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto changed = [&](engine::Vec2 world, float half) {
+        const engine::Vec3 c = camera->WorldToScreenPoint({world.x, world.y, 0.f});
+        int n = 0;
+        for (int y = int(c.y - half); y <= int(c.y + half); ++y)
+            for (int x = int(c.x - half); x <= int(c.x + half); ++x) {
+                if (x < 0 || y < 0 || x >= with->Width() || y >= with->Height()) continue;
+                const engine::Color a = with->GetPixel(x, y), b = without->GetPixel(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.15f) ++n;
+            }
+        return n;
+    };
+    for (float x : {MagicFieldParticleBar::EndLeftX, MagicFieldParticleBar::EndRightX}) {
+        EXPECT_GT(changed({x, 80.f}, 6.f), 80) << "the sword's blade at " << x;
+        EXPECT_GT(changed({x, 145.f}, 6.f), 40) << "the sword's grip at " << x;
+    }
+    for (float x : {OrbGravityWellVFX::LeftWellX, OrbGravityWellVFX::RightWellX})
+        EXPECT_GT(changed({x, OrbGravityWellVFX::WellY + 34.f}, 3.f), 10) << "the well's ring at " << x;
 }
 
 // The camp as a player meets it after leaving a battle unfinished, and its dialogs.

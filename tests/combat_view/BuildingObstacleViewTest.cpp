@@ -109,7 +109,11 @@ TEST_F(BuildingObstacleViewTest, StatueDissolvesInWithoutShadowOrLitMaterial) {
     view->SetSortingLayer("Effects", true);
     view->ConfigureBuilding(&registry, "ice_demon", 200.f, 300.f, 90.f, 120.f, 0.f, false, false, true, 4);
     EXPECT_FALSE(view->HasCombatLitProperties());
-    EXPECT_EQ(view->mainRenderer->sharedMaterial(), nullptr);
+    // The template's own material: one that dissolves, without the lit looks.
+    const auto& material = view->mainRenderer->sharedMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_TRUE(material->HasProperty(GlintvaneShaderIds::DissolveAmount));
+    EXPECT_FALSE(material->HasProperty(GlintvaneShaderIds::HitFlashAmount));
     EXPECT_EQ(view->sortingLayerName, "Effects");
     EXPECT_EQ(view->BaseSortingOrder(), 5000 + 12000);
     EXPECT_FALSE(view->shadowRenderer && view->shadowRenderer->Enabled());

@@ -9,6 +9,7 @@
 #include "FakeSaveService.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/MathUtils.h"
 #include "data/AudioCatalogSO.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -94,6 +95,7 @@ TEST_F(AudioManagerTest, OneShotPoolTakesFreeVoicesThenCutsOffAtTheCursor) {
 
 TEST_F(AudioManagerTest, CombatClipsVaryTheirPitchWithinSixPercent) {
     // A fixed pitch of 1 is no variation: the spread must show.
+    MathUtils::SetRandomSeed(7);
     float low = 2.f, high = 0.f;
     for (int i = 0; i < 40; ++i) {
         audio->SfxPoolVoice(0)->Stop();
@@ -106,6 +108,9 @@ TEST_F(AudioManagerTest, CombatClipsVaryTheirPitchWithinSixPercent) {
     }
     EXPECT_LT(low, 0.99f);
     EXPECT_GT(high, 1.01f);
+    const int next = MathUtils::RandomInt(1 << 30);
+    MathUtils::SetRandomSeed(7);
+    EXPECT_EQ(next, MathUtils::RandomInt(1 << 30)) << "the jitter never draws from the battle's random source";
 }
 
 TEST_F(AudioManagerTest, OneShotVolumeAndPitch) {

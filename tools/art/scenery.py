@@ -6,7 +6,7 @@ from the top left; damage states add cracks, soot, fire and finally rubble.
 """
 import math
 
-from svgkit import Rng, ellipse_d, fmt, mix, ngon_pts, poly_d, rrect_d, seed_of, shade, star_pts
+from svgkit import Rng, Svg, ellipse_d, fmt, mix, ngon_pts, poly_d, rrect_d, seed_of, shade, star_pts
 
 OUTLINE = "#1b1430"
 FIRE, ICE, DEATH = "#ff5926", "#40ccff", "#9933ff"
@@ -602,6 +602,125 @@ def sword(s, blade_only=False):
            s.lin([(0, "#ffffff"), (0.5, "#c8d0dc"), (1, "#7a8494")]), OUTLINE, 2)
 
 
+# The magic field's pylons: a sword planted point-down at each end of the field, in the look
+# of the school in hand. Drawn in a 50 x 100 box, hilt up, lit from the top left.
+PYLON = {
+    "fire": dict(blade=("#ffffff", "#c8d0dc", "#7a8494"), hot=("#fff2b0", "#ffa020", "#c8321a"),
+                 guard=(GOLD, "#a07020"), gem=FIRE, glow=FIRE),
+    "ice": dict(blade=("#f4fdff", "#9ae4ff", "#2a7ab8"), guard=("#e8fbff", "#6aa8d0"), gem=ICE, glow=ICE),
+    "death": dict(blade=("#eadcff", "#9a6ae0", "#3a1468"), guard=("#6a5a7a", "#2a2038"), gem="#7aff9a", glow=DEATH),
+}
+PYLON_BLADE = [(19, 33), (31, 33), (30.5, 80), (25, 97), (19.5, 80)]
+
+
+def pylon_sword(s, school, heat=1.0):
+    """heat 0..1 lights the fire school's blade, from cold steel to a sword in flames."""
+    look = PYLON[school]
+    glow = look["glow"]
+    strength = heat if school == "fire" else 1.0
+    if strength > 0:
+        s.ellipse(25, 62, 24, 40, s.rad([(0, glow, 0.55 * strength), (0.6, glow, 0.2 * strength), (1, glow, 0)]))
+    stops = look["blade"]
+    if school == "fire" and heat > 0:
+        stops = tuple(mix(a, b, heat) for a, b in zip(look["blade"], look["hot"]))
+    s.poly(PYLON_BLADE, s.lin([(0, stops[0]), (0.5, stops[1]), (1, stops[2])], x1=0, y1=0, x2=1, y2=0), OUTLINE, 2)
+    s.path("M25 36 L25 84", "none", shade(stops[0], 0.2), 1.6, op=0.8)  # the fuller catches the light
+    if school == "fire" and heat > 0:
+        # Flames licking up both edges, taller as the blade heats.
+        d = []
+        for k, y0 in enumerate((92, 80, 68, 56, 44)):
+            rise = (8 + 4 * (k % 2)) * heat
+            for side, x in ((-1, 19.5), (1, 30.5)):
+                d.append(f"M{fmt(x)} {y0} q{fmt(side * 6 * heat)} {fmt(-rise * 0.5)} {fmt(side * 2)} {fmt(-rise)} "
+                         f"q{fmt(-side * 1)} {fmt(rise * 0.6)} {fmt(-side * 3)} {fmt(rise)} Z")
+        s.path(" ".join(d), s.lin([(0, "#fff2b0"), (0.5, "#ffa020"), (1, "#e0301a", 0.8)]), op=min(1, 0.3 + heat))
+    elif school == "ice":
+        s.poly([(19, 44), (11, 38), (19, 52)], "#bfefff", OUTLINE, 1.4)
+        s.poly([(31, 58), (39, 50), (31, 66)], "#bfefff", OUTLINE, 1.4)
+    elif school == "death":
+        runes = " ".join(ellipse_d(25, y, 1.6, 1.6) for y in (46, 58, 70))
+        s.path(runes, look["gem"], op=0.9)
+    g0, g1 = look["guard"]
+    s.path("M6 28 Q8 34 14 33 L36 33 Q42 34 44 28 L40 27 Q25 30 10 27 Z", s.lin([(0, g0), (1, g1)]), OUTLINE, 2)
+    s.rect(21.5, 10, 7, 18, s.lin([(0, "#8a5a32"), (1, "#4a2a14")], x1=0, y1=0, x2=1, y2=0), rx=2, stroke=OUTLINE, sw=2)
+    s.path("M21.5 15 l7 -2 M21.5 20 l7 -2 M21.5 25 l7 -2", "none", "#2a160a", 1.2, op=0.8)
+    s.circle(25, 7, 4.5, s.rad([(0, "#ffffff"), (0.4, g0), (1, g1)], cx=0.35, cy=0.35), OUTLINE, 2)
+    s.circle(25, 30.5, 2.6, s.rad([(0, "#ffffff"), (0.5, look["gem"]), (1, shade(look["gem"], -0.4))]), OUTLINE, 1.2)
+
+
+def orb_well_ring(s):
+    """The orb well: a dark basin inside a glowing ring, gold-rimmed, with rune notches."""
+    s.circle(50, 50, 49, s.rad([(0, "#3de6ff", 0), (0.72, "#3de6ff", 0.15), (0.86, "#3de6ff", 0.7), (1, "#3de6ff", 0)]))
+    s.circle(50, 50, 36, s.rad([(0, "#0b1a2a", 0.75), (0.8, "#0b1a2a", 0.85), (1, "#123a58", 0.9)]))
+    s.circle(50, 50, 38, "none", OUTLINE, 5)
+    s.circle(50, 50, 38, "none", s.lin([(0, "#fff2c8"), (0.5, GOLD), (1, "#a07020")], x1=0, y1=0, x2=1, y2=1), 2.6)
+    notches = []
+    for k in range(8):
+        a = math.radians(22.5 + 45 * k)
+        notches.append(f"M{fmt(50 + 42 * math.cos(a))} {fmt(50 + 42 * math.sin(a))} "
+                       f"L{fmt(50 + 46 * math.cos(a))} {fmt(50 + 46 * math.sin(a))}")
+    s.path(" ".join(notches), "none", "#e8fbff", 2.2, op=0.85)
+
+
+def orb_well_lightning(s, i, n):
+    """A crackle of lightning from the basin out to its ring, fading over the clip."""
+    fade = 1 - i / n
+    rng = Rng(seed_of(f"orb_well_lightning_{i}"))
+    d = []
+    for k in range(3):
+        a = 2 * math.pi * (k / 3 + rng.range(-0.08, 0.08))
+        pts = [(50 + 6 * math.cos(a), 50 + 6 * math.sin(a))]
+        for step in range(1, 6):
+            r = 6 + 8 * step
+            b = a + rng.range(-0.35, 0.35)
+            pts.append((50 + r * math.cos(b), 50 + r * math.sin(b)))
+        d.append(poly_d(pts, close=False))
+    path = " ".join(d)
+    s.path(path, "none", "#3de6ff", 6, op=0.45 * fade)
+    s.path(path, "none", "#ffffff", 2, op=fade)
+    s.circle(50, 50, 14, s.rad([(0, "#ffffff", 0.8 * fade), (1, "#3de6ff", 0)]))
+
+
+def orb_well_orb(s):
+    """One of the player's orbs circling in a well: a bright pearl in a cyan glow."""
+    s.circle(50, 50, 48, s.rad([(0, "#ffffff", 0.9), (0.35, "#9af4ff", 0.7), (1, "#3de6ff", 0)]))
+    s.circle(50, 50, 22, s.rad([(0, "#ffffff"), (0.6, "#d8fbff"), (1, "#6ad8f0")], cx=0.4, cy=0.4), OUTLINE, 3)
+    s.circle(43, 43, 6, "#ffffff", op=0.9)
+
+
+# The magic field in one picture, so its pylons, well rings, orbs and lightning draw from one
+# texture in one batch, whatever else fills the renderer's shared atlas. Two grids read it: the
+# top row as 12 tall cells (the pylon swords: the fire ignition clip 0 to 7, ice 8, death 9) and
+# the lower half as 8 square cells a row (ring 16, orb 17, lightning clip 18 to 23).
+FIELD_W, FIELD_H = 768, 384
+FIELD_TALL, FIELD_SQUARE = (64, 128), (96, 96)
+
+
+def magic_field(s):
+    tw = FIELD_TALL[0]
+    swords = [("fire", max(0, i - 3) / 4) for i in range(8)] + [("ice", 1.0), ("death", 1.0)]
+    for i, (school, heat) in enumerate(swords):
+        s.push(f"translate({tw * i},0) scale({fmt(tw / 50)})")
+        pylon_sword(s, school, heat)
+        s.pop()
+    sw, sh = FIELD_SQUARE
+    squares = [orb_well_ring, orb_well_orb] + [lambda s, i=i: orb_well_lightning(s, i, 6) for i in range(6)]
+    for i, draw in enumerate(squares):
+        s.push(f"translate({sw * (i % 8)},{sh * (2 + i // 8)}) scale({fmt(sw / 100)})")
+        draw(s)
+        s.pop()
+
+
+def add_magic_field(c):
+    rel = "Sprites/Fx/magic_field.svg"
+    svg = Svg(FIELD_W, FIELD_H)
+    magic_field(svg)
+    c.write(rel, svg)
+    for name, (cw, ch) in (("magic_field_pylons", FIELD_TALL), ("magic_field_wells", FIELD_SQUARE)):
+        c.textures.append({"name": name, "assetPath": rel, "width": FIELD_W, "height": FIELD_H, "sliceMode": "grid",
+                           "cols": FIELD_W // cw, "rows": FIELD_H // ch, "groups": ["Fx"]})
+
+
 # The catalog --------------------------------------------------------------------
 
 HOUSES = {
@@ -793,3 +912,4 @@ def add_fx(c):
         return draw
     c.image("sword", F, centred(lambda s: sword(s)), 128, 32, 100, 25)
     c.image("sword_blade", F, centred(lambda s: sword(s, True)), 128, 32, 100, 25)
+    add_magic_field(c)

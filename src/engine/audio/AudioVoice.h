@@ -19,7 +19,8 @@ public:
     // Volume is clamped to [0, 1] and applies to the running sound at once.
     void SetVolume(float volume);
     float Volume() const { return _volume; }
-    // Pitch is kept for backends that can apply it.
+    // Playback rate and pitch together (2 plays an octave higher in half the time); applied
+    // at the next Play.
     void SetPitch(float pitch) { _pitch = pitch; }
     float Pitch() const { return _pitch; }
 

@@ -5,14 +5,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <span>
 #include <system_error>
+
+#include "engine/audio/PitchResample.h"
 
 namespace engine {
 namespace {
 
 int ToMixerVolume(float volume) {
     return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+// A copy of `source` resampled to play at `pitch`; null when the device's sample format is
+// not 16-bit (the voice then plays the clip unpitched).
+Mix_Chunk* MakePitchedChunk(const Mix_Chunk& source, float pitch) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) return nullptr;
+    const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(source.abuf), source.alen / sizeof(int16_t));
+    const std::vector<int16_t> resampled = PitchResample::Resample(samples, channels, pitch);
+    if (resampled.empty()) return nullptr;
+    const size_t bytes = resampled.size() * sizeof(int16_t);
+    // Allocated as the mixer's own chunks are, so Mix_FreeChunk releases both parts.
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_calloc(1, sizeof(Mix_Chunk)));
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
+    if (chunk == nullptr || buffer == nullptr) {
+        SDL_free(chunk);
+        SDL_free(buffer);
+        return nullptr;
+    }
+    std::memcpy(buffer, resampled.data(), bytes);
+    chunk->allocated = 1;
+    chunk->abuf = buffer;
+    chunk->alen = static_cast<Uint32>(bytes);
+    chunk->volume = source.volume;
+    return chunk;
 }
 
 // Decodes on first use: a clip used only as music never decodes a chunk.
@@ -22,6 +53,7 @@ public:
         : AudioClip(std::filesystem::path(path).stem().string(), 0.0f), _path(std::move(path)) {}
     ~SdlClip() override {
         // Freeing a chunk halts the channels still playing it.
+        for (auto& [step, chunk] : _pitched) Mix_FreeChunk(chunk);
         if (_chunk) Mix_FreeChunk(_chunk);
         if (_music) Mix_FreeMusic(_music);
     }
@@ -31,6 +63,17 @@ public:
             _chunkFailed = _chunk == nullptr;
         }
         return _chunk;
+    }
+    // The chunk that sounds at `pitch`: the clip itself at 1, else its resampled copy for
+    // the pitch's grid step, made once and kept with the clip.
+    Mix_Chunk* ChunkAt(float pitch) {
+        Mix_Chunk* base = Chunk();
+        const int step = PitchResample::StepOf(pitch);
+        if (base == nullptr || step == PitchResample::StepsPerUnit) return base;
+        if (auto it = _pitched.find(step); it != _pitched.end()) return it->second ? it->second : base;
+        Mix_Chunk* pitched = MakePitchedChunk(*base, PitchResample::PitchOfStep(step));
+        _pitched.emplace(step, pitched);
+        return pitched ? pitched : base;
     }
     Mix_Music* Music() {
         if (!_music && !_musicFailed) {
@@ -44,6 +87,7 @@ private:
     std::string _path;
     Mix_Chunk* _chunk = nullptr;
     Mix_Music* _music = nullptr;
+    std::map<int, Mix_Chunk*> _pitched;  // by pitch step; null where resampling is not possible
     bool _chunkFailed = false;
     bool _musicFailed = false;
 };
@@ -57,9 +101,10 @@ public:
         Mix_HaltChannel(_channel);
         _chunk = nullptr;
         auto* clip = dynamic_cast<SdlClip*>(Clip().get());
-        if (!clip || !clip->Chunk()) return;
+        Mix_Chunk* chunk = clip != nullptr ? clip->ChunkAt(Pitch()) : nullptr;
+        if (chunk == nullptr) return;
         ApplyVolume();
-        if (Mix_PlayChannel(_channel, clip->Chunk(), Loop() ? -1 : 0) == _channel) _chunk = clip->Chunk();
+        if (Mix_PlayChannel(_channel, chunk, Loop() ? -1 : 0) == _channel) _chunk = chunk;
     }
     void Pause() override {
         if (IsPlaying()) Mix_Pause(_channel);

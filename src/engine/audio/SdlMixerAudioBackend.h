@@ -5,8 +5,9 @@
 namespace engine {
 
 // Sound through SDL2_mixer: every effect voice owns one mixer channel, the
-// music voice streams through the mixer's single music stream. Pitch is
-// stored but not applied: the mixer has no resampling per channel.
+// music voice streams through the mixer's single music stream. An effect voice at a
+// pitch other than 1 plays a resampled copy of its clip (the mixer has no rate per
+// channel); the music voice plays at pitch 1.
 class SdlMixerAudioBackend final : public AudioBackend {
 public:
     // Opens the audio device; null when there is none (callers fall back to

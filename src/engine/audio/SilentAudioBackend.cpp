@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/PitchResample.h"
+
 namespace engine {
 
 class SilentAudioBackend::Voice final : public AudioVoice {
@@ -14,6 +16,7 @@ public:
 
     void Play() override {
         _elapsed = 0.0f;
+        _rate = PitchResample::PitchOfStep(PitchResample::StepOf(Pitch()));
         _paused = false;
         _playing = Clip() != nullptr;
     }
@@ -30,7 +33,7 @@ public:
 
     void Advance(float dt) {
         if (!IsPlaying() || Loop() || !Clip() || Clip()->LengthSeconds() <= 0.0f) return;
-        _elapsed += dt;
+        _elapsed += dt * _rate;
         if (_elapsed >= Clip()->LengthSeconds()) Stop();
     }
 
@@ -41,7 +44,8 @@ private:
     std::shared_ptr<std::vector<Voice*>> _registry;
     bool _playing = false;
     bool _paused = false;
-    float _elapsed = 0.0f;
+    float _elapsed = 0.0f;  // of the clip's own time
+    float _rate = 1.0f;     // the pitch it was started at
 };
 
 std::shared_ptr<AudioClip> SilentAudioBackend::LoadClip(const std::string& filePath) {

@@ -7,8 +7,8 @@
 namespace engine {
 
 // Plays nothing but keeps every voice's state, so tests can read what would
-// be heard. A one-shot ends when Update has run past its clip's length; a
-// clip of unknown length (0) plays until stopped.
+// be heard. A one-shot ends when Update has run past its clip's length played at
+// the voice's pitch (length / pitch); a clip of unknown length (0) plays until stopped.
 class SilentAudioBackend final : public AudioBackend {
 public:
     std::shared_ptr<AudioClip> LoadClip(const std::string& filePath) override;

@@ -8,6 +8,7 @@
 #include "core/ServiceLocator.h"
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
+#include "ui/widgets/StatsDisplayView.h"
 
 namespace gv {
 
@@ -24,7 +25,10 @@ void LockedLevelDialogView::OnShow(const std::any& payload) {
     _levelId = locked != nullptr ? locked->LevelId : "";
     _orbPrice = locked != nullptr ? locked->OrbPrice : 0;
     _onUnlocked = locked != nullptr ? locked->OnUnlocked : nullptr;
-    if (showStatsDisplay) showStatsDisplay();
+    if (StatsDisplayView* stats = statsDisplay.Get()) {
+        stats->SetPlusButtonVisible(true);
+        stats->Refresh();
+    }
     if (engine::Text* label = messageText.Get()) {
         label->color = GameConstants::ColorGold;
         label->wrap = true;

@@ -11,14 +11,16 @@
 
 namespace gv {
 
+class StatsDisplayView;
+
 class LockedLevelDialogView final : public BaseDialogView {
 public:
+    // The orb and hero-level panel, so the player sees the balance before spending: shown
+    // with its plus-orbs button and refreshed at every show.
+    engine::Ref<StatsDisplayView> statsDisplay;
     engine::Ref<engine::Text> messageText;
     engine::Ref<TmvButton> btnUnlock;
     engine::Ref<TmvButton> btnBack;
-    // The orb and hero-level panel: shown with its plus-orbs button and refreshed at
-    // every show. Set by whoever provides that panel; without it the card has none.
-    std::function<void()> showStatsDisplay;
 
     const std::string& LevelId() const { return _levelId; }
     int OrbPrice() const { return _orbPrice; }

@@ -8,6 +8,8 @@
 #include "ui/dialogs/NotEnoughOrbsDialogView.h"
 #include "ui/dialogs/OkCancelDialogView.h"
 #include "ui/dialogs/OkDialogView.h"
+#include "ui/dialogs/SkillsDialogTemplate.h"
+#include "ui/widgets/StatsDisplayView.h"
 #include "ui/UiVisualGuard.h"
 
 namespace gv {
@@ -75,6 +77,8 @@ void DialogTemplates::BuildLockedLevel(engine::GameObject& root) {
     const Kit::Shell shell = Kit::BuildShell(root, 430.f, 320.f);
     auto* view = root.AddComponent<LockedLevelDialogView>();
     view->dialogFrame = shell.frame;
+    // The ledger stands at the top of the screen, where the shop and the skills book show it.
+    view->statsDisplay = SkillsDialogTemplate::BuildStatsDisplay(shell.root);
     view->messageText = Kit::AddLabel(shell.content, "Message", {0.f, 40.f}, {350.f, 170.f}, 24);
     view->btnUnlock = Kit::AddButton(shell.content, "BtnUnlock", {-96.f, 48.f}, ButtonSize, Kit::ButtonLook::Primary,
                                      Kit::BottomCentre);

@@ -27,6 +27,7 @@
 #include "levels/BattleSession.h"
 #include "levels/SpawnWaveSource.h"
 #include "services/AppBootstrap.h"
+#include "services/AudioManager.h"
 #include "services/HelpManager.h"
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
@@ -36,7 +37,9 @@
 #include "ui/widgets/CombatSchoolMedallionBar.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
 #include "ui/widgets/TmvButton.h"
+#include "ui/widgets/UiImageOutline.h"
 #include "ui/widgets/WavesDisplayView.h"
+#include "vfx/CombatLightingManager.h"
 
 namespace gv {
 
@@ -171,10 +174,13 @@ void CombatScreen::Start() {
     ApplyPauseVisuals();
     NotifyPauseState();
     RefreshSpeedButton();
+    SyncScreenShakeSetting();
     if (UIFadeOverlay* fade = introFadeOverlay.Get()) fade->FadeOut();
 }
 
 void CombatScreen::LateUpdate() {
+    // A lighting manager made after the screen started still gets the player's setting.
+    if (!_screenShakeSynced) SyncScreenShakeSetting();
     FitHudFrame(false);
     SyncMedallionsIfChanged();
     CheckOrbWarning();
@@ -188,6 +194,13 @@ void CombatScreen::TakeServices() {
     _levels = ServiceLocator::TryGet<LevelDatabaseSO>();
     _balance = ServiceLocator::TryGet<BalanceConfigSO>();
     _sprites = ServiceLocator::TryGet<SpriteRegistrySO>();
+}
+
+void CombatScreen::SyncScreenShakeSetting() {
+    CombatLightingManager* lighting = CombatLightingManager::Active();
+    if (lighting == nullptr) return;
+    lighting->SetScreenShakeEnabled(AudioManager::ScreenShakeEnabled());
+    _screenShakeSynced = true;
 }
 
 void CombatScreen::FindDriver() {
@@ -402,6 +415,11 @@ void CombatScreen::StyleTopRightControls() {
             bg->type = engine::Image::Type::Sliced;
             bg->fillCenter = true;
             bg->pixelsPerUnitMultiplier = 1.f;
+            // The plain plaque gets a gold rim, so it reads as a button against the field.
+            auto* outline = bg->GetComponent<UiImageOutline>();
+            if (outline == nullptr) outline = bg->GetGameObject()->AddComponent<UiImageOutline>();
+            outline->effectColor = UiVisualGuard::PaletteWarmGold;
+            outline->effectDistance = {2.f, -2.f};
         }
         speed->SetLabelColorStyle(TmvButton::LabelColorStyle::Gold);
         speed->ConfigureTextLayout(TmvButton::ButtonLayoutStyle::Symmetric, TmvButton::ButtonTextAlign::Center, 0.f,

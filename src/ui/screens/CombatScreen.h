@@ -144,6 +144,7 @@ private:
     void ToggleBattleSpeed();
     void RefreshSpeedButton();
     void CheckOrbWarning();
+    void SyncScreenShakeSetting();
     void EnsureMedallionBar();
     void PlaceMedallionBar(float screenW, float screenH, float frameBottom, float safeBottom);
     void SyncMedallionsFromSession();
@@ -180,6 +181,7 @@ private:
     int _lastSyncedMask = -1;
     CombatSchoolMedallionBinding _medallions;
     bool _started = false;
+    bool _screenShakeSynced = false;  // the setting reached a lighting manager (once per screen)
     engine::SubscriptionToken _openedToken = 0, _closedToken = 0;
 };
 

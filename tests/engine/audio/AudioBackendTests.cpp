@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <unistd.h>
+#include <vector>
+
+#include <SDL_mixer.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/PitchResample.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -25,6 +30,63 @@ std::filesystem::path WriteWav(const std::string& name, int samples) {
     out.write("data", 4); put32(dataBytes);
     for (int i = 0; i < samples; ++i) put16(static_cast<uint16_t>((i % 50) < 25 ? 8000 : -8000));
     return path;
+}
+
+// Frames per cycle of the tone in channel 0 of interleaved frames, from its sign changes.
+double PeriodInFrames(std::span<const int16_t> samples, int channels) {
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    int changes = 0;
+    for (size_t i = 1; i < frames; ++i)
+        if ((samples[i * channels] >= 0) != (samples[(i - 1) * channels] >= 0)) ++changes;
+    return changes > 0 ? 2.0 * static_cast<double>(frames) / changes : 0.0;
+}
+
+TEST(PitchResample, APitchShortensTheSoundAndRaisesItsToneByTheSameFactor) {
+    // A stereo square tone of 40 frames per cycle, 4000 frames long.
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 4000; ++i) {
+        const int16_t v = (i % 40) < 20 ? 9000 : -9000;
+        tone.push_back(v);
+        tone.push_back(static_cast<int16_t>(-v));
+    }
+    for (float pitch : {0.94f, 1.06f, 2.0f}) {
+        SCOPED_TRACE(pitch);
+        const auto out = engine::PitchResample::Resample(tone, 2, pitch);
+        const double frames = static_cast<double>(out.size()) / 2.0;
+        EXPECT_NEAR(frames, 4000.0 / pitch, 1.0);
+        EXPECT_NEAR(PeriodInFrames(out, 2), 40.0 / pitch, 0.5);
+        EXPECT_EQ(out[1], -out[0]) << "channels stay apart";
+    }
+    EXPECT_EQ(engine::PitchResample::Resample(tone, 2, 1.0f), tone) << "pitch 1 is the clip itself";
+    EXPECT_TRUE(engine::PitchResample::Resample({}, 2, 1.5f).empty());
+    EXPECT_TRUE(engine::PitchResample::Resample(tone, 0, 1.5f).empty());
+}
+
+TEST(PitchResample, PitchesPlayOnAGridOfFiftieths) {
+    using engine::PitchResample::PitchOfStep;
+    using engine::PitchResample::StepOf;
+    EXPECT_EQ(StepOf(1.0f), engine::PitchResample::StepsPerUnit);
+    EXPECT_FLOAT_EQ(PitchOfStep(StepOf(0.9412f)), 0.94f);
+    EXPECT_FLOAT_EQ(PitchOfStep(StepOf(1.0589f)), 1.06f);
+    EXPECT_FLOAT_EQ(PitchOfStep(StepOf(1.009f)), 1.0f);
+    EXPECT_FLOAT_EQ(PitchOfStep(StepOf(std::nanf(""))), 1.0f);
+    EXPECT_FLOAT_EQ(PitchOfStep(StepOf(0.0f)), 0.5f) << "clamped to an octave either way";
+    EXPECT_FLOAT_EQ(PitchOfStep(StepOf(100.0f)), 2.0f);
+}
+
+TEST(SilentAudioBackend, AOneShotLastsItsLengthOverItsPitch) {
+    engine::SilentAudioBackend backend;
+    auto voice = backend.CreateVoice(engine::VoiceKind::Effect);
+    voice->SetClip(engine::SilentAudioBackend::MakeClip("tone", 1.0f));
+    for (float pitch : {0.94f, 1.06f}) {
+        SCOPED_TRACE(pitch);
+        voice->SetPitch(pitch);
+        voice->Play();
+        backend.Update(1.0f / pitch - 0.02f);
+        EXPECT_TRUE(voice->IsPlaying());
+        backend.Update(0.04f);
+        EXPECT_FALSE(voice->IsPlaying());
+    }
 }
 
 TEST(SilentAudioBackend, VoiceStateFollowsTransportCalls) {
@@ -124,6 +186,55 @@ TEST(SdlMixerAudioBackend, ChannelAndMusicVoicesPlayPauseAndStop) {
     effect.reset();
     other.reset();
     music.reset();
+    clip.reset();
+    backend.reset();
+    std::filesystem::remove(wav);
+}
+
+// What the mixer plays on a voice's channel at two pitches: a copy of the tone that is shorter
+// and higher at the higher pitch, by the ratio of the pitches; pitch 1 plays the clip itself.
+TEST(SdlMixerAudioBackend, AnEffectVoicePlaysItsClipResampledToItsPitch) {
+    auto backend = engine::SdlMixerAudioBackend::Open();
+    if (!backend) GTEST_SKIP() << "no audio device";
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    if (format != AUDIO_S16SYS) GTEST_SKIP() << "the device is not 16-bit";
+    auto wav = WriteWav("glv_audio_pitch", 22050);
+    auto clip = backend->LoadClip(wav.string());
+    ASSERT_NE(clip, nullptr);
+    auto voice = backend->CreateVoice(engine::VoiceKind::Effect);  // the first voice owns channel 0
+    voice->SetClip(clip);
+
+    struct Played {
+        Mix_Chunk* chunk;
+        double frames;
+        double period;
+    };
+    auto play = [&](float pitch) {
+        voice->SetPitch(pitch);
+        voice->Play();
+        EXPECT_TRUE(voice->IsPlaying());
+        Mix_Chunk* chunk = Mix_GetChunk(0);
+        EXPECT_NE(chunk, nullptr);
+        if (chunk == nullptr) return Played{nullptr, 0.0, 0.0};
+        const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / 2);
+        return Played{chunk, static_cast<double>(samples.size()) / channels, PeriodInFrames(samples, channels)};
+    };
+    const Played unpitched = play(1.0f);
+    const Played low = play(0.94f);
+    const Played high = play(1.06f);
+    ASSERT_GT(unpitched.frames, 0.0);
+    // One second of a tone of 441 cycles at the device's rate.
+    EXPECT_NEAR(unpitched.frames, frequency, frequency * 0.01);
+    EXPECT_NEAR(low.frames, unpitched.frames / 0.94, 2.0);
+    EXPECT_NEAR(high.frames, unpitched.frames / 1.06, 2.0);
+    EXPECT_NEAR(low.period, unpitched.period / 0.94, 0.5);
+    EXPECT_NEAR(high.period, unpitched.period / 1.06, 0.5);
+    EXPECT_EQ(play(1.06f).chunk, high.chunk) << "a pitch step is resampled once";
+    EXPECT_EQ(play(1.0f).chunk, unpitched.chunk);
+
+    voice.reset();
     clip.reset();
     backend.reset();
     std::filesystem::remove(wav);

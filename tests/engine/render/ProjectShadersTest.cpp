@@ -16,6 +16,7 @@ TEST(ProjectShadersTest, EveryShaderCompilesAndDeclaresItsProperties) {
         {"Glintvane/2D/Sprite2D_CombatLit",
          {"_MainTex", "_HitFlashAmount", "_HitFlashColor", "_FrostTint", "_BurnEmissive", "_DissolveAmount",
           "_DissolveEdgeColor", "_DamageCrack", "_RimColor", "_RimStrength"}},
+        {"Glintvane/2D/Sprite2D_Dissolve", {"_MainTex", "_Color", "_DissolveAmount", "_DissolveEdgeColor"}},
         {"Glintvane/2D/EnergyString", {"_SchoolColor", "_CoreColor", "_ManaRatio", "_TensionAmount", "_PulsePhase", "_Alpha"}},
         {"Glintvane/2D/ArcaneRuneCircle",
          {"_InnerColor", "_OuterColor", "_SpinSpeed", "_ExpandProgress", "_DualMix", "_Alpha", "_RingDensity"}},

@@ -23,6 +23,9 @@
 #include "services/LocalizationDatabaseSO.h"
 #include "ui/DialogPayloads.h"
 #include "ui/UiVisualGuard.h"
+#include "ui/NineSliceDialogFrame.h"
+#include "ui/dialogs/LockedLevelDialogView.h"
+#include "ui/widgets/StatsDisplayView.h"
 #include "ui/widgets/TmvButton.h"
 
 namespace gv {
@@ -92,14 +95,18 @@ protected:
         }
         return raw;
     }
-    void Capture(const Shot& shot, LanguageType language, const char* code) {
+    // Opens the dialog, checks its labels and buttons, saves its picture and returns its pixels.
+    std::vector<uint8_t> Capture(const Shot& shot, LanguageType language, const char* code) {
         SCOPED_TRACE(shot.name);
         ServiceLocator::Get<ILocalizationService>().SetLanguage(language);
         router->CloseAllDialogs();
         shot.prepare();
         stack->OpenDialog(shot.id, shot.payload());
         auto open = stack->OpenDialogs();
-        ASSERT_FALSE(open.empty());
+        if (open.empty()) {
+            ADD_FAILURE() << "the dialog did not open";
+            return {};
+        }
         Frame(90);  // fades, pop-ins and count-ups settle
         for (const std::string& raw : RawKeys(open.back())) ADD_FAILURE() << "raw key shown: " << raw;
         for (const std::string& fault : test::LabelsThatDoNotFit(*open.back()->GetGameObject(), test::ButtonLabelRoom))
@@ -119,6 +126,7 @@ protected:
             return pixels[i] + pixels[i + 1] + pixels[i + 2];
         };
         EXPECT_LT(at(4, 4), 3 * 110);
+        return pixels;
     }
 
     std::vector<Shot> Shots() {
@@ -193,6 +201,31 @@ TEST_F(DialogScreenshotTest, EveryDialogInTheLongerLanguages) {
         Capture(shot, LanguageType::French, "fr");
         Capture(shot, LanguageType::Italian, "it");
     }
+}
+
+// The locked-level card shows the ledger the price is paid from at the top of the screen, clear of
+// the card, with its gold lines drawn.
+TEST_F(DialogScreenshotTest, TheLockedLevelCardShowsTheLedgerAboveIt) {
+    const Shot shot{"locked_level", DialogId::LockedLevel, [] { return std::any(LockedLevelPayload{"a_3", 25, nullptr}); }};
+    const std::vector<uint8_t> pixels = Capture(shot, LanguageType::English, "en");
+    ASSERT_FALSE(pixels.empty());
+    auto* locked = dynamic_cast<LockedLevelDialogView*>(stack->OpenDialogs().back());
+    ASSERT_NE(locked, nullptr);
+    ASSERT_NE(locked->statsDisplay.Get(), nullptr);
+    const engine::Rect ledger = test::VisibleWorldRect(*locked->statsDisplay->GetGameObject());
+    const engine::Rect card = test::VisibleWorldRect(*locked->DialogFrame()->frameRoot->GetGameObject());
+    EXPECT_GE(ledger.x, 0.f);
+    EXPECT_LE(ledger.x + ledger.width, float(kWidth));
+    EXPECT_LE(ledger.y + ledger.height, float(kHeight));
+    EXPECT_GE(ledger.y, card.y + card.height) << "the ledger stands above the card";
+    // The orbs and level lines are gold on the ledger's dark plaque.
+    int gold = 0;
+    for (int y = int(ledger.y); y < int(ledger.y + ledger.height); ++y)
+        for (int x = int(ledger.x); x < int(ledger.x + ledger.width); ++x) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+            if (pixels[i] > 200 && pixels[i + 1] > 150 && pixels[i + 1] < 230 && pixels[i + 2] < 170) ++gold;
+        }
+    EXPECT_GT(gold, 150);
 }
 
 TEST_F(DialogScreenshotTest, SomeDialogsInRussianAndChinese) {

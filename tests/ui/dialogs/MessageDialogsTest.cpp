@@ -19,6 +19,7 @@
 #include "ui/dialogs/NotEnoughOrbsDialogView.h"
 #include "ui/dialogs/OkCancelDialogView.h"
 #include "ui/dialogs/OkDialogView.h"
+#include "ui/widgets/StatsDisplayView.h"
 
 namespace gv {
 namespace {
@@ -195,6 +196,24 @@ TEST_F(LockedLevelTest, UnlockSpendsAndRecordsInOneSaveThenRunsTheCallback) {
     EXPECT_NE(std::find(saved.unlockedLevels.begin(), saved.unlockedLevels.end(), "a_3"), saved.unlockedLevels.end());
     EXPECT_EQ(unlockedCalls, 1);
     EXPECT_EQ(stack->StackDepth(), 0);
+}
+
+// The player sees the balance the price is taken from: the ledger with the orbs and the hero's
+// level, and the plus button that leads to the shop; it follows the orbs while the card is up.
+TEST_F(LockedLevelTest, TheCardShowsTheOrbBalanceAndHeroLevelWithThePlusButton) {
+    progress->AddOrbs(40 - progress->Orbs());
+    auto* locked = Open<LockedLevelDialogView>(DialogId::LockedLevel, LockedLevelPayload{"a_3", 25, nullptr});
+    StatsDisplayView* stats = locked->statsDisplay.Get();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->GetGameObject()->ActiveInHierarchy());
+    ASSERT_NE(stats->orbsText.Get(), nullptr);
+    ASSERT_NE(stats->levelText.Get(), nullptr);
+    EXPECT_EQ(stats->orbsText->text, "Orbs 40");
+    EXPECT_EQ(stats->levelText->text, "Level " + std::to_string(progress->HeroLevel()));
+    ASSERT_NE(stats->btnPlusOrbs.Get(), nullptr);
+    EXPECT_TRUE(stats->btnPlusOrbs->GetGameObject()->ActiveInHierarchy());
+    progress->AddOrbs(5);
+    EXPECT_EQ(stats->orbsText->text, "Orbs 45");
 }
 
 TEST_F(LockedLevelTest, TooFewOrbsChangeNothingAndStackTheNotice) {

@@ -1,0 +1,25 @@
+// Battle sprite that materialises through a dissolve and has none of the lit sprite's
+// battle looks (hit flash, frost, burn, cracks, rim): the spirit statues of the ice and
+// death schools. Lit by the light buffer like the default sprite.
+#include "Engine/SpriteVertex.glsl"
+#ifdef FRAGMENT
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform sampler2D uLightTexture;
+uniform float uLit;
+uniform vec4 uViewport;
+uniform vec4 _Color; // = 1 1 1 1
+uniform float _DissolveAmount; // = 0
+uniform vec4 _DissolveEdgeColor; // = 0.55 0.9 1 1
+out vec4 fragColor;
+#endif
+#include "Common/SpriteDissolve.glsl"
+#ifdef FRAGMENT
+void main() {
+    vec4 c = texture(_MainTex, vUV) * vColor * _Color;
+    if (uLit > 0.5) c.rgb *= texture(uLightTexture, (gl_FragCoord.xy - uViewport.xy) / uViewport.zw).rgb;
+    c.rgb += SpriteDissolve(vUV, _DissolveAmount, _DissolveEdgeColor.rgb);
+    fragColor = c;
+}
+#endif

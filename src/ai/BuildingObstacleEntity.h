@@ -10,6 +10,8 @@ namespace gv {
 
 class BuildingObstacleEntity : public BaseModel {
 public:
+    static constexpr ModelKind EntityKind = ModelKind::Obstacle;
+
     BuildingObstacleEntity(const std::string& resourceKey, float widthDp, float heightDp, bool isAnimatedLoop,
                            int32_t initialAnimIndex, int32_t totalDamageStates);
 

@@ -20,6 +20,8 @@ const CreepEntity* AsCreep(const BaseModel* model);
 
 class CreepEntity : public BaseModel {
 public:
+    static constexpr ModelKind EntityKind = ModelKind::Creep;
+
     CreepEntity(MonsterArchetype archetype, int32_t biomeAct, const PassiveSkillCalculator* calculator);
 
     MonsterArchetype Archetype = MonsterArchetype::None;
@@ -50,11 +52,7 @@ protected:
     void RunCreepStep(WorldModel* world);
 };
 
-inline CreepEntity* AsCreep(BaseModel* model) {
-    return model && model->Kind() == ModelKind::Creep ? static_cast<CreepEntity*>(model) : nullptr;
-}
-inline const CreepEntity* AsCreep(const BaseModel* model) {
-    return model && model->Kind() == ModelKind::Creep ? static_cast<const CreepEntity*>(model) : nullptr;
-}
+inline CreepEntity* AsCreep(BaseModel* model) { return ModelAs<CreepEntity>(model); }
+inline const CreepEntity* AsCreep(const BaseModel* model) { return ModelAs<CreepEntity>(model); }
 
 }  // namespace gv

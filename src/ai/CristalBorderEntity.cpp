@@ -9,6 +9,7 @@
 namespace gv {
 
 CristalBorderEntity::CristalBorderEntity(float x, float y) {
+    SetKind(EntityKind);
     X = x;
     Y = y;
     WidthDp = 43.f;
@@ -63,7 +64,7 @@ float CristalBorderEntity::OnDamage(float damage, gv::ElementType element, BaseM
 
 bool CristalBorderEntity::HasRoomForAnother(const WorldModel& world) {
     const auto standing = std::count_if(world.Buildings.begin(), world.Buildings.end(), [](const auto& b) {
-        return dynamic_cast<const CristalBorderEntity*>(b.get()) != nullptr;
+        return ModelAs<CristalBorderEntity>(b.get()) != nullptr;
     });
     return standing < CombatConstants::MaxLiveCrystalBorders;
 }

@@ -7,6 +7,8 @@ namespace gv {
 
 class CristalBorderEntity : public BaseModel {
 public:
+    static constexpr ModelKind EntityKind = ModelKind::CristalBorder;
+
     CristalBorderEntity(float x, float y);
 
     // Borders never expire: false once the battle holds as many as it may.

@@ -48,13 +48,13 @@ void EvadingPathMovableComponent::OnUpdatePhysics(BaseModel* owner, WorldModel* 
 
 void EvadingPathMovableComponent::ScanForDanger(BaseModel& owner, WorldModel& world) {
     for (size_t i = 0; i < world.Shoots.size(); ++i) {
-        const auto shot = world.Shoots[i];
+        const BaseModel* shot = world.Shoots[i].get();
         if (!shot || !shot->IsActive || shot->IsDestroyed) continue;
-        if (!dynamic_cast<const PreparedSpellModel*>(shot.get())) continue;
+        if (!ModelAs<PreparedSpellModel>(shot)) continue;
         const auto* mover = shot->GetComponent<MovableComponent>();
         if (!mover || mover->Speed <= 0.000001f) continue;
         float hitX = 0.f, hitY = 0.f;
-        if (CombatCollisionUtils::CanBeShotPredictive(&owner, Speed, AngleDeg, shot.get(), mover->Speed,
+        if (CombatCollisionUtils::CanBeShotPredictive(&owner, Speed, AngleDeg, shot, mover->Speed,
                                                       mover->AngleDeg, hitX, hitY, kPredictTicks)) {
             BeginEvade(owner, hitX);
             return;

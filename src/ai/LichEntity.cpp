@@ -34,6 +34,7 @@ std::shared_ptr<BaseModel> PickRandom(const EntityList& list, Pred pred) {
 }  // namespace
 
 LichEntity::LichEntity(LichTier tier, float x, float y, const PassiveSkillCalculator* calc) : Tier(tier), _calc(calc) {
+    SetKind(EntityKind);
     X = x;
     Y = y;
     WidthDp = HeightDp = SizeForTier(tier);

@@ -12,6 +12,8 @@ class PassiveSkillCalculator;
 
 class LichEntity : public BaseModel {
 public:
+    static constexpr ModelKind EntityKind = ModelKind::Lich;
+
     static constexpr int32_t AttackCycleTicks = 64;
     static constexpr int32_t NoTier = -1;
 

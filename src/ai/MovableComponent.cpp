@@ -14,7 +14,9 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 }
 
 MovableComponent::MovableComponent(float speed, float angleDeg, bool useViewRatio)
-    : Speed(speed), AngleDeg(MathUtils::NormalizeAngle(angleDeg)), UseViewRatio(useViewRatio) {}
+    : Speed(speed), AngleDeg(MathUtils::NormalizeAngle(angleDeg)), UseViewRatio(useViewRatio) {
+    AddKind(KindBit);
+}
 
 float MovableComponent::VelocityX() const { return Speed * std::cos(AngleDeg * kDegToRad); }
 

@@ -8,6 +8,8 @@ namespace gv {
 
 class MovableComponent : public ModelComponent {
 public:
+    static constexpr KindBits KindBit = 1u << 0;
+
     MovableComponent(float speed = 0.f, float angleDeg = 0.f, bool useViewRatio = true);
 
     float Speed = 0.f;

@@ -13,7 +13,9 @@ namespace gv {
 
 PathMovableComponent::PathMovableComponent(float speed, NavGridManager* grid, PathfinderGBFS* pathfinder, bool direct,
                                            bool canDestroy)
-    : MovableComponent(speed, 270.f, true), Grid(grid), Pathfinder(pathfinder), Direct(direct), CanDestroy(canDestroy) {}
+    : MovableComponent(speed, 270.f, true), Grid(grid), Pathfinder(pathfinder), Direct(direct), CanDestroy(canDestroy) {
+    AddKind(KindBit);
+}
 
 void PathMovableComponent::ForceRepath() {
     CurrentPath.reset();

@@ -14,6 +14,8 @@ class PathfinderGBFS;
 
 class PathMovableComponent : public MovableComponent {
 public:
+    static constexpr KindBits KindBit = 1u << 1;
+
     PathMovableComponent(float speed, NavGridManager* grid, PathfinderGBFS* pathfinder, bool direct, bool canDestroy);
 
     NavGridManager* Grid = nullptr;

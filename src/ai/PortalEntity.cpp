@@ -9,6 +9,7 @@ namespace gv {
 PortalEntity::PortalEntity(float x, float y, LevelBiomeType biome, const PassiveSkillCalculator* calc,
                            int32_t spawnPointIndex)
     : SpawnPointIndex(spawnPointIndex), Biome(biome) {
+    SetKind(EntityKind);
     X = x;
     Y = y;
     WidthDp = 43.f;

@@ -10,6 +10,8 @@ class PassiveSkillCalculator;
 
 class PortalEntity : public BaseModel {
 public:
+    static constexpr ModelKind EntityKind = ModelKind::Portal;
+
     PortalEntity(float x, float y, LevelBiomeType biome, const PassiveSkillCalculator* calc, int32_t spawnPointIndex);
 
     int32_t SpawnPointIndex = 0;

@@ -21,7 +21,9 @@ void ClampToField(BaseModel& owner) {
 
 RandomMovableComponent::RandomMovableComponent(float speed, float minYNorm, float maxYNorm, NavGridManager* grid,
                                                PathfinderGBFS* pathfinder)
-    : MovableComponent(speed, 270.f, true), MinYNorm(minYNorm), MaxYNorm(maxYNorm), _grid(grid), _pathfinder(pathfinder) {}
+    : MovableComponent(speed, 270.f, true), MinYNorm(minYNorm), MaxYNorm(maxYNorm), _grid(grid), _pathfinder(pathfinder) {
+    AddKind(KindBit);
+}
 
 void RandomMovableComponent::PickNewDestination() {
     float x = MathUtils::RandomRange(MinXNorm, MaxXNorm);

@@ -11,6 +11,8 @@ class PathfinderGBFS;
 
 class RandomMovableComponent : public MovableComponent {
 public:
+    static constexpr KindBits KindBit = 1u << 2;
+
     RandomMovableComponent(float speed, float minYNorm, float maxYNorm, NavGridManager* grid = nullptr,
                            PathfinderGBFS* pathfinder = nullptr);
 

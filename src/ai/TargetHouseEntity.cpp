@@ -15,6 +15,7 @@ namespace gv {
 TargetHouseEntity::TargetHouseEntity(const std::string& resourceKey, float widthDp, float heightDp,
                                      const PassiveSkillCalculator* calc, int32_t damageStateCount)
     : _calc(calc), _damageStateCount(std::max(1, damageStateCount)) {
+    SetKind(EntityKind);
     SetResourceKey(resourceKey);
     WidthDp = widthDp;
     HeightDp = heightDp;

@@ -11,6 +11,8 @@ class PassiveSkillCalculator;
 
 class TargetHouseEntity : public BaseModel {
 public:
+    static constexpr ModelKind EntityKind = ModelKind::TargetHouse;
+
     TargetHouseEntity(const std::string& resourceKey, float widthDp, float heightDp,
                       const PassiveSkillCalculator* calc, int32_t damageStateCount);
 

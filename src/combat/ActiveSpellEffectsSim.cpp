@@ -6,9 +6,7 @@
 
 #include "ai/BuildingObstacleEntity.h"
 #include "ai/CreepEntity.h"
-#include "ai/CristalBorderEntity.h"
 #include "ai/LichEntity.h"
-#include "ai/PortalEntity.h"
 #include "combat/CombatConstants.h"
 #include "combat/CreepBuffSlow.h"
 #include "combat/ManaController.h"
@@ -31,28 +29,40 @@ constexpr float FallbackStreamMana = 0.09f;
 constexpr float FallbackBlizzardTickDamage = 0.032f;
 constexpr float FallbackNapalmTickDamage = 0.04f;
 
-CreepEntity* LiveMonster(const std::shared_ptr<BaseModel>& e) {
-    auto* creep = dynamic_cast<CreepEntity*>(e.get());
+CreepEntity* LiveMonster(BaseModel* e) {
+    auto* creep = AsCreep(e);
     if (!creep || !creep->IsActive || creep->IsDestroyed || creep->HasProperty(EntityPropertyFlags::Invulnerable))
         return nullptr;
     return creep;
 }
 
 bool DamageableBySpells(const BaseModel* b) {
-    if (dynamic_cast<const PortalEntity*>(b) || dynamic_cast<const CristalBorderEntity*>(b)) return true;
-    const auto* obstacle = dynamic_cast<const BuildingObstacleEntity*>(b);
-    return obstacle && obstacle->CanBeDestroyed && obstacle->DestroyOnSingleHit;
+    switch (b->Kind()) {
+        case ModelKind::Portal:
+        case ModelKind::CristalBorder: return true;
+        case ModelKind::Obstacle: {
+            const auto* obstacle = static_cast<const BuildingObstacleEntity*>(b);
+            return obstacle->CanBeDestroyed && obstacle->DestroyOnSingleHit;
+        }
+        default: return false;
+    }
 }
 
-BaseModel* LiveSpellTargetBuilding(const std::shared_ptr<BaseModel>& b) {
+BaseModel* LiveSpellTargetBuilding(BaseModel* b) {
     if (!b || !b->IsActive || b->IsDestroyed || b->HasProperty(EntityPropertyFlags::Invulnerable)) return nullptr;
-    return DamageableBySpells(b.get()) ? b.get() : nullptr;
+    return DamageableBySpells(b) ? b : nullptr;
 }
 
 float DistSq(float ax, float ay, float bx, float by) {
     const float dx = ax - bx;
     const float dy = ay - by;
     return dx * dx + dy * dy;
+}
+
+// Within the radius of the point (pixels), by the entity's position alone; w and h are the
+// view's size, so this is the distance of its pixel position.
+bool Near(const BaseModel& e, float w, float h, float pxX, float pxY, float r2) {
+    return !(DistSq(e.X * w, e.Y * h, pxX, pxY) > r2);
 }
 
 void ApplySlowOnce(CreepEntity* creep, const PassiveSkillCalculator* calc, WorldModel* world) {
@@ -208,12 +218,12 @@ void ActiveSpellEffectsSim::StepExplosions(WorldModel* world) {
         ex.RadiusPx += ex.ProbeSpeedPxPerTick;
         const float r2 = ex.RadiusPx * ex.RadiusPx;
 
+        // The distance first: most of the field is outside the ring.
         for (size_t c = 0; c < world->Creeps.size(); ++c) {
-            const auto entity = world->Creeps[c];
+            BaseModel* entity = world->Creeps[c].get();
+            if (!entity || !(DistSq(entity->PixelX(), entity->PixelY(), ex.CenterPxX, ex.CenterPxY) < r2)) continue;
             CreepEntity* creep = LiveMonster(entity);
-            if (!creep || ex.HitEntityIds.count(creep->Id)) continue;
-            if (!(DistSq(creep->PixelX(), creep->PixelY(), ex.CenterPxX, ex.CenterPxY) < r2)) continue;
-            ex.HitEntityIds.insert(creep->Id);
+            if (!creep || !ex.HitEntityIds.insert(creep->Id).second) continue;
             if (ex.ApplySlow) ApplySlowOnce(creep, _calc, world);
             ThermalResonanceCheck(creep, ex.Element, world, ExplosionThermalCooldown);
             creep->OnDamage(ex.Damage, ex.Element, nullptr, world);
@@ -221,11 +231,10 @@ void ActiveSpellEffectsSim::StepExplosions(WorldModel* world) {
         }
 
         for (size_t b = 0; b < world->Buildings.size(); ++b) {
-            const auto entity = world->Buildings[b];
+            BaseModel* entity = world->Buildings[b].get();
+            if (!entity || !(DistSq(entity->PixelX(), entity->PixelY(), ex.CenterPxX, ex.CenterPxY) < r2)) continue;
             BaseModel* building = LiveSpellTargetBuilding(entity);
-            if (!building || ex.HitEntityIds.count(building->Id)) continue;
-            if (!(DistSq(building->PixelX(), building->PixelY(), ex.CenterPxX, ex.CenterPxY) < r2)) continue;
-            ex.HitEntityIds.insert(building->Id);
+            if (!building || !ex.HitEntityIds.insert(building->Id).second) continue;
             building->OnDamage(ex.Damage, ex.Element, nullptr, world);
         }
 
@@ -249,10 +258,12 @@ void ActiveSpellEffectsSim::StepStreamParticles(WorldModel* world) {
         p.PxY += p.StartVyPx + (p.EndVyPx - p.StartVyPx) * t;
 
         if (p.PxX >= -radius && p.PxX <= w + radius && p.PxY <= h + radius && p.ElementalHitsRemaining >= 1) {
+            // The distance first: a particle touches a few creeps of the field at most.
             for (size_t c = 0; c < world->Creeps.size() && p.ElementalHitsRemaining > 0; ++c) {
-                const auto entity = world->Creeps[c];
+                BaseModel* entity = world->Creeps[c].get();
+                if (!entity || !Near(*entity, w, h, p.PxX, p.PxY, r2)) continue;
                 CreepEntity* creep = LiveMonster(entity);
-                if (!creep || DistSq(creep->PixelX(), creep->PixelY(), p.PxX, p.PxY) > r2) continue;
+                if (!creep) continue;
                 if (p.ApplySlow) ApplySlowOnce(creep, _calc, world);
                 ThermalResonanceCheck(creep, p.Element, world, StreamThermalCooldown);
                 creep->OnDamage(p.TickDamage, p.Element, nullptr, world);
@@ -260,9 +271,10 @@ void ActiveSpellEffectsSim::StepStreamParticles(WorldModel* world) {
             }
             if (!elemental) {
                 for (size_t b = 0; b < world->Buildings.size(); ++b) {
-                    const auto entity = world->Buildings[b];
+                    BaseModel* entity = world->Buildings[b].get();
+                    if (!entity || !Near(*entity, w, h, p.PxX, p.PxY, r2)) continue;
                     BaseModel* building = LiveSpellTargetBuilding(entity);
-                    if (!building || DistSq(building->PixelX(), building->PixelY(), p.PxX, p.PxY) > r2) continue;
+                    if (!building) continue;
                     building->OnDamage(p.TickDamage, p.Element, nullptr, world);
                 }
             }

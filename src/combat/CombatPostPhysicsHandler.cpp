@@ -69,7 +69,7 @@ bool CombatPostPhysicsHandler::HandleAction(PostAction* action, WorldModel* worl
         case PostActionType::DeleteTargetHouse: DeleteTargetHouse(*action, *world); return true;
         // A mage's border past the cap is dropped here; every other building is the world's.
         case PostActionType::AddBuilding:
-            return dynamic_cast<const CristalBorderEntity*>(action->Subject.get()) != nullptr &&
+            return ModelAs<CristalBorderEntity>(action->Subject.get()) != nullptr &&
                    !CristalBorderEntity::HasRoomForAnother(*world);
         default: return false;
     }
@@ -132,8 +132,7 @@ void CombatPostPhysicsHandler::RemoveBuilding(const PostAction& action, WorldMod
 
 void CombatPostPhysicsHandler::BurnAll(WorldModel& world) {
     for (size_t i = 0; i < world.Creeps.size(); ++i) {
-        const auto entity = world.Creeps[i];
-        auto* creep = dynamic_cast<CreepEntity*>(entity.get());
+        auto* creep = AsCreep(world.Creeps[i].get());
         if (!creep || !creep->IsActive || creep->IsDestroyed || creep->HasProperty(EntityPropertyFlags::Invulnerable))
             continue;
         creep->Buffs.ApplyBuff(CreepBuffBurn::Create(_calc), creep, &world);
@@ -158,7 +157,7 @@ void CombatPostPhysicsHandler::EnableLichPower(const PostAction& action, WorldMo
     const bool on = action.IntArg != 0;
     if (_calc) _calc->IsLichPowerBuffEnabled = on;
     for (const auto& e : world.Summoners)
-        if (auto* lich = dynamic_cast<LichEntity*>(e.get())) lich->IsPowerBuffEnabled = on;
+        if (auto* lich = ModelAs<LichEntity>(e.get())) lich->IsPowerBuffEnabled = on;
 }
 
 void CombatPostPhysicsHandler::DeleteTargetHouse(const PostAction& action, WorldModel& world) {

@@ -33,14 +33,15 @@ void CreepBuffBurn::OnApply(BaseModel* target, WorldModel* world) {
 
 void CreepBuffBurn::RefreshLifetime(const CreepBuff* incoming) {
     CreepBuff::RefreshLifetime(incoming);
-    if (auto* burn = dynamic_cast<const CreepBuffBurn*>(incoming)) DamagePerTick = std::max(DamagePerTick, burn->DamagePerTick);
+    if (incoming && incoming->Type() == BuffType::Burn)
+        DamagePerTick = std::max(DamagePerTick, static_cast<const CreepBuffBurn*>(incoming)->DamagePerTick);
 }
 
 void CreepBuffBurn::UpdatePhysics(BaseModel* target, WorldModel* world) {
     if (MaxTicks != LifetimeUnlimited) RemainingTicks -= 1;
     if (!target || !target->IsActive || target->IsDestroyed || DamagePerTick <= 0.f) return;
     if (world && target->HasProperty(EntityPropertyFlags::Slowed) && RemainingTicks % kResonanceEveryTicks == 0) {
-        auto* creep = dynamic_cast<CreepEntity*>(target);
+        auto* creep = AsCreep(target);
         if (creep && creep->Calculator) {
             const float mult = creep->Calculator->GetFireAndIceMultiplier();
             if (mult > 1.001f)

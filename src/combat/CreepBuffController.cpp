@@ -12,7 +12,8 @@ void CreepBuffController::ApplyBuff(std::shared_ptr<CreepBuff> buff, BaseModel* 
         for (const auto& held : _buffs) {
             if (held->Type() != buff->Type()) continue;
             held->RefreshLifetime(buff.get());
-            if (auto* slow = dynamic_cast<CreepBuffSlow*>(held.get())) owner->SlowFactor = slow->SlowFactorS;
+            // Only the slow buff is of the slow type.
+            if (held->Type() == BuffType::Slow) owner->SlowFactor = static_cast<CreepBuffSlow*>(held.get())->SlowFactorS;
             return;
         }
     }

@@ -32,7 +32,7 @@ void OrbModel::OnDealingDamage(BaseModel* target, float damage, WorldModel* worl
     std::vector<std::shared_ptr<BaseModel>> others;
     for (size_t i = 0; i < world->Creeps.size(); ++i) {
         const auto& e = world->Creeps[i];
-        if (!e || e.get() == target || !dynamic_cast<CreepEntity*>(e.get())) continue;
+        if (!e || e.get() == target || !AsCreep(e.get())) continue;
         if (!e->IsActive || e->IsDestroyed || e->HasProperty(EntityPropertyFlags::Invulnerable)) continue;
         others.push_back(e);
     }

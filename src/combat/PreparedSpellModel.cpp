@@ -16,6 +16,7 @@ namespace gv {
 PreparedSpellModel::PreparedSpellModel(MagicSchool school, gv::ElementType element,
                                        const PassiveSkillCalculator* calc)
     : School(school), Calc(calc) {
+    SetKind(EntityKind);
     ElementType = element;
     IsActive = true;
     IsVisible = true;
@@ -34,9 +35,13 @@ void PreparedSpellModel::Launch(float startXNorm, float startYNorm, float angleD
 }
 
 bool PreparedSpellModel::BlocksPlayerProjectiles(const BaseModel* building) {
-    if (dynamic_cast<const CristalBorderEntity*>(building) || dynamic_cast<const PortalEntity*>(building)) return true;
-    const auto* obstacle = dynamic_cast<const BuildingObstacleEntity*>(building);
-    return obstacle && obstacle->BlocksPlayerProjectiles;
+    if (!building) return false;
+    switch (building->Kind()) {
+        case ModelKind::CristalBorder:
+        case ModelKind::Portal: return true;
+        case ModelKind::Obstacle: return static_cast<const BuildingObstacleEntity*>(building)->BlocksPlayerProjectiles;
+        default: return false;
+    }
 }
 
 void PreparedSpellModel::UpdatePhysics(WorldModel* world) {
@@ -48,22 +53,22 @@ void PreparedSpellModel::UpdatePhysics(WorldModel* world) {
         return;
     }
     for (size_t i = 0; i < world->Creeps.size(); ++i) {
-        const auto creep = world->Creeps[i];
+        BaseModel* creep = world->Creeps[i].get();
         if (!creep || !creep->IsActive || creep->IsDestroyed || creep->HasProperty(EntityPropertyFlags::Invulnerable))
             continue;
-        if (CombatCollisionUtils::SimpleBoxIntersect(this, creep.get()) &&
-            CombatCollisionUtils::Intersect(this, creep.get(), CombatConstants::CollMultProjectileVsCreep, false)) {
-            RegisterHit(creep.get(), world);
+        if (CombatCollisionUtils::SimpleBoxIntersect(this, creep) &&
+            CombatCollisionUtils::Intersect(this, creep, CombatConstants::CollMultProjectileVsCreep, false)) {
+            RegisterHit(creep, world);
             return;
         }
     }
     for (size_t i = 0; i < world->Buildings.size(); ++i) {
-        const auto b = world->Buildings[i];
+        BaseModel* b = world->Buildings[i].get();
         if (!b || !b->IsActive || b->IsDestroyed || b->HasProperty(EntityPropertyFlags::Invulnerable)) continue;
-        if (!BlocksPlayerProjectiles(b.get())) continue;
-        if (CombatCollisionUtils::SimpleBoxIntersect(this, b.get()) &&
-            CombatCollisionUtils::RotatedIntersect(this, b.get(), CombatConstants::CollMultProjectileVsBuildingObb)) {
-            RegisterHit(b.get(), world);
+        if (!BlocksPlayerProjectiles(b)) continue;
+        if (CombatCollisionUtils::SimpleBoxIntersect(this, b) &&
+            CombatCollisionUtils::RotatedIntersect(this, b, CombatConstants::CollMultProjectileVsBuildingObb)) {
+            RegisterHit(b, world);
             return;
         }
     }
@@ -79,7 +84,7 @@ void PreparedSpellModel::RegisterHit(BaseModel* target, WorldModel* world) {
     world->PostPhysics.Enqueue(PostActionType::RemoveShoot, SharedSelf());
     const float hx = target ? (target->X + X) * 0.5f : X;
     const float hy = target ? (target->Y + Y) * 0.5f : Y;
-    if (dynamic_cast<CreepEntity*>(target) && Calc &&
+    if (AsCreep(target) && Calc &&
         ((ElementType == gv::ElementType::Fire && target->HasProperty(EntityPropertyFlags::Slowed)) ||
          (ElementType == gv::ElementType::Ice && target->HasProperty(EntityPropertyFlags::Burning)))) {
         const float scale = Calc->GetFireAndIceMultiplier();

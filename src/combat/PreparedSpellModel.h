@@ -14,6 +14,8 @@ class MovableComponent;
 
 class PreparedSpellModel : public BaseModel {
 public:
+    static constexpr ModelKind EntityKind = ModelKind::PreparedSpell;
+
     MagicSchool School = MagicSchool::None;
     SpellSlotType Slot = SpellSlotType::Spell1;
     std::string HitEffectKey;

@@ -37,16 +37,17 @@ void ChDeathStatueEntity::UpdatePhysics(WorldModel* world) {
     if (_pollCounter < _shootPeriodTicks) return;
     _pollCounter = 0;
     for (size_t i = 0; i < world->Summoners.size(); ++i) {
-        const auto lich = world->Summoners[i];
+        const BaseModel* lich = world->Summoners[i].get();
         if (lich && lich->IsActive && !lich->IsDestroyed) {
-            FireDarkLightning(lich, PostActionType::KillSummoner, world);
+            const std::shared_ptr<BaseModel> held = world->Summoners[i];
+            FireDarkLightning(held, PostActionType::KillSummoner, world);
             return;
         }
     }
     for (size_t i = 0; i < world->Shoots.size(); ++i) {
-        const auto shot = world->Shoots[i];
-        if (hazard::IsPlayerShot(shot.get())) {
-            FireDarkLightning(shot, PostActionType::RemoveShoot, world);
+        if (hazard::IsPlayerShot(world->Shoots[i].get())) {
+            const std::shared_ptr<BaseModel> held = world->Shoots[i];
+            FireDarkLightning(held, PostActionType::RemoveShoot, world);
             return;
         }
     }

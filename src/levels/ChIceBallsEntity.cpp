@@ -97,14 +97,15 @@ void ChIceBallsEntity::StepFly(WorldModel* world) {
     _rightSpeed *= kDrag;
 
     for (size_t i = 0; i < world->Shoots.size(); ++i) {
-        const std::shared_ptr<BaseModel> shot = world->Shoots[i];
-        if (!hazard::IsPlayerShot(shot.get())) continue;
+        const BaseModel* candidate = world->Shoots[i].get();
+        if (!hazard::IsPlayerShot(candidate)) continue;
         const BaseModel* hit = nullptr;
-        if (CombatCollisionUtils::Intersect(_leftBall.get(), shot.get(), kShotHitFactor, false))
+        if (CombatCollisionUtils::Intersect(_leftBall.get(), candidate, kShotHitFactor, false))
             hit = _leftBall.get();
-        else if (CombatCollisionUtils::Intersect(_rightBall.get(), shot.get(), kShotHitFactor, false))
+        else if (CombatCollisionUtils::Intersect(_rightBall.get(), candidate, kShotHitFactor, false))
             hit = _rightBall.get();
         if (!hit) continue;
+        const std::shared_ptr<BaseModel> shot = world->Shoots[i];
         hazard::RemoveShot(shot, world);
         hazard::RequestShotHitEffect(shot.get(), nullptr, (shot->X + hit->X) * 0.5f, (shot->Y + hit->Y) * 0.5f, world);
     }

@@ -72,9 +72,10 @@ void ChLavaBallEntity::UpdatePhysics(WorldModel* world) {
     if (!_isFlying) return;
     RunBaseStep(world);
     for (size_t i = 0; i < world->Shoots.size(); ++i) {
-        const std::shared_ptr<BaseModel> shot = world->Shoots[i];
-        if (!hazard::IsPlayerShot(shot.get()) || !CombatCollisionUtils::Intersect(this, shot.get(), kShotHitFactor, true))
+        const BaseModel* candidate = world->Shoots[i].get();
+        if (!hazard::IsPlayerShot(candidate) || !CombatCollisionUtils::Intersect(this, candidate, kShotHitFactor, true))
             continue;
+        const std::shared_ptr<BaseModel> shot = world->Shoots[i];
         hazard::RemoveShot(shot, world);
         const float mx = (RenderXNorm() + shot->RenderXNorm()) * 0.5f;
         const float my = (RenderYNorm() + shot->RenderYNorm()) * 0.5f;

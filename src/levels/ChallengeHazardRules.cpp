@@ -9,7 +9,7 @@ namespace gv::hazard {
 float DelayTicks(const PassiveSkillCalculator* calc) { return calc ? calc->ChallengeDelayTicks() : DefaultDelayTicks; }
 
 bool IsPlayerShot(const BaseModel* shot) {
-    return shot && shot->IsActive && !shot->IsDestroyed && dynamic_cast<const PreparedSpellModel*>(shot) != nullptr;
+    return shot && shot->IsActive && !shot->IsDestroyed && ModelAs<PreparedSpellModel>(shot) != nullptr;
 }
 
 void RemoveShot(const std::shared_ptr<BaseModel>& shot, WorldModel* world) {

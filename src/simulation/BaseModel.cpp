@@ -57,9 +57,10 @@ void BaseModel::UpdatePhysics(WorldModel* world) {
 }
 
 void BaseModel::RunBaseStep(WorldModel* world) {
-    // Re-read the count: a component may add another while it runs.
+    // Re-read the count: a component may add another while it runs (the list may move, the
+    // component does not; none is taken off during a step).
     for (size_t i = 0; i < Components.size(); ++i) {
-        auto component = Components[i];
+        ModelComponent* component = Components[i].get();
         if (component->Enabled()) component->OnUpdatePhysics(this, world);
     }
     if (!UsesCustomProjection) {

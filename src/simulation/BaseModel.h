@@ -20,7 +20,9 @@ namespace gv {
 class WorldModel;
 
 // What an entity is, for the hot paths that would otherwise ask the type system every tick.
-enum class ModelKind : uint8_t { Other, Creep, Obstacle };
+// Each class named here sets its kind in its constructor (its subclasses keep it), so an
+// entity of a kind is always that class or one derived from it; see ModelAs.
+enum class ModelKind : uint8_t { Other, Creep, Obstacle, Portal, CristalBorder, TargetHouse, Lich, PreparedSpell };
 
 // An entity's components, stored in the entity while they fit (see ComponentSlots).
 using ComponentList =
@@ -92,10 +94,16 @@ public:
     void RemoveProperty(EntityPropertyFlags flag) { Properties &= ~flag; }
 
     void AddComponent(std::shared_ptr<ModelComponent> component);
+    // A component class carrying a KindBit is found by its kind, any other by a type query.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : Components)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        if constexpr (requires { T::KindBit; }) {
+            for (const auto& c : Components)
+                if (c->IsKind(T::KindBit)) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : Components)
+                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
         return nullptr;
     }
     template <typename T>
@@ -141,6 +149,16 @@ private:
     std::string _resourceKey;
     ModelKind _kind = ModelKind::Other;
 };
+
+// The entity as T (a class with an EntityKind), or null: answered by its kind, not the type system.
+template <typename T>
+T* ModelAs(BaseModel* model) {
+    return model && model->Kind() == T::EntityKind ? static_cast<T*>(model) : nullptr;
+}
+template <typename T>
+const T* ModelAs(const BaseModel* model) {
+    return model && model->Kind() == T::EntityKind ? static_cast<const T*>(model) : nullptr;
+}
 
 // The owning pointer of an entity passed by raw pointer; null when there is none.
 inline std::shared_ptr<BaseModel> SharedOf(BaseModel* model) {

@@ -1,5 +1,6 @@
 #pragma once
 // One piece of an entity's behaviour (movement, attack), run in list order each tick.
+#include <cstdint>
 #include <memory>
 
 namespace gv {
@@ -10,6 +11,11 @@ class WorldModel;
 class ModelComponent {
 public:
     virtual ~ModelComponent() = default;
+
+    // The component classes an entity's step looks up by kind, one bit each; a class's bits
+    // include its bases' (see BaseModel::GetComponent).
+    using KindBits = uint32_t;
+    bool IsKind(KindBits bit) const { return (_kinds & bit) != 0; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled) { _enabled = enabled; }
@@ -24,8 +30,10 @@ protected:
     ModelComponent() = default;
     ModelComponent(const ModelComponent&) = default;
     ModelComponent& operator=(const ModelComponent&) = default;
+    void AddKind(KindBits bit) { _kinds |= bit; }
 
 private:
+    KindBits _kinds = 0;
     bool _enabled = true;
 };
 

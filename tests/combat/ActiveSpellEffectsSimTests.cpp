@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "SpellTestFixture.h"
+#include <functional>
+
 #include "ai/BuildingObstacleEntity.h"
+#include "ai/CristalBorderEntity.h"
+#include "ai/LichEntity.h"
 #include "ai/PortalEntity.h"
+#include "ai/TargetHouseEntity.h"
+#include "ai/WhispEntity.h"
 
 namespace gv::test {
 namespace {
@@ -103,6 +109,77 @@ TEST_F(SpellEffectsTest, ExplosionHitsInsideItsFrontOnceAndSpellBreakableBuildin
     EXPECT_FLOAT_EQ(edge->Hp, 100.f);
     EXPECT_TRUE(brittle->IsDestroyed);
     EXPECT_FLOAT_EQ(sturdy->Hp, 100.f);
+}
+
+// The effects pick their targets by what the entities are: every kind of creep in the
+// creep list, the spell-breakable buildings in the building list, and nothing else
+// standing on the same spot.
+TEST_F(SpellEffectsTest, StreamsAndExplosionsHitEveryKindOfCreepAndNothingElse) {
+    struct Case {
+        const char* Name;
+        bool InCreepList;
+        bool Hit;
+        std::function<std::shared_ptr<BaseModel>(const PassiveSkillCalculator*)> Make;
+    };
+    const Case cases[] = {
+        {"walker", true, true, [](auto* c) { return std::make_shared<SimpleMonsterEntity>(0, c, nullptr, nullptr); }},
+        {"breaker", true, true, [](auto* c) { return std::make_shared<DestroyerMonsterEntity>(0, c, nullptr, nullptr); }},
+        {"flyer", true, true, [](auto* c) { return std::make_shared<FlyMonsterEntity>(0, c, nullptr, nullptr); }},
+        {"mage", true, true, [](auto* c) { return std::make_shared<MageMonsterEntity>(0, c, nullptr, nullptr); }},
+        {"whisp", true, true,
+         [](auto* c) { return std::make_shared<WhispEntity>(0, ElementType::Ice, c, false, nullptr, nullptr); }},
+        {"plain entity among the creeps", true, false, [](auto*) { return std::make_shared<BaseModel>(); }},
+        {"lich among the creeps", true, false,
+         [](auto* c) { return std::make_shared<LichEntity>(LichTier::Normal, 0.f, 0.f, c); }},
+        {"portal", false, true,
+         [](auto* c) { return std::make_shared<PortalEntity>(0.f, 0.f, LevelBiomeType::Human, c, 0); }},
+        {"grown border", false, true,
+         [](auto*) {
+             auto b = std::make_shared<CristalBorderEntity>(0.f, 0.f);
+             b->ForceFinishedGrowing();
+             return b;
+         }},
+        {"brittle obstacle", false, true,
+         [](auto*) {
+             auto o = std::make_shared<BuildingObstacleEntity>("vase", 40.f, 40.f, false, 0, 1);
+             o->DestroyOnSingleHit = true;
+             return o;
+         }},
+        {"sturdy obstacle", false, false,
+         [](auto*) { return std::make_shared<BuildingObstacleEntity>("wall", 40.f, 40.f, false, 0, 1); }},
+        {"house among the buildings", false, false,
+         [](auto* c) { return std::make_shared<TargetHouseEntity>("h_tower", 60.f, 90.f, c, 4); }},
+        {"plain entity among the buildings", false, false, [](auto*) { return std::make_shared<BaseModel>(); }},
+    };
+    world.ManaController = nullptr;
+    for (const Case& c : cases) {
+        for (const bool stream : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (stream ? ", stream" : ", explosion"));
+            world.Creeps.clear();
+            world.Buildings.clear();
+            effects->Reset();
+            auto e = c.Make(calc.get());
+            e->X = 0.5f;
+            e->Y = 0.1f;
+            e->IsActive = true;
+            e->RemoveProperty(EntityPropertyFlags::Invulnerable);
+            e->Hp = e->MaxHp = 100.f;
+            e->Id = world.AllocateEntityId();
+            (c.InCreepList ? world.Creeps : world.Buildings).push_back(e);
+            if (stream) {
+                EmitOneBatch();
+                ASSERT_GT(Alive(), 0);
+            } else {
+                effects->SpawnExplosion(0.5f, 0.1f, 10, 3, 1.f, 7.f, ElementType::Fire, false, 0, "fire_rain_explosion",
+                                        1.f, &world);
+            }
+            effects->UpdatePhysics(&world);
+            if (c.Hit)
+                EXPECT_LT(e->Hp, 100.f);
+            else
+                EXPECT_FLOAT_EQ(e->Hp, 100.f);
+        }
+    }
 }
 
 TEST_F(SpellEffectsTest, DelayedCallbackRunsOnItsStepAndResetClearsEverything) {

@@ -1,12 +1,14 @@
 #include "ai/MeleeAttackingComponent.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/BuildingObstacleEntity.h"
 #include "ai/CreepEntity.h"
 #include "ai/PathMovableComponent.h"
 #include "combat/CombatCollisionUtils.h"
 #include "combat/CombatConstants.h"
+#include "core/GameConfig.h"
 #include "core/MathUtils.h"
 #include "core/Numeric.h"
 #include "data/MonsterAnimCalibrationSO.h"
@@ -17,6 +19,20 @@ namespace gv {
 namespace {
 bool InContact(const BaseModel& creep, const BaseModel& target) {
     return CombatCollisionUtils::Intersect(&creep, &target, CombatConstants::CollMultMeleeAttack, false);
+}
+
+// How far (pixels) the entity's contact box reaches sideways from its position: its centre
+// shift plus its half-width at the melee multiplier.
+float SideReachPx(const BaseModel& e) {
+    const float w = std::fabs(e.WidthDp) * GameConfig::Msm();
+    return w * (std::fabs(e.RealSize.xcMod) + std::fabs(e.RealSize.xS) * (CombatConstants::CollMultMeleeAttack * 0.5f));
+}
+
+// False only where the contact test must fail: the two are farther apart sideways than
+// both reaches together. The slack keeps rounding from ever turning away a true contact.
+bool MayBeInContact(const BaseModel& creep, float creepReachPx, const BaseModel& target) {
+    const float apartPx = std::fabs(creep.X - target.X) * GameConfig::ViewWidth();
+    return !(apartPx > (creepReachPx + SideReachPx(target)) * 1.001f + 0.5f);
 }
 
 AnimDirectionType FacingToward(const BaseModel& creep, const BaseModel& target) {
@@ -30,8 +46,11 @@ MeleeAttackingComponent::MeleeAttackingComponent(float damage, const PassiveSkil
     : _damage(damage), _calc(calc) {}
 
 std::shared_ptr<BaseModel> MeleeAttackingComponent::FindMeleeTarget(CreepEntity& creep, const WorldModel& world) {
+    const float reach = SideReachPx(creep);
     for (const auto& house : world.TargetHouses)
-        if (house && !house->IsDestroyed && house->IsActive && house->Hp > 0.f && InContact(creep, *house)) return house;
+        if (house && !house->IsDestroyed && house->IsActive && house->Hp > 0.f && MayBeInContact(creep, reach, *house) &&
+            InContact(creep, *house))
+            return house;
     if (!creep.CanDestroyObstacles) return nullptr;
     if (auto* path = creep.GetComponent<PathMovableComponent>()) {
         const auto& blocking = path->BlockingObstacle;
@@ -39,7 +58,9 @@ std::shared_ptr<BaseModel> MeleeAttackingComponent::FindMeleeTarget(CreepEntity&
             return blocking;
     }
     for (const auto& b : world.Buildings)
-        if (b && !b->IsDestroyed && b->CanBeDestroyed && b->IsActiveForPathFind && InContact(creep, *b)) return b;
+        if (b && !b->IsDestroyed && b->CanBeDestroyed && b->IsActiveForPathFind && MayBeInContact(creep, reach, *b) &&
+            InContact(creep, *b))
+            return b;
     return nullptr;
 }
 

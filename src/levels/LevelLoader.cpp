@@ -166,7 +166,7 @@ void LevelLoader::LoadLevelIntoWorld(WorldModel* world, const LevelEntry* levelI
     }
 
     if (navGrid) navGrid->BakeGrid(world);
-    world->RebuildDrawList();
+    world->MarkDrawListStale();
 }
 
 }  // namespace gv

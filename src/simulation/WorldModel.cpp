@@ -36,7 +36,7 @@ WorldModel::WorldModel() {
     OtherObjects.reserve(32);
     EnterPoints.reserve(16);
     PossiblePortals.reserve(16);
-    DrawList.reserve(256);
+    _drawList.reserve(256);
     _drawGather.reserve(256);
     _drawKeys.reserve(256);
     _drawKeysScratch.reserve(256);
@@ -70,7 +70,7 @@ void WorldModel::Reset() {
     OtherObjects.clear();
     EnterPoints.clear();
     PossiblePortals.clear();
-    DrawList.clear();
+    MarkDrawListStale();
     PrePhysics.Clear();
     PostPhysics.Clear();
 }
@@ -108,6 +108,7 @@ void WorldModel::LoadStaticMapGeometry(const LevelMapDataSO* mapData) {
         }
     }
     MarkGridDirty();
+    MarkDrawListStale();
 }
 
 void WorldModel::StepTick() {
@@ -150,7 +151,7 @@ void WorldModel::StepTick() {
         if (EffectsController) EffectsController->UpdatePhysics(this);
         RunHelpPoll();
     }
-    RebuildDrawList();
+    MarkDrawListStale();
 }
 
 void WorldModel::RunHelpPoll() {
@@ -166,14 +167,23 @@ void WorldModel::RunHelpPoll() {
 }
 
 void WorldModel::StepEntityList(EntityList& list) {
-    // The count is read again before every entry; the entry is held while it steps.
+    // The count is read again before every entry: a step may add to the list (which may
+    // move its pointers, never the entities). Nothing is taken out of a list while the
+    // entities step (removals wait in the post-physics queue), so the entry stays alive.
     for (size_t i = 0; i < list.size(); ++i) {
-        std::shared_ptr<BaseModel> entity = list[i];
+        BaseModel* entity = list[i].get();
         if (entity && entity->IsActive && !entity->IsDestroyed) entity->UpdatePhysics(this);
     }
 }
 
+const EntityList& WorldModel::DrawList() {
+    if (_drawListStale) RebuildDrawList();
+    return _drawList;
+}
+
 void WorldModel::RebuildDrawList() {
+    _drawListStale = false;
+    ++_drawListBuilds;
     _drawGather.clear();
     for (const EntityList* list : {&Buildings, &Creeps, &Summoners, &TargetHouses, &OtherObjects})
         for (const auto& e : *list)
@@ -203,11 +213,11 @@ void WorldModel::RebuildDrawList() {
         if (k.Top) _drawKeysScratch[placed++] = k;
     _drawKeys.swap(_drawKeysScratch);
 
-    DrawList.clear();
-    for (const DrawKey& key : _drawKeys) DrawList.push_back(std::move(_drawGather[key.Index]));
+    _drawList.clear();
+    for (const DrawKey& key : _drawKeys) _drawList.push_back(std::move(_drawGather[key.Index]));
     _drawGather.clear();
     for (const auto& e : Shoots)
-        if (IsDrawable(e)) DrawList.push_back(e);
+        if (IsDrawable(e)) _drawList.push_back(e);
 }
 
 void WorldModel::MarkGridDirty() {
@@ -217,6 +227,7 @@ void WorldModel::MarkGridDirty() {
 void WorldModel::AddToList(EntityList& list, const std::shared_ptr<BaseModel>& subject, bool marksGridDirty) {
     if (subject->Id == 0) subject->Id = AllocateEntityId();
     list.push_back(subject);
+    MarkDrawListStale();
     subject->OnAddedToWorld(this);
     if (marksGridDirty) MarkGridDirty();
     Events.NotifyEntityAdded(subject);
@@ -232,6 +243,7 @@ bool WorldModel::DestroyAndTakeOut(EntityList& list, const std::shared_ptr<BaseM
     auto it = std::find(list.begin(), list.end(), subject);
     if (it == list.end()) return false;
     list.erase(it);
+    MarkDrawListStale();
     return true;
 }
 
@@ -355,8 +367,7 @@ std::unique_ptr<WorldModel> WorldModel::DeepClone() const {
             if (e) to->push_back(e->DeepClone());
     for (const auto& m : EnterPoints) clone->EnterPoints.push_back(m.Clone());
     for (const auto& m : PossiblePortals) clone->PossiblePortals.push_back(m.Clone());
-    clone->RebuildDrawList();
-    return clone;
+    return clone;  // its draw list is built when first read
 }
 
 }  // namespace gv

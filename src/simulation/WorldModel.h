@@ -49,7 +49,6 @@ public:
     EntityList OtherObjects;
     std::vector<MapPointMarker> EnterPoints;
     std::vector<MapPointMarker> PossiblePortals;
-    EntityList DrawList;
 
     PostPhysicsQueue PrePhysics{32};
     PostPhysicsQueue PostPhysics{128};
@@ -79,7 +78,20 @@ public:
     // The map's ground tiles and markers (its entities are made by the level loader).
     void LoadStaticMapGeometry(const LevelMapDataSO* mapData);
     void StepTick();
+
+    // The entities in draw order: no-top before top, larger Y first, the shots last. Sorted
+    // when read after something changed (a tick, a list change through the world, a restore),
+    // so a battle that nobody draws never sorts. Code that fills the lists directly marks it
+    // stale, or rebuilds it.
+    const EntityList& DrawList();
+    // Also lets go of the entities the last order held, so none outlives its removal.
+    void MarkDrawListStale() {
+        _drawListStale = true;
+        _drawList.clear();
+    }
     void RebuildDrawList();
+    // How many times the draw order was built (a headless battle builds it never).
+    int64_t DrawListBuilds() const { return _drawListBuilds; }
     void ExecutePostAction(PostAction* action, WorldModel* world);
 
     std::shared_ptr<BaseModel> FindEntityById(int32_t entityId) const;
@@ -117,6 +129,9 @@ private:
         uint32_t Index = 0;
         bool Top = false;
     };
+    EntityList _drawList;
+    bool _drawListStale = true;
+    int64_t _drawListBuilds = 0;
     std::vector<DrawKey> _drawKeys;
     std::vector<DrawKey> _drawKeysScratch;
     EntityList _drawGather;

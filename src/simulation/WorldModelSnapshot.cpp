@@ -61,7 +61,7 @@ void WorldModel::RestoreSnapshot(const BattleSnapshotData* snap) {
     const int32_t highest = HighestEntityId();
     if (highest >= _nextEntityId && highest < std::numeric_limits<int32_t>::max()) _nextEntityId = highest + 1;
     MarkGridDirty();
-    RebuildDrawList();
+    MarkDrawListStale();
 }
 
 }  // namespace gv

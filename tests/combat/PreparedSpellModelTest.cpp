@@ -51,7 +51,7 @@ TEST_F(PreparedSpellModelTest, CastJoinsAfterTheStepsAndAKillLandsOneFlushLater)
     world.StepTick();
     ASSERT_EQ(world.Shoots.size(), 1u);
     EXPECT_FLOAT_EQ(bolt->Y, 0.1f);  // joined after this tick's entity steps
-    EXPECT_EQ(world.DrawList.back(), bolt);
+    EXPECT_EQ(world.DrawList().back(), bolt);
     creep->Hp = 5.f;
     int64_t hitTick = -1, killTick = -1;
     world.Events.OnProjectileImpact.Subscribe(

@@ -88,7 +88,7 @@ TEST_F(LevelLoaderTest, LoadingReplacesWhatTheWorldHeldAndBakesTheGrid) {
     EXPECT_EQ(world.TargetHouses[0]->Id, 1);
     EXPECT_FALSE(grid.IsDirty());
     EXPECT_GT(grid.CellCount(), 0);
-    EXPECT_EQ(world.DrawList.size(), 1u);
+    EXPECT_EQ(world.DrawList().size(), 1u);
 }
 
 TEST_F(LevelLoaderTest, WithoutEntryOrMapTheWorldIsEmptyOnLevelH1AndNullWorldThrows) {

@@ -66,7 +66,7 @@ TEST_F(WorldModelTest, EndingTickSkipsFlushEffectsAndHelpThenWorldFreezes) {
     EXPECT_EQ(w.Shoots[0], shot);
     EXPECT_EQ(effects.calls, 2);
     EXPECT_EQ(polls, 2);
-    EXPECT_EQ(w.DrawList.size(), 2u);  // still rebuilt, with the shot
+    EXPECT_EQ(w.DrawList().size(), 2u);  // read after the ending tick, with the shot
     EXPECT_EQ(received.monstersKilled, 4);
     for (int i = 0; i < 3; ++i) w.StepTick();
     EXPECT_EQ(w.SimulationTick, 3);
@@ -131,10 +131,37 @@ TEST_F(WorldModelTest, DrawOrder) {
     w.Shoots = {shot};
     w.RebuildDrawList();
     const EntityList expected = {high, building, creepA, creepB, inactive, flyer, shot};
-    EXPECT_EQ(w.DrawList, expected);
+    EXPECT_EQ(w.DrawList(), expected);
     inactive->OnDestroyed(&w);
     w.RebuildDrawList();
-    EXPECT_EQ(std::count(w.DrawList.begin(), w.DrawList.end(), inactive), 0);
+    EXPECT_EQ(std::count(w.DrawList().begin(), w.DrawList().end(), inactive), 0);
+}
+
+// A battle nobody draws never sorts its draw order; a reader gets the order of the world
+// as it is now, and a removed entity is not kept alive by an order read before.
+TEST_F(WorldModelTest, DrawOrderIsBuiltWhenReadAndFollowsTheWorld) {
+    WorldModel w;
+    auto low = MakeProbe(0.5f, 0.2f);
+    auto high = MakeProbe(0.5f, 0.8f);
+    w.PostPhysics.Enqueue(PostActionType::AddCreep, low);
+    w.PostPhysics.Enqueue(PostActionType::AddCreep, high);
+    for (int i = 0; i < 50; ++i) w.StepTick();
+    EXPECT_EQ(w.DrawListBuilds(), 0);
+
+    EXPECT_EQ(w.DrawList(), (EntityList{high, low}));
+    EXPECT_EQ(w.DrawList(), (EntityList{high, low}));
+    EXPECT_EQ(w.DrawListBuilds(), 1);  // read twice, built once
+
+    low->Y = 0.9f;
+    w.StepTick();
+    EXPECT_EQ(w.DrawList(), (EntityList{low, high}));
+
+    std::weak_ptr<BaseModel> gone = high;
+    w.PostPhysics.Enqueue(PostActionType::RemoveCreep, high);
+    high.reset();
+    w.StepTick();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(w.DrawList(), (EntityList{low}));
 }
 
 // The plain rule, a stable sort by (top, larger Y first), on crowded fields with repeated
@@ -156,7 +183,7 @@ TEST_F(WorldModelTest, DrawOrderOfACrowdedFieldIsTheStableOrderByTopThenHeight) 
             return a->DrawOnTop() != b->DrawOnTop() ? !a->DrawOnTop() : a->Y > b->Y;
         });
         w.RebuildDrawList();
-        ASSERT_EQ(w.DrawList, all) << "field " << field;
+        ASSERT_EQ(w.DrawList(), all) << "field " << field;
     }
 }
 
@@ -340,7 +367,7 @@ TEST_F(WorldModelTest, DeepCloneIsDetached) {
     EXPECT_EQ(clone->Creeps[0]->Id, 5);
     EXPECT_EQ(clone->Stats.waveNum, 2);
     EXPECT_EQ(clone->NextEntityId(), 2);
-    EXPECT_EQ(clone->DrawList.size(), 1u);
+    EXPECT_EQ(clone->DrawList().size(), 1u);
     clone->PostPhysics.Enqueue(PostActionType::AddCreep, MakeProbe());
     clone->StepTick();
     EXPECT_EQ(added, 0);

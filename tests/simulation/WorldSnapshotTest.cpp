@@ -99,7 +99,7 @@ TEST_F(WorldSnapshotTest, RestoreOrderDeadLandEventAndIdCounter) {
     EXPECT_TRUE(spells.deadLand);
     EXPECT_EQ(w.Stats.monstersKilled, 6);
     EXPECT_EQ(w.AllocateEntityId(), 41);
-    EXPECT_EQ(w.DrawList.size(), 1u);
+    EXPECT_EQ(w.DrawList().size(), 1u);
 
     WorldModel zero;
     BattleSnapshotData z;

@@ -191,4 +191,14 @@ bool AssetManifestLoader::LoadFromResources(SpriteRegistrySO& sprites, AudioCata
     return LoadFromJson(text, sprites, audio);
 }
 
+bool AssetManifestLoader::LoadSpritesFromResources(SpriteRegistrySO& sprites) {
+    std::string text;
+    AssetManifestJson manifest;
+    const bool ok = engine::Resources::LoadText(ResourcePath, text) &&
+                    CatalogJson::Read(text, ResourcePath, "SpriteRegistrySO", manifest);
+    if (!ok) manifest = AssetManifestJson{};
+    FillSpriteRegistry(manifest, sprites);
+    return ok;
+}
+
 }  // namespace gv

@@ -55,6 +55,9 @@ public:
                              std::string_view resourceName = ResourcePath);
     // The same from the bundled resource; a missing manifest leaves both empty.
     static bool LoadFromResources(SpriteRegistrySO& sprites, AudioCatalogSO& audio);
+    // Only the sprite catalog from the bundled resource: no audio, no fonts (a battle that
+    // draws nothing needs no font lookup); a missing or bad manifest leaves it empty.
+    static bool LoadSpritesFromResources(SpriteRegistrySO& sprites);
 
     static void FillSpriteRegistry(const AssetManifestJson& manifest, SpriteRegistrySO& sprites);
     static void FillAudioCatalog(const AssetManifestJson& manifest, AudioCatalogSO& audio);

@@ -87,6 +87,12 @@ CatalogBuilder::AssetCatalogs CatalogBuilder::BuildAssetCatalogs() {
     return catalogs;
 }
 
+std::shared_ptr<SpriteRegistrySO> CatalogBuilder::BuildSpriteCatalog() {
+    auto sprites = std::make_shared<SpriteRegistrySO>();
+    AssetManifestLoader::LoadSpritesFromResources(*sprites);
+    return sprites;
+}
+
 std::shared_ptr<LevelMapDataSO> CatalogBuilder::LoadLevelMap(std::string_view mapId) {
     if (!IsSafeResourceId(mapId)) return nullptr;
     const std::string path = JoinId(LevelMapRegistrySO::ResourceFolder, mapId);

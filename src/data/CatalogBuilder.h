@@ -34,6 +34,8 @@ public:
     static std::shared_ptr<LevelMapRegistrySO> BuildLevelMapRegistry();
     // The sprite catalog and the audio catalog from the asset manifest.
     static AssetCatalogs BuildAssetCatalogs();
+    // The sprite catalog alone, for a battle without views.
+    static std::shared_ptr<SpriteRegistrySO> BuildSpriteCatalog();
 
     // A single map or wave configuration read from its own text, for a level
     // the catalogs lack. None for an id that is not [A-Za-z0-9_-]+ or a missing

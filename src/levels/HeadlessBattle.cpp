@@ -30,7 +30,7 @@ BattleCatalogs BattleCatalogs::LoadFromResources() {
     c.Maps = CatalogBuilder::BuildLevelMapRegistry();
     c.Waves = CatalogBuilder::BuildWaveConfigDatabase();
     c.Spells = CatalogBuilder::BuildSpellDatabase();
-    c.Sprites = CatalogBuilder::BuildAssetCatalogs().sprites;
+    c.Sprites = CatalogBuilder::BuildSpriteCatalog();
     std::string sizes;
     if (!RealSizeManager::IsInitialized() && engine::Resources::LoadText("RawData/size_config", sizes))
         RealSizeManager::InitializeFromJson(sizes);

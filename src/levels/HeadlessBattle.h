@@ -33,7 +33,8 @@ struct BattleCatalogs {
     std::shared_ptr<SpellDatabaseSO> Spells;
     std::shared_ptr<SpriteRegistrySO> Sprites;
 
-    // Every catalog from the bundled "RawData/" resources, and the hit-box sizes.
+    // Every catalog a battle without views reads, from the bundled "RawData/" resources, and
+    // the hit-box sizes (no audio, no fonts).
     static BattleCatalogs LoadFromResources();
 };
 

@@ -1,12 +1,16 @@
 // Cost of one battle tick on a stress field of 300 creeps of every walking kind,
-// with the nav grid, path planning, melee against the houses and obstacles.
+// with the nav grid, path planning, melee against the houses and obstacles. The field's
+// rocks leave gaps, so the creeps walk up to the houses and strike them; a second field
+// walls the houses off, where every search ends at the nearest reachable cell instead.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "ai/BuildingObstacleEntity.h"
+#include "ai/MeleeAttackingComponent.h"
 #include "ai/MonsterKinds.h"
 #include "ai/NavGridManager.h"
 #include "ai/PathfinderGBFS.h"
@@ -39,12 +43,16 @@ struct AllocationCounter {
     }
 };
 
+// Where the rocks stand: apart, with room to walk between them, or close enough to wall
+// the houses off.
+enum class Rocks { Open, Walled };
+
 struct StressBattle {
     WorldModel world;
     NavGridManager grid;
     PathfinderGBFS finder{&grid};
 
-    explicit StressBattle(int creeps) {
+    StressBattle(int creeps, Rocks rocks) {
         MathUtils::SetRandomSeed(7);
         world.PathGrid = &grid;
         for (float x : {0.25f, 0.75f}) {
@@ -54,11 +62,20 @@ struct StressBattle {
             house->MaxHp = house->Hp = 1e9f;  // the field stays busy for the whole run
             world.TargetHouses.push_back(house);
         }
-        for (int i = 0; i < 12; ++i) {
-            auto rock = std::make_shared<BuildingObstacleEntity>("h_rock", 30.f, 30.f, false, 0, 3);
-            rock->X = 0.08f + 0.075f * static_cast<float>(i);
-            rock->Y = 0.45f + 0.05f * static_cast<float>(i % 3);
-            world.Buildings.push_back(rock);
+        if (rocks == Rocks::Walled) {
+            for (int i = 0; i < 12; ++i) {
+                auto rock = std::make_shared<BuildingObstacleEntity>("h_rock", 30.f, 30.f, false, 0, 3);
+                rock->X = 0.08f + 0.075f * static_cast<float>(i);
+                rock->Y = 0.45f + 0.05f * static_cast<float>(i % 3);
+                world.Buildings.push_back(rock);
+            }
+        } else {
+            for (int i = 0; i < 6; ++i) {
+                auto rock = std::make_shared<BuildingObstacleEntity>("h_rock", 30.f, 30.f, false, 0, 3);
+                rock->X = 0.1f + 0.16f * static_cast<float>(i);
+                rock->Y = 0.45f + 0.1f * static_cast<float>(i % 2);
+                world.Buildings.push_back(rock);
+            }
         }
         for (int i = 0; i < creeps; ++i) {
             std::shared_ptr<CreepEntity> c;
@@ -114,10 +131,21 @@ struct TickAllocations {
 };
 
 // A new stress battle past its opening, where every creep plans its first path.
-std::unique_ptr<StressBattle> WarmBattle(int creeps) {
-    auto battle = std::make_unique<StressBattle>(creeps);
+std::unique_ptr<StressBattle> WarmBattle(int creeps, Rocks rocks = Rocks::Open) {
+    auto battle = std::make_unique<StressBattle>(creeps, rocks);
     for (int i = 0; i < 600; ++i) battle->world.StepTick();
     return battle;
+}
+
+// The houses some creep is striking: both on the open field, none behind the wall.
+int OpenHouses(const WorldModel& world) {
+    std::set<const BaseModel*> struck;
+    for (const auto& c : world.Creeps)
+        if (const auto* melee = c->GetComponent<MeleeAttackingComponent>())
+            if (const auto& target = melee->AttackTarget())
+                for (const auto& house : world.TargetHouses)
+                    if (house == target) struck.insert(house.get());
+    return static_cast<int>(struck.size());
 }
 
 // The steady tick by field size: its cost must grow no faster than the field.
@@ -137,8 +165,29 @@ void BM_BattleTickCreeps(benchmark::State& state) {
     allocations.Report(state);
     ticks.Report(state);
     state.counters["creeps"] = static_cast<double>(battle->world.Creeps.size());
+    state.counters["open houses"] = OpenHouses(battle->world);
 }
 BENCHMARK(BM_BattleTickCreeps)->Arg(50)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The steady tick with the houses walled off by the rocks: no creep reaches a house, and
+// every search ends at the nearest reachable cell.
+void BM_BattleTickWalledHouses300Creeps(benchmark::State& state) {
+    auto battle = WarmBattle(300, Rocks::Walled);
+    AllocationCounter allocations;
+    TickAllocations ticks;
+    for (auto _ : state) {
+        if (battle->world.SimulationTick > 3000) {
+            state.PauseTiming();
+            allocations.Exclude([&] { battle = WarmBattle(300, Rocks::Walled); });
+            state.ResumeTiming();
+        }
+        ticks.Step(battle->world);
+    }
+    allocations.Report(state);
+    ticks.Report(state);
+    state.counters["open houses"] = OpenHouses(battle->world);
+}
+BENCHMARK(BM_BattleTickWalledHouses300Creeps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

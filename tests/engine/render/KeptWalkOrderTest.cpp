@@ -15,6 +15,11 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::test {
 namespace {
@@ -199,6 +204,48 @@ TEST_F(KeptWalkOrderTest, SceneLoadReplacesTheKeptLists) {
     ASSERT_EQ(drawn.size(), 2u);  // the survivor's and the new scene's
     EXPECT_EQ(KeptRenderers(), drawn);
     EXPECT_EQ(Frame(), FreshWalk(WalkUpdaters));
+}
+
+// The walks convert by the kind mark without asking the class, so each marked class must carry
+// its mark however it was added, and no other component may.
+TEST_F(KeptWalkOrderTest, KindMarksAgreeWithTheClassesTheWalksLookFor) {
+    GameObject* ui = GameObject::Create("Panel");
+    ui->AddComponent<RectTransform>();
+    ui->AddComponent<Image>();
+    ui->AddComponent<Canvas>();
+    ui->AddComponent<CanvasGroup>();
+    ui->AddComponent<RectMask2D>();
+    GameObject* world = GameObject::Create("Sprite");
+    AddProbe(world);
+    world->AddComponent<Ticker>();
+    const struct {
+        ComponentKind kind;
+        std::function<bool(Component*)> is;
+    } kinds[] = {
+        {ComponentKind::Renderer, [](Component* c) { return dynamic_cast<Renderer*>(c) != nullptr; }},
+        {ComponentKind::Graphic, [](Component* c) { return dynamic_cast<Graphic*>(c) != nullptr; }},
+        {ComponentKind::Canvas, [](Component* c) { return dynamic_cast<Canvas*>(c) != nullptr; }},
+        {ComponentKind::CanvasGroup, [](Component* c) { return dynamic_cast<CanvasGroup*>(c) != nullptr; }},
+        {ComponentKind::RectMask2D, [](Component* c) { return dynamic_cast<RectMask2D*>(c) != nullptr; }},
+        {ComponentKind::RectTransform, [](Component* c) { return dynamic_cast<RectTransform*>(c) != nullptr; }},
+    };
+    for (GameObject* go : {ui, world}) {
+        for (const auto& k : kinds) {
+            bool any = false;
+            for (int i = 0; i < go->ComponentCount(); ++i) {
+                Component* c = go->GetComponentAt(i);
+                EXPECT_EQ(c->IsKind(k.kind), k.is(c)) << go->Name() << " component " << i;
+                any = any || k.is(c);
+            }
+            EXPECT_EQ(go->HasKind(k.kind), any) << go->Name();
+        }
+    }
+    EXPECT_EQ(RectTransform::Of(ui), ui->GetTransform());
+    EXPECT_EQ(RectTransform::Of(world), nullptr);
+    // Removing the only component of a kind clears the object's mark.
+    Destroy(world->GetComponentAt(1));
+    DestroyQueue::Flush();
+    EXPECT_FALSE(world->HasKind(ComponentKind::Renderer));
 }
 
 }  // namespace

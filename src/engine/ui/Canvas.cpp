@@ -221,7 +221,7 @@ void Canvas::SortedCanvases(std::vector<Canvas*>& roots) {
 Canvas* Canvas::RootCanvasOf(const GameObject* go) {
     Canvas* found = nullptr;
     for (; go; go = go->Parent())
-        if (Canvas* c = go->GetComponent<Canvas>(); c && c->Enabled()) found = c;
+        if (Canvas* c = go->FirstOfKind<Canvas>(ComponentKind::Canvas); c && c->Enabled()) found = c;
     return found;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <typeinfo>
 
 #include "ai/LichEntity.h"
 #include "combat_view/CombatPrefabCatalogSO.h"
@@ -326,7 +325,9 @@ void CombatMagicFieldVisuals::UpdateSpiritOverdriveBeams(const WorldModel* world
     for (const auto& summoner : world->Summoners) {
         const BaseModel* model = summoner.get();
         // Exactly a lich: the other summoned figures get no beam.
-        if (model == nullptr || typeid(*model) != typeid(LichEntity) || !model->IsActive || model->IsDestroyed) continue;
+        if (model == nullptr || !model->IsActive || model->IsDestroyed ||
+            !mirror.IsOfKind(*model, CombatViewMirror::ModelKind::Lich))
+            continue;
         engine::Vec2 target;
         if (const EntityViewBase* view = mirror.ViewFor(model->Id)) {
             const engine::Vec3 p = view->GetTransform()->Position();

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <typeinfo>
 #include <limits>
 #include <variant>
 
@@ -755,12 +754,12 @@ void CombatSceneController::AddCameraTrauma(float amount) {
     if (CombatLightingManager* lighting = _lightingManager.Get()) lighting->AddTrauma(amount);
 }
 
-const BaseModel* CombatSceneController::FindSpawnPortal(const std::vector<EntityRef>& buildings, float creepX,
-                                                        float creepY) {
+const BaseModel* CombatSceneController::FindSpawnPortal(const std::vector<EntityRef>& buildings,
+                                                        const CombatViewMirror& mirror, float creepX, float creepY) {
     for (const auto& entity : buildings) {
         if (entity == nullptr) continue;
         const BaseModel& m = *entity;
-        if (typeid(m) != typeid(PortalEntity) || !m.IsActive || m.IsDestroyed) continue;
+        if (!m.IsActive || m.IsDestroyed || !mirror.IsOfKind(m, CombatViewMirror::ModelKind::Portal)) continue;
         const float dx = m.X - creepX, dy = m.Y - creepY;
         if (dx * dx + dy * dy <= CombatVfxRules::PortalSpawnReachSq) return &m;
     }
@@ -769,8 +768,8 @@ const BaseModel* CombatSceneController::FindSpawnPortal(const std::vector<Entity
 
 void CombatSceneController::HandleEntityAdded(const EntityRef& model) {
     const WorldModel* world = World();
-    if (model == nullptr || world == nullptr || dynamic_cast<const CreepEntity*>(model.get()) == nullptr) return;
-    const BaseModel* portal = FindSpawnPortal(world->Buildings, model->X, model->Y);
+    if (model == nullptr || world == nullptr || model->Kind() != gv::ModelKind::Creep) return;
+    const BaseModel* portal = FindSpawnPortal(world->Buildings, _mirror, model->X, model->Y);
     if (portal == nullptr) return;
     auto* view = dynamic_cast<PortalView*>(_mirror.ViewFor(portal->Id));
     if (view == nullptr) return;
@@ -957,7 +956,11 @@ void CombatSceneController::HandleVfxRequested(std::string_view key, float xNorm
             break;
         case CombatVfxKey::MeleeStrike: {
             const auto* target = std::get_if<EntityRef>(&payload);
-            const auto* creep = target ? dynamic_cast<const CreepEntity*>(target->get()) : nullptr;
+            // Only creeps carry the creep kind, so the kind stands for a class test.
+            const BaseModel* struck = target ? target->get() : nullptr;
+            const auto* creep = struck != nullptr && struck->Kind() == gv::ModelKind::Creep
+                                    ? static_cast<const CreepEntity*>(struck)
+                                    : nullptr;
             _viewPool->SpawnBloom(pos, CombatVfxRules::StrikeSchool(creep != nullptr ? creep->BiomeAct : 0), 0.58f);
             AcquireTransientLight(pos, engine::Color(1.f, 0.82f, 0.48f, 1.f), 58.f, 0.75f, 0.12f);
             MuzzleCalibration::RecordShot("MeleeStrike", pos, CombatVfxRules::StrikeAngleDeg(SafeRoundToInt(param1)),

@@ -126,7 +126,8 @@ public:
     static bool IsPointerOverUiElement(engine::Vec2 screenPos);
     // The portal a new creep (normalised position) stepped out of: the first active portal among
     // the buildings within reach, or none. Only that first one counts, drawn or not.
-    static const BaseModel* FindSpawnPortal(const std::vector<EntityRef>& buildings, float creepX, float creepY);
+    static const BaseModel* FindSpawnPortal(const std::vector<EntityRef>& buildings, const CombatViewMirror& mirror,
+                                            float creepX, float creepY);
     // A melee monster's hit shown at its weapon's edge. The battle's own strikes arrive as effect
     // requests; this one is kept for tuning the spark against the art.
     void EmitMeleeWeaponEdgeStrikeVfx(const CreepEntity& creep, const MonsterView& view);

@@ -157,6 +157,14 @@ EntityViewBase* CombatViewMirror::ViewFor(int32_t entityId) const {
     return it == _entityViews.end() ? nullptr : it->second.View.Get();
 }
 
+bool CombatViewMirror::IsOfKind(const BaseModel& model, ModelKind kind) const {
+    if (model.Id != 0) {
+        const auto it = _entityViews.find(model.Id);
+        if (it != _entityViews.end()) return it->second.Kind == kind;
+    }
+    return Classify(model) == kind;
+}
+
 void CombatViewMirror::SynchronizeAllEntities(bool stepAnimations) {
     if (_world == nullptr || _pool == nullptr) return;
     ++_pass;

@@ -79,6 +79,9 @@ public:
 
     const std::unordered_map<int32_t, Entry>& Views() const { return _entityViews; }
     EntityViewBase* ViewFor(int32_t entityId) const;
+    // Whether the model is of that kind: read from its view's row when it has one (classified
+    // once, when the view was made), classified now otherwise.
+    bool IsOfKind(const BaseModel& model, ModelKind kind) const;
 
 private:
     void SyncEntityList(EntityList& list, bool stepAnimations);

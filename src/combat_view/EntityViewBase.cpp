@@ -114,6 +114,7 @@ void EntityViewBase::SetUpWhenCreated() {
     if (!sheetAnimator) sheetAnimator = GetComponent<SpriteSheetAnimator>();
     if (!contactShadow) contactShadow = GetComponent<ContactShadowBinder>();
     CombatPropBlock.Clear();
+    ForgetWrittenSorting();
     ApplyCombatLitMaterialIfAvailable();
     DisableAutoStepOnChildAnimators();
     ApplySortingLayerNames();
@@ -166,6 +167,8 @@ void EntityViewBase::SetNormalizedTransform(float normX, float normY, float widt
 void EntityViewBase::UpdateSortingOrder(float worldY) {
     const int base = ComputeBaseSortingOrder(worldY, drawOnTop);
     CurrentBaseSortingOrder = base;
+    if (base == _writtenSortingBase) return;
+    _writtenSortingBase = base;
     auto* binder = contactShadow.Get();
     if (binder && binder->Profile() != ContactShadowProfile::None) {
         binder->UpdateSortingOrder(base);
@@ -186,11 +189,13 @@ void EntityViewBase::UpdateSortingOrder(float worldY) {
 void EntityViewBase::SetSortingLayer(std::string_view layerName, bool onTop) {
     sortingLayerName = layerName.empty() ? std::string(LayerEntities) : std::string(layerName);
     drawOnTop = onTop;
+    ForgetWrittenSorting();
     ApplySortingLayerNames();
     UpdateSortingOrder(GetTransform()->Position().y);
 }
 
 void EntityViewBase::ApplySortingLayerNames() {
+    ForgetWrittenSorting();
     for (auto* r : {mainRenderer.Get(), auraRingRenderer.Get(), burnOverlayRenderer.Get(), shieldOverlayRenderer.Get()})
         if (r) r->SetSortingLayerName(sortingLayerName);
     for (auto* r : {shadowRenderer.Get(), slowOverlayRenderer.Get()})
@@ -281,6 +286,7 @@ void EntityViewBase::LayoutChildVisuals() {
 }
 
 void EntityViewBase::EnsureContactShadow(ContactShadowProfile profile, const SpriteRegistrySO* registry) {
+    ForgetWrittenSorting();
     _lastShadowProfile = profile;
     if (profile == ContactShadowProfile::None) {
         _lastShadowConfiguredW = -1.f;
@@ -455,6 +461,7 @@ void EntityViewBase::StepAnimationTick() {
 }
 
 void EntityViewBase::ResetForPool() {
+    ForgetWrittenSorting();
     ActiveAuraTier = BossAuraTier::None;
     IsBurning = IsSlowed = IsDeadLandBuffed = IsShielded = false;
     _hitFlashTicks = 0;

@@ -206,8 +206,14 @@ protected:
     int _rimPulseTotalTicks = 0;
     bool _shaderBlockDirty = true;
 
+    // The renderers below keep the orders they were last given; they are written again only
+    // for a new base order, or after anything else may have touched their layers.
+    void ForgetWrittenSorting() { _writtenSortingBase = NoWrittenSorting; }
+
 private:
+    static constexpr int NoWrittenSorting = -2147483647 - 1;
     const std::vector<std::shared_ptr<engine::Sprite>>* _frostLoopClip = nullptr;
+    int _writtenSortingBase = NoWrittenSorting;
 };
 
 }  // namespace gv

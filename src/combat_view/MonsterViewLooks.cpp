@@ -128,6 +128,7 @@ void MonsterView::SetEliteAura(BossAuraTier tier, const SpriteRegistrySO* regist
 void MonsterView::ConfigureEliteRuneRingShader(BossAuraTier tier) {
     auto* ring = auraRingRenderer.Get();
     if (!ring) return;
+    ForgetWrittenSorting();  // the ring's layer follows the choice made here
     if (!_runeRingMaterialResolved) {
         _runeRingMaterial = RuneCircleMaterial();
         _runeRingMaterialResolved = true;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "CombatViewTestSupport.h"
 #include "combat_view/ContactShadowBinder.h"
 #include "core/GameConstants.h"
@@ -235,6 +239,32 @@ TEST_F(EntityViewBaseTest, BurnOverlayPlaysAndStops) {
     view->SetStatusEffects(false, false, false, false, &registry);
     EXPECT_FALSE(view->burnOverlayRenderer->Enabled());
     EXPECT_FALSE(view->burnAnimator->IsPlaying());
+}
+
+// Orders are written only when the depth changes; a layer switch or a return to the pool at the
+// same depth still has to put every renderer back on its layer and order.
+TEST_F(EntityViewBaseTest, SameDepthStillRewritesSortingAfterALayerSwitchOrAReset) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"layer switched", [this] { view->SetSortingLayer("Effects", false); }},
+        {"back from the pool", [this] { view->ResetForPool(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        view->SetSortingLayer("Entities", false);
+        view->UpdateSortingOrder(300.f);
+        const int base = view->BaseSortingOrder();
+        // Something else moved the body and the bar while the view stayed at that depth.
+        view->mainRenderer->sortingOrder = -7;
+        view->hpFillRenderer->SetSortingLayerName("Background");
+        change();
+        view->UpdateSortingOrder(300.f);
+        ASSERT_EQ(view->BaseSortingOrder(), base);
+        EXPECT_EQ(view->mainRenderer->sortingOrder, base);
+        EXPECT_EQ(view->mainRenderer->sortingLayerName(), view->sortingLayerName);
+        EXPECT_EQ(view->hpFillRenderer->sortingLayerName(), view->sortingLayerName);
+        EXPECT_EQ(view->hpFillRenderer->sortingOrder, base + 4);
+        EXPECT_EQ(view->shadowRenderer->sortingOrder, base - 2);
+    }
 }
 
 TEST_F(EntityViewBaseTest, ResetReturnsToNeutralButKeepsLayerAndOnTop) {

@@ -5,13 +5,14 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() { ComponentLists::Touch(); }
 
 Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    ComponentLists::Touch();
     Lifecycle::SyncComponent(this);
 }
 

@@ -2,6 +2,7 @@
 // A piece of behaviour attached to a GameObject. The engine calls the hooks in this
 // order: Awake (once, when the object is first active), OnEnable, Start (right before
 // the first Update; no LateUpdate/FixedUpdate before it), the updates, OnDisable, OnDestroy.
+#include "engine/core/ComponentLists.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -44,6 +45,13 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnRectTransformDimensionsChange() {}
 
+    // True when the component's class marked itself as that kind (see ComponentKind).
+    bool IsKind(ComponentKind kind) const { return (_kinds & static_cast<unsigned char>(kind)) != 0; }
+
+protected:
+    // For the constructors of the classes the frame walks look for.
+    void MarkKind(ComponentKind kind) { _kinds |= static_cast<unsigned char>(kind); }
+
 private:
     enum : unsigned char { QuietUpdate = 1, QuietLateUpdate = 2, QuietFixedUpdate = 4 };
 
@@ -57,6 +65,7 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable
     unsigned char _quietPhases = 0;  // phases whose hook this component's class does not override
+    unsigned char _kinds = 0;        // ComponentKind bits
 };
 
 }  // namespace engine

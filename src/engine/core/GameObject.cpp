@@ -20,6 +20,7 @@ GameObject::~GameObject() {
     // Children and components go while this object is still whole.
     while (!_children.empty()) _children.pop_back();
     while (!_components.empty()) _components.pop_back();
+    ComponentLists::Touch();
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -39,6 +40,7 @@ GameObject* GameObject::CreateInternal(std::string name, GameObject* parent, boo
         go->_scene = scene;
         scene->roots.push_back(std::move(owned));
     }
+    ComponentLists::Touch();
     Lifecycle::SyncComponent(go->_transform);
     return go;
 }
@@ -54,6 +56,7 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    ComponentLists::Touch();
     Lifecycle::SyncTree(this);
 }
 
@@ -90,6 +93,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));
+    ComponentLists::Touch();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(OwnerList().size()) - 1); }
@@ -108,6 +112,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
             _parent = nullptr;
+            ComponentLists::Touch();
             return owned;
         }
     }
@@ -135,6 +140,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     } else {
         scene->roots.push_back(std::move(owned));
     }
+    ComponentLists::Touch();
+    _transform->InvalidateWorld(true);
 
     if (worldPositionStays) {
         Vec3 parentScale{1.f, 1.f, 1.f};
@@ -180,7 +187,14 @@ bool GameObject::SurvivesSceneLoads() const {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->_gameObject = this;
+    _kinds |= c->_kinds;
     _components.push_back(std::move(c));
+    ComponentLists::Touch();
+}
+
+void GameObject::RecountKinds() {
+    _kinds = 0;
+    for (const auto& c : _components) _kinds |= c->_kinds;
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
@@ -191,6 +205,10 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     auto it = std::find_if(_components.begin(), _components.end(), [old](const auto& c) { return c.get() == old; });
     std::unique_ptr<Component> retired = std::move(*it);
     *it = std::move(t);
+    RecountKinds();
+    ComponentLists::Touch();
+    // Children keep world values made from the old one's.
+    _transform->InvalidateWorld(true);
     // The old one may still sit in a running frame's list; it goes at the next flush.
     Lifecycle::DeliverDestroy(static_cast<Transform*>(retired.get()));
     DestroyQueue::Retire(std::move(retired));
@@ -201,6 +219,8 @@ std::unique_ptr<Component> GameObject::RemoveComponent(Component* c) {
     if (it == _components.end()) return nullptr;
     std::unique_ptr<Component> owned = std::move(*it);
     _components.erase(it);
+    RecountKinds();
+    ComponentLists::Touch();
     return owned;
 }
 
@@ -217,6 +237,7 @@ void DontDestroyOnLoad(GameObject* object) {
     std::unique_ptr<GameObject> owned = object->DetachFromOwner();
     persistent->roots.push_back(std::move(owned));
     object->SetSceneRecursive(persistent);
+    ComponentLists::Touch();
     // Leaving a scene that is still being built makes the object live now.
     Lifecycle::SyncTree(object);
 }

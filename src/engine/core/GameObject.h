@@ -81,6 +81,12 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
 
+    // True when some component here is of that kind.
+    bool HasKind(ComponentKind kind) const { return (_kinds & static_cast<unsigned char>(kind)) != 0; }
+    // The first component of that kind (T is the class that marks itself so), without a class test.
+    template <typename T>
+    T* FirstOfKind(ComponentKind kind) const;
+
     int ComponentCount() const { return static_cast<int>(_components.size()); }
     Component* GetComponentAt(int index) const { return _components.at(static_cast<size_t>(index)).get(); }
 
@@ -99,11 +105,13 @@ private:
     void SetSceneRecursive(SceneRecord* scene);
     std::vector<std::unique_ptr<GameObject>>& OwnerList() const;
     std::unique_ptr<Component> RemoveComponent(Component* c);
+    void RecountKinds();
 
     std::string _name;
     bool _activeSelf = true;
     int _layer = 0;
     bool _holdActivation = false;  // set while a template builds this root
+    unsigned char _kinds = 0;      // the ComponentKind bits of the components
     GameObject* _parent = nullptr;
     SceneRecord* _scene = nullptr;
     Transform* _transform = nullptr;
@@ -137,6 +145,15 @@ template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components) {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* GameObject::FirstOfKind(ComponentKind kind) const {
+    if (!HasKind(kind)) return nullptr;
+    for (const auto& c : _components) {
+        if (c->IsKind(kind)) return static_cast<T*>(c.get());
     }
     return nullptr;
 }

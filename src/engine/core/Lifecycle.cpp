@@ -18,7 +18,8 @@ namespace engine {
 namespace {
 int g_hookDepth = 0;
 bool g_inPhase = false;
-std::vector<Component*> g_phaseList;  // reused so steady frames do not allocate
+// The components each phase visits, in hierarchy order, kept while the tree stays as it was.
+KeptComponentList g_phaseLists[3];
 
 std::string TypeName(const Component* c) {
     const char* mangled = typeid(*c).name();
@@ -132,21 +133,27 @@ void Lifecycle::RunPhase(Phase phase) {
     if (g_inPhase) throw std::logic_error("frame phases cannot nest");
     struct PhaseFlag {
         PhaseFlag() { g_inPhase = true; }
-        ~PhaseFlag() {
-            g_inPhase = false;
-            g_phaseList.clear();
-        }
+        ~PhaseFlag() { g_inPhase = false; }
     } flag;
-    g_phaseList.clear();
     // A component not yet started is never quiet for Update: its Start runs in that phase.
     const unsigned char quiet = phase == Phase::Update       ? Component::QuietUpdate
                                 : phase == Phase::LateUpdate ? Component::QuietLateUpdate
                                                              : Component::QuietFixedUpdate;
-    CollectActive(g_phaseList, true, quiet);
-    // Objects are only deleted at the end of the frame, so the list stays valid; the
-    // active/enabled state is re-read because earlier components may have changed it.
-    for (size_t i = 0; i < g_phaseList.size(); ++i) {
-        Component* c = g_phaseList[i];
+    KeptComponentList& kept = g_phaseLists[static_cast<int>(phase)];
+    if (!kept.Current()) {
+        kept.items.clear();
+        CollectActive(kept.items, true, quiet);
+        kept.MarkCurrent();
+    }
+    // Changes made by the hooks below move the version on and are seen from the next phase
+    // on; the list itself is not rebuilt while it is walked. Objects are only deleted at the
+    // end of the frame, so its entries stay valid; the active/enabled state is re-read
+    // because earlier components may have changed it, and the quiet mark because a
+    // component sets it in its first call.
+    const std::vector<Component*>& list = kept.items;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if ((c->_quietPhases & quiet) != 0) continue;
         if (!c->IsActiveAndEnabled()) continue;
         if (phase != Phase::Update) {
             // Only started components step; one created this frame waits for the next Update.

@@ -4,6 +4,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "engine/core/ComponentLists.h"
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/platform/EngineLog.h"
@@ -55,6 +56,7 @@ SceneRecord* NewRecord(std::string name, int buildIndex) {
     rec->buildIndex = buildIndex;
     SceneRecord* raw = rec.get();
     S().loaded.push_back(std::move(rec));
+    ComponentLists::Touch();
     return raw;
 }
 
@@ -70,6 +72,7 @@ void UnloadRecord(SceneRecord* rec) {
     if (S().building == rec) S().building = nullptr;
     loaded.erase(std::remove_if(loaded.begin(), loaded.end(), [rec](const auto& r) { return r.get() == rec; }),
                  loaded.end());
+    ComponentLists::Touch();
 }
 
 int IndexOf(std::string_view name) {
@@ -158,6 +161,7 @@ void SceneManager::Activate(int buildIndex) {
 
     SceneRecord* next = NewRecord(entry.name, buildIndex);
     next->holdActivation = true;
+    ComponentLists::Touch();
     s.building = next;
 
     std::vector<SceneRecord*> old;
@@ -175,6 +179,7 @@ void SceneManager::Activate(int buildIndex) {
     s.building = nullptr;
     s.active = next;
     next->holdActivation = false;
+    ComponentLists::Touch();
     // Awake/OnEnable once the whole tree exists. Copy: hooks may add roots.
     std::vector<Ref<GameObject>> roots;
     for (const auto& r : next->roots) roots.emplace_back(r.get());

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/ComponentLists.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/platform/EngineLog.h"
@@ -39,6 +40,7 @@ GameObject* Templates::Instantiate(const Template& tmpl, GameObject* parent) {
         return nullptr;
     }
     root->_holdActivation = false;
+    ComponentLists::Touch();
     Lifecycle::SyncTree(root);
     return root;
 }

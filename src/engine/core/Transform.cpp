@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +11,11 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
+
+// Views set the same values every tick; an unchanged value keeps the world values below it.
+// Compared bit for bit, so that a sign of zero counts as a change as the maps would see it.
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameVec(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 }  // namespace
 
 Affine2D Affine2D::operator*(const Affine2D& o) const {
@@ -58,26 +65,41 @@ Affine2D Affine2D::Trs(Vec3 t, float rotationDeg, Vec3 s) {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (!SameVec(p, _localPosition)) InvalidateWorld();
     _localPosition = p;
     OnLocalChanged();
 }
 
 void Transform::SetLocalRotation(float degrees) {
+    if (!Same(degrees, _localRotation)) InvalidateWorld();
     _localRotation = degrees;
     OnLocalChanged();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (!SameVec(s, _localScale)) InvalidateWorld();
     _localScale = s;
     OnLocalChanged();
 }
 
-Affine2D Transform::LocalToWorld() const {
-    Affine2D m = Affine2D::Trs(_localPosition, _localRotation, _localScale);
-    for (const Transform* p = Parent(); p; p = p->Parent()) {
-        m = Affine2D::Trs(p->_localPosition, p->_localRotation, p->_localScale) * m;
+void Transform::InvalidateWorld(bool force) const {
+    if (_worldStale && !force) return;
+    _worldStale = true;
+    const GameObject* go = GetGameObject();
+    if (!go) return;
+    for (int i = 0; i < go->ChildCount(); ++i) {
+        if (const Transform* child = go->GetChild(i)->GetTransform()) child->InvalidateWorld(force);
     }
-    return m;
+}
+
+Affine2D Transform::LocalToWorld() const {
+    if (_worldStale) {
+        const Affine2D local = Affine2D::Trs(_localPosition, _localRotation, _localScale);
+        const Transform* p = Parent();
+        _world = p ? p->LocalToWorld() * local : local;
+        _worldStale = false;
+    }
+    return _world;
 }
 
 Vec3 Transform::Position() const {
@@ -137,6 +159,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
     _localPosition = other._localPosition;
     _localRotation = other._localRotation;
     _localScale = other._localScale;
+    InvalidateWorld(true);
     OnLocalChanged();
 }
 

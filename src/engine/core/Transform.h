@@ -40,6 +40,7 @@ public:
     void SetRotation(float worldDegrees);
     Vec3 LossyScale() const;
 
+    // Kept until this or an ancestor moves, so reading it each frame costs no parent walk.
     Affine2D LocalToWorld() const;
     Affine2D WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
@@ -55,6 +56,11 @@ public:
     // Copies local position/rotation/scale (used when a derived transform replaces this).
     virtual void CopyLocalFrom(const Transform& other);
 
+    // Drops the kept world values of this transform and its descendants. `force` walks the
+    // whole subtree; otherwise a transform already dropped stops the walk, as its
+    // descendants were dropped with it.
+    void InvalidateWorld(bool force = false) const;
+
 protected:
     // Called after any local value changed; layout-aware transforms hook in here.
     virtual void OnLocalChanged() {}
@@ -63,6 +69,8 @@ private:
     Vec3 _localPosition{};
     float _localRotation = 0.f;
     Vec3 _localScale{1.f, 1.f, 1.f};
+    mutable Affine2D _world;
+    mutable bool _worldStale = true;
 };
 
 }  // namespace engine

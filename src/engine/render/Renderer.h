@@ -12,6 +12,8 @@ namespace engine {
 
 class Renderer : public Component {
 public:
+    Renderer() { MarkKind(ComponentKind::Renderer); }
+
     const std::string& sortingLayerName() const { return _sortingLayerName; }
     // An unknown name logs once and keeps the renderer on "Default".
     void SetSortingLayerName(std::string_view name);

@@ -34,9 +34,34 @@ int g_nextToken = 1;
 
 void Collect(GameObject* go, std::vector<Renderer*>& out) {
     if (!go->ActiveSelf()) return;
-    for (int i = 0; i < go->ComponentCount(); ++i)
-        if (auto* r = dynamic_cast<Renderer*>(go->GetComponentAt(i)); r && r->Enabled()) out.push_back(r);
+    if (go->HasKind(ComponentKind::Renderer)) {
+        for (int i = 0; i < go->ComponentCount(); ++i) {
+            Component* c = go->GetComponentAt(i);
+            if (c->IsKind(ComponentKind::Renderer) && c->Enabled()) out.push_back(static_cast<Renderer*>(c));
+        }
+    }
     for (int i = 0; i < go->ChildCount(); ++i) Collect(go->GetChild(i), out);
+}
+
+// The walk's result, kept until the object tree changes.
+struct KeptRenderers {
+    uint64_t version = 0;
+    std::vector<Renderer*> list;
+};
+KeptRenderers& Kept() {
+    static KeptRenderers kept;
+    return kept;
+}
+
+const std::vector<Renderer*>& CurrentRenderers() {
+    KeptRenderers& kept = Kept();
+    if (kept.version != ComponentLists::Version()) {
+        kept.list.clear();
+        for (const auto& record : SceneManager::LoadedRecords())
+            for (const auto& root : record->roots) Collect(root.get(), kept.list);
+        kept.version = ComponentLists::Version();
+    }
+    return kept.list;
 }
 }  // namespace
 
@@ -62,9 +87,8 @@ std::vector<Renderer*> SceneRenderer::CollectRenderers() {
 }
 
 void SceneRenderer::CollectRenderers(std::vector<Renderer*>& out) {
-    out.clear();
-    for (const auto& record : SceneManager::LoadedRecords())
-        for (const auto& root : record->roots) Collect(root.get(), out);
+    const std::vector<Renderer*>& current = CurrentRenderers();
+    out.assign(current.begin(), current.end());
 }
 
 void SceneRenderer::RenderFrame() {

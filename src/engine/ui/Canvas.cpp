@@ -25,6 +25,16 @@ void EnsureOverlayHook() {
     (void)token;
 }
 
+// Calls f(T&) for each component of that kind on go, in order.
+template <typename T, typename F>
+void ForEachOfKind(const GameObject* go, ComponentKind kind, F&& f) {
+    if (!go->HasKind(kind)) return;
+    for (int i = 0; i < go->ComponentCount(); ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c->IsKind(kind)) f(*static_cast<T*>(c));
+    }
+}
+
 PixelRect ToPixels(const Rect& r) {
     const int x0 = static_cast<int>(std::floor(std::max(r.x, -1e6f)));
     const int y0 = static_cast<int>(std::floor(std::max(r.y, -1e6f)));
@@ -48,7 +58,7 @@ struct WalkState {
 
 // Applies the groups and masks of go to the state; false when nothing below can show.
 bool Enter(const GameObject* go, WalkState& s) {
-    go->ForEachComponent<CanvasGroup>([&s](const CanvasGroup& g) {
+    ForEachOfKind<CanvasGroup>(go, ComponentKind::CanvasGroup, [&s](const CanvasGroup& g) {
         if (!g.Enabled()) return;
         if (g.ignoreParentGroups) {
             s.alpha = g.alpha;
@@ -58,7 +68,7 @@ bool Enter(const GameObject* go, WalkState& s) {
             s.blocks = s.blocks && g.blocksRaycasts;
         }
     });
-    if (RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->Enabled()) {
+    if (RectMask2D* m = go->FirstOfKind<RectMask2D>(ComponentKind::RectMask2D); m && m->Enabled()) {
         if (RectTransform* rt = RectTransform::Of(go)) {
             const PixelRect r = ToPixels(rt->WorldRect());
             s.clip = s.clipped ? Intersect(s.clip, r) : r;
@@ -73,7 +83,7 @@ bool Enter(const GameObject* go, WalkState& s) {
 template <typename F>
 void ApplyNestedSorting(const GameObject* go, bool isRoot, F&& set) {
     if (isRoot) return;
-    if (Canvas* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting)
+    if (Canvas* c = go->FirstOfKind<Canvas>(ComponentKind::Canvas); c && c->Enabled() && c->overrideSorting)
         set(c->sortingLayerValue(), c->sortingOrder);
 }
 
@@ -86,9 +96,9 @@ void DrawTree(GameObject* go, UiDrawContext ctx, WalkState s, bool isRoot) {
     });
     ctx.alpha = s.alpha;
     ctx.state.clip = s.clipped ? s.clip : PixelRect{};
-    for (int i = 0; i < go->ComponentCount(); ++i)
-        if (auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i)); g && g->Enabled() && g->rectTransform())
-            g->Populate(ctx);
+    ForEachOfKind<Graphic>(go, ComponentKind::Graphic, [&ctx](Graphic& g) {
+        if (g.Enabled() && g.rectTransform()) g.Populate(ctx);
+    });
     for (int i = 0; i < go->ChildCount(); ++i) DrawTree(go->GetChild(i), ctx, s, false);
 }
 
@@ -101,14 +111,17 @@ void RaycastTree(GameObject* go, Vec2 p, bool blocks, RaycastKey key, bool isRoo
                  int& depth) {
     if (!go->ActiveSelf()) return;
     ApplyNestedSorting(go, isRoot, [&](int layer, int order) { key = {layer, order}; });
-    go->ForEachComponent<CanvasGroup>([&blocks](const CanvasGroup& g) {
+    ForEachOfKind<CanvasGroup>(go, ComponentKind::CanvasGroup, [&blocks](const CanvasGroup& g) {
         if (g.Enabled()) blocks = g.ignoreParentGroups ? g.blocksRaycasts : blocks && g.blocksRaycasts;
     });
     RectTransform* rt = RectTransform::Of(go);
-    if (RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->Enabled() && rt && !rt->ContainsWorldPoint(p)) return;
-    if (blocks && rt) {
+    if (RectMask2D* m = go->FirstOfKind<RectMask2D>(ComponentKind::RectMask2D);
+        m && m->Enabled() && rt && !rt->ContainsWorldPoint(p))
+        return;
+    if (blocks && rt && go->HasKind(ComponentKind::Graphic)) {
         for (int i = 0; i < go->ComponentCount(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i));
+            Component* c = go->GetComponentAt(i);
+            auto* g = c->IsKind(ComponentKind::Graphic) ? static_cast<Graphic*>(c) : nullptr;
             if (g && g->Enabled() && g->raycastTarget && rt->ContainsWorldPoint(p)) {
                 out.push_back({g, go, key.layer, key.order, depth++});
                 break;
@@ -208,7 +221,7 @@ void Canvas::SortedCanvases(std::vector<Canvas*>& roots) {
 Canvas* Canvas::RootCanvasOf(const GameObject* go) {
     Canvas* found = nullptr;
     for (; go; go = go->Parent())
-        if (Canvas* c = go->GetComponent<Canvas>(); c && c->Enabled()) found = c;
+        if (Canvas* c = go->FirstOfKind<Canvas>(ComponentKind::Canvas); c && c->Enabled()) found = c;
     return found;
 }
 

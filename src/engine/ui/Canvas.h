@@ -27,6 +27,7 @@ struct UiRaycastHit {
 
 class Canvas : public Component {
 public:
+    Canvas() { MarkKind(ComponentKind::Canvas); }
     ~Canvas() override;
 
     int sortingOrder = 0;

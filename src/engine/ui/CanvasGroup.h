@@ -9,6 +9,8 @@ class GameObject;
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { MarkKind(ComponentKind::CanvasGroup); }
+
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

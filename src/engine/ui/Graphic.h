@@ -23,6 +23,8 @@ struct UiDrawContext {
 
 class Graphic : public Component {
 public:
+    Graphic() { MarkKind(ComponentKind::Graphic); }
+
     Color color = Color::White();
     bool raycastTarget = true;
     std::shared_ptr<Material> material;  // null: the default sprite material

@@ -4,6 +4,9 @@
 
 namespace engine {
 
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    RectMask2D() { MarkKind(ComponentKind::RectMask2D); }
+};
 
 }  // namespace engine

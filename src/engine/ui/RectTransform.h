@@ -15,7 +15,10 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     // The rect transform of an object (null when it has a plain transform).
-    static RectTransform* Of(const GameObject* go) { return go ? dynamic_cast<RectTransform*>(go->GetTransform()) : nullptr; }
+    static RectTransform* Of(const GameObject* go) {
+        Transform* t = go ? go->GetTransform() : nullptr;
+        return t && t->IsKind(ComponentKind::RectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+    }
 
     Vec2 anchorMin() const { return _anchorMin; }
     Vec2 anchorMax() const { return _anchorMax; }

@@ -17,6 +17,7 @@
 #include "services/AppBootstrap.h"
 #include "sdk/bridge/VelkorSdkBridge.h"
 #include "services/ScreenRouter.h"
+#include "ui/BattleStartGate.h"
 
 namespace {
 int Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
         if (boot == nullptr || !boot->screenRouter) {
             std::fprintf(stderr, "glintvane: no screen router to start the battle\n");
             return 1;
+        }
+        // Level data that cannot make a battle is refused as Fight refuses it.
+        const gv::LevelPlayability::Result playable = gv::BattleStartGate::CheckAndLog(options.level);
+        if (!playable.playable) {
+            std::fprintf(stderr, "glintvane: level '%s' cannot be played: %s: %s\n", options.level.c_str(),
+                         playable.field.c_str(), playable.reason.c_str());
+            return 2;
         }
         boot->screenRouter->StartBattle(options.level, options.mode, false);
         return Finish(app.Run(options.frames), options, renderer.get());

@@ -198,9 +198,7 @@ void CombatSceneController::HydrateMissingCombatDatabases() {
 }
 
 std::shared_ptr<LevelMapDataSO> CombatSceneController::ResolveLevelMap(const std::string& mapId) const {
-    if (_mapRegistry != nullptr)
-        if (auto map = _mapRegistry->Get(mapId)) return map;
-    return CatalogBuilder::LoadLevelMap(mapId);
+    return CatalogBuilder::ResolveLevelMap(_mapRegistry, mapId);
 }
 
 std::shared_ptr<WaveConfigEntry> CombatSceneController::ResolveWaveConfig(const std::string& levelId) const {

@@ -101,6 +101,13 @@ std::shared_ptr<LevelMapDataSO> CatalogBuilder::LoadLevelMap(std::string_view ma
     return LevelMapDataSO::FromJson(text, path);
 }
 
+std::shared_ptr<LevelMapDataSO> CatalogBuilder::ResolveLevelMap(const LevelMapRegistrySO* registry,
+                                                                std::string_view mapId) {
+    if (registry != nullptr)
+        if (auto map = registry->Get(mapId)) return map;
+    return LoadLevelMap(mapId);
+}
+
 std::shared_ptr<WaveConfigEntry> CatalogBuilder::LoadLevelWaveConfig(std::string_view waveId) {
     if (!IsSafeResourceId(waveId)) return nullptr;
     const std::string path = JoinId(WaveConfigDatabaseSO::PerLevelResourceFolder, waveId);

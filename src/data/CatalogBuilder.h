@@ -42,6 +42,9 @@ public:
     // or bad text.
     static std::shared_ptr<LevelMapDataSO> LoadLevelMap(std::string_view mapId);
     static std::shared_ptr<WaveConfigEntry> LoadLevelWaveConfig(std::string_view waveId);
+    // The map a battle plays on: the registry's when it has one (registry may be
+    // null), else the map's own text. The battle and the check before it use this.
+    static std::shared_ptr<LevelMapDataSO> ResolveLevelMap(const LevelMapRegistrySO* registry, std::string_view mapId);
 
     static bool IsSafeResourceId(std::string_view id);
 };

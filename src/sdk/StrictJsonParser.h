@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/JsonLimits.h"
 #include "sdk/StrictJsonValue.h"
 
 namespace gv {
 
 class StrictJsonParser {
 public:
-    static constexpr int MaxDepth = 64;
+    static constexpr int MaxDepth = engine::JsonMaxNesting;
 
     static StrictJsonPtr Parse(std::string_view json);
 

@@ -8,6 +8,8 @@
 #include "core/DiagLogger.h"
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
+#include "core/ServiceLocator.h"
+#include "data/LevelDatabaseSO.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
@@ -441,8 +443,14 @@ bool SaveService::TryLoadBattleSnapshot(BattleSnapshotData& out) {
     const ReadOutcome read = TryReadJsonFile(_battleSnapshotPath, record);
     if (read == ReadOutcome::IoError) LockAfterReadFailure(_battleSnapshotPath);
     if (read == ReadOutcome::Loaded && !record.levelId.empty()) {
-        out = std::move(record);
-        return true;
+        // A battle of a level the game does not have would run with no map at all.
+        const auto* levels = ServiceLocator::TryGet<LevelDatabaseSO>();
+        if (levels != nullptr && levels->Get(record.levelId) == nullptr) {
+            DiagLogger::Warn(Tag, "Battle snapshot refused: it names the unknown level '" + record.levelId + "'.");
+        } else {
+            out = std::move(record);
+            return true;
+        }
     }
     out = BattleSnapshotData{};
     return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,8 @@ TEST_F(SdkStandInFlowTest, EveryPurchaseOutcomeGrantsOnceOrNever) {
         {"cancel", P::Cancel, false, 0, VelkorSdkToastMapper::PaymentCanceled, 0},
         {"pending, then paid", P::Pending, false, 0, "", 15},
         {"start failure", P::StartFailure, false, 0, "", 0},
-        // Refused orders stay unfinished; the next start delivers them verified.
-        {"rejected", P::RejectedVerification, false, 0, VelkorSdkToastMapper::PaymentDeliveryFailed, 15},
+        // The server closes an order whose verification it rejected: never delivered.
+        {"rejected", P::RejectedVerification, false, 0, VelkorSdkToastMapper::PaymentDeliveryFailed, 0},
         {"duplicate delivery", P::DuplicateDelivery, true, 15, VelkorSdkToastMapper::PaymentSuccessful, 0},
         {"no answer", P::NoAnswer, false, 0, "", 15},
     };
@@ -108,12 +109,22 @@ TEST_F(SdkStandInFlowTest, EveryPurchaseOutcomeGrantsOnceOrNever) {
     Run();
     int expected = world->Orbs();
     int later = 0;
+    auto pendingIds = [&] {
+        std::set<std::string> ids;
+        for (const auto& pending : world->ledger->PendingPurchases()) ids.insert(pending.ClientPurchaseId);
+        return ids;
+    };
+    std::set<std::string> rejectedIds;
     for (const auto& c : cases) {
         SetPurchase(c.outcome);
         gameToasts.clear();
         std::vector<bool> results;
+        const std::set<std::string> before = pendingIds();
         storeService->PurchaseProduct(Sku, [&](bool success, int, const std::string&) { results.push_back(success); });
         Run();
+        if (c.outcome == P::RejectedVerification)
+            for (const std::string& id : pendingIds())
+                if (!before.count(id)) rejectedIds.insert(id);
         expected += c.orbsNow;
         EXPECT_EQ(world->Orbs(), expected) << c.name;
         if (c.outcome == P::NoAnswer) {
@@ -134,7 +145,9 @@ TEST_F(SdkStandInFlowTest, EveryPurchaseOutcomeGrantsOnceOrNever) {
     EXPECT_EQ(world->Orbs(), expected + later);
     Restart();  // nothing is delivered twice
     EXPECT_EQ(world->Orbs(), expected + later);
-    EXPECT_TRUE(world->ledger->PendingPurchases().empty());
+    // Every delivered purchase has left the ledger; the rejected one keeps its record
+    // on the game's side, and nothing ever delivers it.
+    EXPECT_EQ(pendingIds(), rejectedIds);
 }
 
 TEST_F(SdkStandInFlowTest, CatalogIsFetchedCachedAndServedFromTheCacheOnTheNextStart) {

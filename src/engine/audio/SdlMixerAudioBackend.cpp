@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/audio/PitchResample.h"
+#include "engine/platform/FileStream.h"
 
 namespace engine {
 namespace {
@@ -59,7 +60,8 @@ public:
     }
     Mix_Chunk* Chunk() {
         if (!_chunk && !_chunkFailed) {
-            _chunk = Mix_LoadWAV(_path.c_str());
+            SDL_RWops* file = OpenFileStream(_path);
+            _chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
             _chunkFailed = _chunk == nullptr;
         }
         return _chunk;
@@ -77,7 +79,9 @@ public:
     }
     Mix_Music* Music() {
         if (!_music && !_musicFailed) {
-            _music = Mix_LoadMUS(_path.c_str());
+            // Music streams from its file while it plays and frees it when freed.
+            SDL_RWops* file = OpenFileStream(_path);
+            _music = file != nullptr ? Mix_LoadMUS_RW(file, 1) : nullptr;
             _musicFailed = _music == nullptr;
         }
         return _music;

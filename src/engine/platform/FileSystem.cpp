@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -109,21 +110,41 @@ int64_t FileSystem::FileSize(const std::string& path) {
     return static_cast<int64_t>(info.st_size);
 }
 
-bool FileSystem::ReadText(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int FileSystem::OpenRegularFile(const std::string& path) {
+    if (path.empty()) return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) LogErrno("open", path, errno);
-        return false;
+        return -1;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         EngineLog::Warn(kTag, "not a readable file: '" + path + "'");
         ::close(fd);
-        return false;
+        return -1;
     }
+    if (info.st_size > MaxReadBytes) {
+        EngineLog::Warn(kTag, "refused '" + path + "': " + std::to_string(info.st_size) + " bytes is over the " +
+                                  std::to_string(MaxReadBytes) + " a file may have");
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        LogErrno("fcntl", path, errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool FileSystem::ReadText(const std::string& path, std::string& out) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
     try {
         std::string content;
-        content.reserve(static_cast<size_t>(info.st_size));
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
         char buffer[64 * 1024];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof(buffer));
@@ -134,6 +155,12 @@ bool FileSystem::ReadText(const std::string& path, std::string& out) {
                 return false;
             }
             if (got == 0) break;
+            // A file that grows while it is read is held to the same limit.
+            if (static_cast<int64_t>(content.size()) + got > MaxReadBytes) {
+                EngineLog::Warn(kTag, "refused '" + path + "': it grew past " + std::to_string(MaxReadBytes) + " bytes");
+                ::close(fd);
+                return false;
+            }
             content.append(buffer, static_cast<size_t>(got));
         }
         ::close(fd);
@@ -144,6 +171,18 @@ bool FileSystem::ReadText(const std::string& path, std::string& out) {
         ::close(fd);
         return false;
     }
+}
+
+std::string FileSystem::KeepAside(const std::string& path) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    std::string aside = path + ".corrupt-" + std::to_string(ms);
+    // Two files kept aside in the same millisecond still get names of their own.
+    for (int n = 1; Exists(aside) && n < 100; ++n) aside = path + ".corrupt-" + std::to_string(ms) + "-" + std::to_string(n);
+    if (!Move(path, aside)) return {};
+    EngineLog::Warn(kTag, "kept unreadable '" + path + "' aside as '" + aside + "'");
+    return aside;
 }
 
 bool FileSystem::WriteTextDurable(const std::string& path, const std::string& text) {

@@ -25,8 +25,23 @@ public:
     // Size in bytes of the file at path; -1 when it cannot be told.
     virtual int64_t FileSize(const std::string& path);
 
+    // No file the game reads comes near this; anything larger is refused unread.
+    static constexpr int64_t MaxReadBytes = int64_t{64} << 20;
+
+    // Opens a regular file for reading without ever blocking: the open itself is
+    // non-blocking (a named pipe or device at the path would otherwise wait for a
+    // writer forever), the type is checked on the open descriptor, and blocking mode
+    // is restored before it is returned. -1 (logged unless the file is simply
+    // missing) for anything that is not a regular file or is over MaxReadBytes.
+    static int OpenRegularFile(const std::string& path);
+
     // Whole file into out (bytes as they are). out is untouched on failure.
+    // Only regular files are read.
     virtual bool ReadText(const std::string& path, std::string& out);
+
+    // Moves an unreadable file out of the way as "<path>.corrupt-<ms>" so that it is
+    // kept for a look but never read again; the new name, or empty on failure.
+    virtual std::string KeepAside(const std::string& path);
 
     // Create or truncate, write everything, flush to disk (fsync), close.
     virtual bool WriteTextDurable(const std::string& path, const std::string& text);

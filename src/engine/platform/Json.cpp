@@ -1,4 +1,5 @@
 #include "engine/platform/Json.h"
+#include "engine/platform/JsonLimits.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -31,13 +32,7 @@ Json FloatToJson(float value) {
 
 } // namespace json_detail
 
-namespace {
-
-// Parsing is iterative, but printing and comparing documents recurse; text from
-// outside that nests deeper than any real data is refused up front.
-constexpr int kMaxNesting = 512;
-
-bool NestsTooDeeply(std::string_view text) {
+bool JsonNestsTooDeeply(std::string_view text) {
     int depth = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -48,7 +43,7 @@ bool NestsTooDeeply(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting) return true;
+            if (++depth > JsonMaxNesting) return true;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -56,11 +51,9 @@ bool NestsTooDeeply(std::string_view text) {
     return false;
 }
 
-} // namespace
-
 bool JsonTryParse(std::string_view text, Json& out, std::string* error) {
-    if (NestsTooDeeply(text)) {
-        if (error) *error = "JSON nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    if (JsonNestsTooDeeply(text)) {
+        if (error) *error = "JSON nested deeper than " + std::to_string(JsonMaxNesting) + " levels";
         return false;
     }
     try {

@@ -181,7 +181,7 @@ inline bool BeginRecord(const Json& json) {
 } // namespace json_detail
 
 // Parses text into a document; false (with a message in *error) on malformed text
-// or nesting deeper than 512 levels.
+// or nesting deeper than JsonMaxNesting levels (engine/platform/JsonLimits.h).
 bool JsonTryParse(std::string_view text, Json& out, std::string* error = nullptr);
 
 // Pretty: 4-space indent. UTF-8 out; invalid UTF-8 in strings becomes U+FFFD.

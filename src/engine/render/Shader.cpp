@@ -2,13 +2,13 @@
 
 #include <epoxy/gl.h>
 
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "engine/platform/EngineLog.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/GLProgram.h"
@@ -119,12 +119,10 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     auto& lib = Lib();
     if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
     const std::string root = lib.root.empty() ? Resources::Root() + "/Shaders" : lib.root;
-    std::ifstream file(root + "/" + std::string(name) + ".glsl", std::ios::binary);
-    if (!file) return nullptr;
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::string text;
+    if (!FileSystem::Real().ReadText(root + "/" + std::string(name) + ".glsl", text)) return nullptr;
     std::string source, error;
-    if (!ExpandShaderIncludes(text.str(), root, source, error)) {
+    if (!ExpandShaderIncludes(text, root, source, error)) {
         if (lib.missing.insert(std::string(name)).second)
             EngineLog::Warn("Render", "shader '" + std::string(name) + "' not loaded: " + error);
         return nullptr;

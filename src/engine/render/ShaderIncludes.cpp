@@ -1,8 +1,7 @@
 #include "engine/render/ShaderIncludes.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/platform/FileSystem.h"
 #include "engine/render/BuiltinShaders.h"
 
 namespace engine {
@@ -35,12 +34,7 @@ bool ReadPiece(std::string_view name, const std::string& folder, std::string& te
         text.assign(piece);
         return true;
     }
-    std::ifstream file(folder + "/" + std::string(name), std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return true;
+    return FileSystem::Real().ReadText(folder + "/" + std::string(name), text);
 }
 
 bool Expand(std::string_view source, const std::string& folder, int depth, std::string& out, std::string& error) {

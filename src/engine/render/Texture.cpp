@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/platform/EngineLog.h"
+#include "engine/platform/FileStream.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/TextureAtlas.h"
 
@@ -68,7 +69,8 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::st
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* file = OpenFileStream(path);
+    SDL_Surface* loaded = file != nullptr ? IMG_Load_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
         EngineLog::Warn("Render", "texture not loaded: " + path + " (" + IMG_GetError() + ")");
         return nullptr;
@@ -81,7 +83,7 @@ std::shared_ptr<Texture> Texture::LoadSvgFile(const std::string& path, int width
         EngineLog::Warn("Render", "texture not loaded: " + path + " (size out of range)");
         return nullptr;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = OpenFileStream(path);
     if (file == nullptr) {
         EngineLog::Warn("Render", "texture not loaded: " + path + " (" + SDL_GetError() + ")");
         return nullptr;

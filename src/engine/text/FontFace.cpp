@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/EngineLog.h"
+#include "engine/platform/FileStream.h"
 
 namespace engine {
 
@@ -43,7 +44,9 @@ TTF_Font* FontFace::At(int pixelSize, int outline) {
     outline = std::clamp(outline, 0, 32);
     const auto key = std::make_pair(pixelSize, outline);
     if (auto it = _sizes.find(key); it != _sizes.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(_path.c_str(), pixelSize, _faceIndex);
+    // The font reads from its stream while it lives and frees it when closed.
+    SDL_RWops* file = OpenFileStream(_path);
+    TTF_Font* font = file != nullptr ? TTF_OpenFontIndexRW(file, 1, pixelSize, _faceIndex) : nullptr;
     if (font) {
         if (_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         if (outline > 0) TTF_SetFontOutline(font, outline);

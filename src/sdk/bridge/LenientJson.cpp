@@ -3,9 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "core/DiagLogger.h"
+#include "engine/platform/JsonLimits.h"
+
 namespace gv {
 
 LenientJson LenientJson::Parse(std::string_view text) {
+    // Copying a member (Child) recurses through it; refuse what would run the stack out.
+    if (engine::JsonNestsTooDeeply(text)) {
+        DiagLogger::Warn("SDK", "JSON refused: nested deeper than " + std::to_string(engine::JsonMaxNesting) + " levels.");
+        return LenientJson();
+    }
     nlohmann::ordered_json root = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false, true);
     if (root.is_discarded() || !root.is_object()) return LenientJson();
     return LenientJson(std::move(root));

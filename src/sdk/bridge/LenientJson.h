@@ -1,6 +1,6 @@
 #pragma once
-// Forgiving reader for the native SDK's payloads: text that does not parse reads as
-// an empty object, and a member that is missing or of another kind reads as the
+// Forgiving reader for the native SDK's payloads: text that does not parse (or nests
+// deeper than engine::JsonMaxNesting) reads as an empty object, and a member that is missing or of another kind reads as the
 // caller's fallback. Nothing here throws.
 #include <cstdint>
 #include <string>

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/DiagLogger.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Json.h"
 #include "sdk/StrictJsonValue.h"
 #include "sdk/VelkorSdkStoreCatalogResolver.h"
 
@@ -20,11 +22,68 @@ constexpr const char* RedeemsFile = "redeems.json";
 constexpr const char* TelemetryFile = "telemetry.jsonl";
 constexpr int32_t CatalogRevision = 1;
 
-Document ReadDocument(const std::string& path, Document fallback) {
+// What the server keeps on disk. Every member is checked for its kind as it is read.
+struct PlayerRecord {
+    std::string userId;
+    std::string displayName;
+};
+GLV_JSON_RECORD(PlayerRecord, userId, displayName)
+
+struct OrderRecord {
+    std::string orderNo;
+    std::string transactionKey;
+    std::string productId;
+    std::string clientPurchaseId;
+    std::string userId;
+    std::string state = "pending";
+    int64_t createdAt = 0;
+};
+GLV_JSON_RECORD(OrderRecord, orderNo, transactionKey, productId, clientPurchaseId, userId, state, createdAt)
+
+struct RedeemRecord {
+    std::string userId;
+    std::string code;
+    std::string transactionKey;
+    int64_t at = 0;
+    std::string rewardJson;
+    // A use recorded before acknowledgements existed counts as acknowledged.
+    bool acknowledged = true;
+};
+GLV_JSON_RECORD(RedeemRecord, userId, code, transactionKey, at, rewardJson, acknowledged)
+
+struct SnapshotMetaRecord {
+    bool persistable = false;
+};
+GLV_JSON_RECORD(SnapshotMetaRecord, persistable)
+
+// A file that is there but cannot be read as its record (not a file, too big, not
+// JSON, nested too deeply, a member of the wrong kind or out of range) would fail
+// every request that touches it: it is moved aside, logged, and counts as missing.
+void KeepAsideUnreadable(const std::string& path, const std::string& why) {
+    const std::string aside = engine::FileSystem::Real().KeepAside(path);
+    DiagLogger::Warn("SDK", "Stand-in server file '" + path + "' is unreadable (" + why + "); " +
+                                (aside.empty() ? std::string("it could not be moved aside") : "kept as '" + aside + "'") +
+                                " and read as missing.");
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+    auto& fs = engine::FileSystem::Real();
+    if (!fs.Exists(path)) return false;
+    if (fs.ReadText(path, text)) return true;
+    KeepAsideUnreadable(path, "not a regular file of a readable size");
+    return false;
+}
+
+// The file's record, or `fallback` when the file is missing or unreadable.
+template <class T>
+T ReadRecord(const std::string& path, T fallback) {
     std::string text;
-    if (!engine::FileSystem::Real().ReadText(path, text)) return fallback;
-    Document parsed = Document::parse(text, nullptr, false);
-    return parsed.is_discarded() ? fallback : parsed;
+    if (!ReadText(path, text)) return fallback;
+    T record = fallback;
+    std::string error;
+    if (engine::JsonFromText(text, record, &error)) return record;
+    KeepAsideUnreadable(path, error);
+    return fallback;
 }
 
 bool WriteDocument(const std::string& path, const Document& document) {
@@ -71,11 +130,11 @@ std::string StandInServer::OrderStateName(OrderState state) {
 
 StandInServer::Player StandInServer::SignInLocalPlayer() {
     std::lock_guard<std::mutex> lock(_mutex);
-    Document player = ReadDocument(PathOf(PlayerFile), Document::object());
+    const PlayerRecord player = ReadRecord(PathOf(PlayerFile), PlayerRecord{});
     Player out;
-    if (player.is_object() && player.value("userId", "") != "") {
-        out.userId = player.value("userId", "");
-        out.displayName = player.value("displayName", "");
+    if (!player.userId.empty()) {
+        out.userId = player.userId;
+        out.displayName = player.displayName;
         return out;
     }
     out.userId = "vp_" + engine::NewGuid(engine::GuidFormat::N).substr(0, 16);
@@ -87,17 +146,27 @@ StandInServer::Player StandInServer::SignInLocalPlayer() {
 
 std::optional<std::string> StandInServer::LoadSnapshot(const std::string& userId) {
     std::lock_guard<std::mutex> lock(_mutex);
+    const std::string path = PathOf("cloud_" + StrictJsonValue::Sha256HexPrefix8(userId) + ".json");
     std::string text;
-    if (!engine::FileSystem::Real().ReadText(PathOf("cloud_" + StrictJsonValue::Sha256HexPrefix8(userId) + ".json"), text))
+    if (!ReadText(path, text)) return std::nullopt;
+    engine::Json document;
+    std::string error;
+    if (!engine::JsonTryParse(text, document, &error)) {
+        KeepAsideUnreadable(path, error);
         return std::nullopt;
+    }
+    if (!document.is_object()) {
+        KeepAsideUnreadable(path, "not a JSON object");
+        return std::nullopt;
+    }
     return text;
 }
 
 bool StandInServer::StoredSnapshotIsPersistable(const std::string& userId) {
     std::lock_guard<std::mutex> lock(_mutex);
-    Document meta = ReadDocument(PathOf("cloud_" + StrictJsonValue::Sha256HexPrefix8(userId) + ".meta.json"),
-                                 Document::object());
-    return meta.is_object() && meta.value("persistable", false);
+    return ReadRecord(PathOf("cloud_" + StrictJsonValue::Sha256HexPrefix8(userId) + ".meta.json"),
+                      SnapshotMetaRecord{})
+        .persistable;
 }
 
 bool StandInServer::StoreSnapshot(const std::string& userId, const std::string& snapshotJson, bool persistable) {
@@ -110,37 +179,28 @@ bool StandInServer::StoreSnapshot(const std::string& userId, const std::string& 
 
 std::vector<StandInServer::Order> StandInServer::LoadOrders() {
     std::vector<Order> orders;
-    Document list = ReadDocument(PathOf(OrdersFile), Document::array());
-    if (!list.is_array()) return orders;
-    for (const auto& item : list) {
-        if (!item.is_object()) continue;
+    for (OrderRecord& item : ReadRecord(PathOf(OrdersFile), std::vector<OrderRecord>{})) {
         Order order;
-        order.orderNo = item.value("orderNo", "");
-        order.transactionKey = item.value("transactionKey", "");
-        order.productId = item.value("productId", "");
-        order.clientPurchaseId = item.value("clientPurchaseId", "");
-        order.userId = item.value("userId", "");
-        const std::string state = item.value("state", "pending");
-        order.state = state == "finished" ? OrderState::Finished
-                      : state == "verified" ? OrderState::Verified
-                                            : OrderState::Pending;
-        order.createdAtUtcMs = item.value("createdAt", int64_t(0));
+        order.orderNo = std::move(item.orderNo);
+        order.transactionKey = std::move(item.transactionKey);
+        order.productId = std::move(item.productId);
+        order.clientPurchaseId = std::move(item.clientPurchaseId);
+        order.userId = std::move(item.userId);
+        order.state = item.state == "finished" ? OrderState::Finished
+                      : item.state == "verified" ? OrderState::Verified
+                                                 : OrderState::Pending;
+        order.createdAtUtcMs = item.createdAt;
         if (!order.transactionKey.empty()) orders.push_back(std::move(order));
     }
     return orders;
 }
 
 bool StandInServer::SaveOrders(const std::vector<Order>& orders) {
-    Document list = Document::array();
+    std::vector<OrderRecord> list;
     for (const Order& order : orders)
-        list.push_back(Document{{"orderNo", order.orderNo},
-                                {"transactionKey", order.transactionKey},
-                                {"productId", order.productId},
-                                {"clientPurchaseId", order.clientPurchaseId},
-                                {"userId", order.userId},
-                                {"state", OrderStateName(order.state)},
-                                {"createdAt", order.createdAtUtcMs}});
-    return WriteDocument(PathOf(OrdersFile), list);
+        list.push_back(OrderRecord{order.orderNo, order.transactionKey, order.productId, order.clientPurchaseId,
+                                   order.userId, OrderStateName(order.state), order.createdAtUtcMs});
+    return WriteDocument(PathOf(OrdersFile), Document(list));
 }
 
 StandInServer::Order StandInServer::CreateOrder(const std::string& userId, const std::string& productId,
@@ -233,10 +293,9 @@ StandInServer::RedeemOutcome StandInServer::Redeem(const std::string& userId, co
         outcome.message = found->rejection;
         return outcome;
     }
-    Document redeems = ReadDocument(PathOf(RedeemsFile), Document::array());
-    if (!redeems.is_array()) redeems = Document::array();
-    for (const auto& item : redeems)
-        if (item.is_object() && item.value("userId", "") == userId && item.value("code", "") == code) {
+    std::vector<RedeemRecord> redeems = ReadRecord(PathOf(RedeemsFile), std::vector<RedeemRecord>{});
+    for (const RedeemRecord& item : redeems)
+        if (item.userId == userId && item.code == code) {
             outcome.errorCode = RejectedError;
             outcome.message = AlreadyUsedMessage;
             return outcome;
@@ -244,24 +303,20 @@ StandInServer::RedeemOutcome StandInServer::Redeem(const std::string& userId, co
     outcome.ok = true;
     outcome.transactionKey = std::string("rdm_") + engine::NewGuid(engine::GuidFormat::N);
     outcome.rewardJson = Document{{"rewards", Document{{"1", found->orbs}}}}.dump();
-    redeems.push_back(Document{{"userId", userId}, {"code", code}, {"transactionKey", outcome.transactionKey},
-                               {"at", nowUtcMs}, {"rewardJson", outcome.rewardJson}, {"acknowledged", false}});
-    WriteDocument(PathOf(RedeemsFile), redeems);
+    redeems.push_back(RedeemRecord{userId, code, outcome.transactionKey, nowUtcMs, outcome.rewardJson, false});
+    WriteDocument(PathOf(RedeemsFile), Document(redeems));
     return outcome;
 }
 
 std::vector<StandInServer::RedeemOutcome> StandInServer::UnacknowledgedRedeems(const std::string& userId) {
     std::lock_guard<std::mutex> lock(_mutex);
     std::vector<RedeemOutcome> out;
-    const Document redeems = ReadDocument(PathOf(RedeemsFile), Document::array());
-    if (!redeems.is_array()) return out;
-    for (const auto& item : redeems) {
-        // A use recorded before acknowledgements existed counts as acknowledged.
-        if (!item.is_object() || item.value("userId", "") != userId || item.value("acknowledged", true)) continue;
+    for (const RedeemRecord& item : ReadRecord(PathOf(RedeemsFile), std::vector<RedeemRecord>{})) {
+        if (item.userId != userId || item.acknowledged) continue;
         RedeemOutcome outcome;
         outcome.ok = true;
-        outcome.transactionKey = item.value("transactionKey", "");
-        outcome.rewardJson = item.value("rewardJson", "");
+        outcome.transactionKey = item.transactionKey;
+        outcome.rewardJson = item.rewardJson;
         if (!outcome.transactionKey.empty()) out.push_back(std::move(outcome));
     }
     return out;
@@ -269,13 +324,13 @@ std::vector<StandInServer::RedeemOutcome> StandInServer::UnacknowledgedRedeems(c
 
 bool StandInServer::AcknowledgeRedeem(const std::string& transactionKey) {
     std::lock_guard<std::mutex> lock(_mutex);
-    Document redeems = ReadDocument(PathOf(RedeemsFile), Document::array());
-    if (!redeems.is_array() || transactionKey.empty()) return false;
-    for (auto& item : redeems) {
-        if (!item.is_object() || item.value("transactionKey", "") != transactionKey) continue;
-        if (item.value("acknowledged", true)) return true;
-        item["acknowledged"] = true;
-        return WriteDocument(PathOf(RedeemsFile), redeems);
+    if (transactionKey.empty()) return false;
+    std::vector<RedeemRecord> redeems = ReadRecord(PathOf(RedeemsFile), std::vector<RedeemRecord>{});
+    for (RedeemRecord& item : redeems) {
+        if (item.transactionKey != transactionKey) continue;
+        if (item.acknowledged) return true;
+        item.acknowledged = true;
+        return WriteDocument(PathOf(RedeemsFile), Document(redeems));
     }
     return false;
 }
@@ -283,7 +338,7 @@ bool StandInServer::AcknowledgeRedeem(const std::string& transactionKey) {
 void StandInServer::RecordTelemetry(const std::string& name, const std::string& propertiesJson) {
     std::lock_guard<std::mutex> lock(_mutex);
     std::string text;
-    engine::FileSystem::Real().ReadText(PathOf(TelemetryFile), text);
+    ReadText(PathOf(TelemetryFile), text);
     Document properties = Document::parse(propertiesJson, nullptr, false);
     if (properties.is_discarded()) properties = Document::object();
     text += Document{{"name", name}, {"properties", properties}}.dump() + "\n";
@@ -294,7 +349,7 @@ std::vector<std::string> StandInServer::TelemetryLines() {
     std::lock_guard<std::mutex> lock(_mutex);
     std::string text;
     std::vector<std::string> lines;
-    if (!engine::FileSystem::Real().ReadText(PathOf(TelemetryFile), text)) return lines;
+    if (!ReadText(PathOf(TelemetryFile), text)) return lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

@@ -335,7 +335,11 @@ void VelkorNativeStandIn::RunPurchaseFlow(const std::string& productId, const st
         SendNow(SdkEvents::PaymentUiStateChanged, Json::Object({{"state", "HIDDEN"}}));
         return;
     }
-    const auto state = outcome == P::Pending ? StandInServer::OrderState::Pending : StandInServer::OrderState::Verified;
+    // A purchase whose verification the server rejected is closed at once: nothing
+    // was paid for, so it must never come back as an order to deliver.
+    const auto state = outcome == P::Pending                ? StandInServer::OrderState::Pending
+                       : outcome == P::RejectedVerification ? StandInServer::OrderState::Finished
+                                                            : StandInServer::OrderState::Verified;
     StandInServer::Order order = _server->CreateOrder(userId, productId, clientPurchaseId, state);
     order.createdAtUtcMs = NowUtcMs();
     SendNow(SdkEvents::PurchaseStarted, Json::Object({{"clientPurchaseId", clientPurchaseId}, {"orderNo", order.orderNo}}));

@@ -3,13 +3,13 @@
 #include "core/GameConstants.h"
 #include "core/GameEnumExtensions.h"
 #include "core/ILeaderboardService.h"
-#include "core/IScreenRouter.h"
 #include "core/Numeric.h"
 #include "core/ServiceLocator.h"
 #include "data/LevelDatabaseSO.h"
 #include "data/LevelEntry.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
+#include "ui/BattleStartGate.h"
 #include "ui/DialogPayloads.h"
 #include "ui/NineSliceDialogFrame.h"
 #include "ui/widgets/SpellCooldownDisplayView.h"
@@ -250,7 +250,7 @@ void ChallengeDetailsDialogView::RefreshVisualRankLadder(const std::string& scho
 
 void ChallengeDetailsDialogView::OnFightPressed() {
     CloseAllModals();
-    if (auto* router = ServiceLocator::TryGet<IScreenRouter>()) router->StartBattle(_challengeId, GameMode::Normal, false);
+    BattleStartGate::TryStartBattle(_challengeId, GameMode::Normal);
 }
 
 }  // namespace gv

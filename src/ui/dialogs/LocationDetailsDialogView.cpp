@@ -4,12 +4,12 @@
 
 #include "core/GameConstants.h"
 #include "core/IProgressService.h"
-#include "core/IScreenRouter.h"
 #include "core/ServiceLocator.h"
 #include "data/LevelDatabaseSO.h"
 #include "data/LevelEntry.h"
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
+#include "ui/BattleStartGate.h"
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
 #include "ui/NineSliceDialogFrame.h"
@@ -188,7 +188,7 @@ void LocationDetailsDialogView::OnFightPressed() {
         return;
     }
     CloseAllModals();
-    if (auto* router = ServiceLocator::TryGet<IScreenRouter>()) router->StartBattle(_levelId, _mode, false);
+    BattleStartGate::TryStartBattle(_levelId, _mode);
 }
 
 }  // namespace gv

@@ -105,7 +105,12 @@ bool CombatScreen::IsChallengeLevel(const LevelDatabaseSO* levels, const std::st
 
 bool CombatScreen::HasModalPause() const { return modalStack && modalStack->HasOpenDialogs(); }
 
-void CombatScreen::Awake() { AppBootstrap::EnsureBootstrapped(); }
+// The services are taken before any other component starts: a battle that ends on its
+// first frame sends its end before this screen's Start, and it must still be applied.
+void CombatScreen::Awake() {
+    AppBootstrap::EnsureBootstrapped();
+    TakeServices();
+}
 
 void CombatScreen::OnEnable() {
     GameEventBus::Subscribe(MakeHandler(this, &CombatScreen::OnHelpTopicRequested));

@@ -1,4 +1,5 @@
 #include "engine/platform/Json.h"
+#include "engine/platform/JsonLimits.h"
 
 #include <cstdint>
 #include <cstring>
@@ -232,8 +233,11 @@ TEST(Json, TryParseReportsErrorsAndKeepsTheDocument) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     EXPECT_FALSE(engine::JsonTryParse(deep, document, &error));
     EXPECT_EQ(document["b"], 1);
-    const std::string nested = std::string(510, '[') + "\"\\\"[[[[\"" + std::string(510, ']');
+    const int limit = engine::JsonMaxNesting;
+    const std::string nested = std::string(limit, '[') + "\"\\\"[[[[\"" + std::string(limit, ']');
     EXPECT_TRUE(engine::JsonTryParse(nested, document, &error)) << error;
+    const std::string over = std::string(limit + 1, '[') + std::string(limit + 1, ']');
+    EXPECT_FALSE(engine::JsonTryParse(over, document, &error));
 }
 
 } // namespace

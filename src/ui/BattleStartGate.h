@@ -1,0 +1,32 @@
+#pragma once
+// Fight goes through here: a level whose data cannot make a battle (see
+// LevelPlayability) is not started. One warning names the field at fault, the plain
+// OK dialog tells the player, and the player stays where they are.
+#include <string>
+
+#include "core/Enums.h"
+#include "data/LevelPlayability.h"
+
+namespace gv {
+
+class IScreenRouter;
+class LevelDatabaseSO;
+class LevelMapRegistrySO;
+
+class BattleStartGate {
+public:
+    static constexpr const char* UnplayableMessageKey = "level_unplayable";
+
+    // The check alone, against the catalogs given (either may be null: an unknown
+    // level then plays the battle's own fallback entry, as the battle does).
+    static LevelPlayability::Result Check(const std::string& levelId, const LevelDatabaseSO* levels,
+                                          const LevelMapRegistrySO* maps);
+    // The check against the registered catalogs; logs the warning when refused.
+    static LevelPlayability::Result CheckAndLog(const std::string& levelId);
+
+    // True when the battle was asked of the router; false (warned and told) when
+    // the level cannot be played or there is no router.
+    static bool TryStartBattle(const std::string& levelId, GameMode mode);
+};
+
+}  // namespace gv

@@ -9,7 +9,9 @@
 #include "core/IAnalyticsService.h"
 #include "core/IAudioService.h"
 #include "core/ServiceLocator.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "services/LocalizationDatabaseSO.h"
 
 namespace gv {
@@ -91,12 +93,16 @@ void ScreenRouter::GoTo(ScreenId targetScreen, const std::any& payload) {
 void ScreenRouter::BeginLoad(ScreenId from, ScreenId target, const std::string& sceneName) {
     _isTransitioning = true;
     _leavingHost = _dialogHost;
+    _leavingSceneHandle = engine::SceneManager::GetActiveScene().Handle();
+    _loadBeganFrame = engine::Time::FrameCount();
     _onLoadProgressChanged.Raise(0.0f);
     _load = engine::SceneManager::LoadSceneAsync(sceneName);
     if (!_load) {
         _isTransitioning = false;
         return;
     }
+    // Neither the screen going nor the one coming may take a press meant for the other.
+    engine::Input::Suspend();
     _loadFrom = from;
     _loadTarget = target;
     StepLoad();
@@ -109,6 +115,9 @@ void ScreenRouter::StepLoad() {
         _onLoadProgressChanged.Raise(1.0f);
         _isTransitioning = false;
         _leavingHost = nullptr;
+        // The new scene was built and drawn at the end of the last frame: what the player
+        // presses from now on is meant for it.
+        engine::Input::Resume();
         _currentScreen = _loadTarget;
         if (_pendingDialog != DialogId::None) {
             DiagLogger::Warn("ROUTER", "Dropping OpenDialog(" + EnumName(_pendingDialog) + "): scene '" +
@@ -123,6 +132,11 @@ void ScreenRouter::StepLoad() {
 }
 
 void ScreenRouter::Update() { StepLoad(); }
+
+void ScreenRouter::OnDestroy() {
+    // A router gone mid-load must not leave the game deaf.
+    if (_load) engine::Input::Resume();
+}
 
 void ScreenRouter::PublishScreenChange(ScreenId from, ScreenId to) {
     if (auto* analytics = ServiceLocator::TryGet<IAnalyticsService>()) analytics->LogScreen(EnumName(to));
@@ -163,6 +177,12 @@ void ScreenRouter::OpenDialog(DialogId dialogId, const std::any& payload) {
     // for the next scene's host instead of opening where nobody will see it.
     if (_isTransitioning && (_dialogHost == nullptr || _dialogHost == _leavingHost)) {
         if (dialogId == DialogId::None) return;
+        if (engine::SceneManager::GetActiveScene().Handle() == _leavingSceneHandle &&
+            engine::Time::FrameCount() != _loadBeganFrame) {
+            DiagLogger::Warn("ROUTER", "Dropping OpenDialog(" + EnumName(dialogId) +
+                                           "): the screen that asked is being left.");
+            return;
+        }
         if (_pendingDialog != DialogId::None)
             DiagLogger::Warn("ROUTER", "OpenDialog(" + EnumName(dialogId) + ") replaces the pending request for " +
                                            EnumName(_pendingDialog) + ".");

@@ -49,7 +49,10 @@ public:
     }
     void UnsubscribeLeavingCombat(engine::SubscriptionToken token) { _onLeavingCombat.Unsubscribe(token); }
 
-    // A dialog asked for while a scene loads waits here and opens on the next host.
+    // A dialog asked for while a scene loads waits here and opens on the next host: one
+    // handed over in the frame the load began (a button that leaves with a dialog for the
+    // next screen), or one the arriving scene asks for before its stack is up. The screen
+    // being left may not ask in between: that request is dropped.
     void RegisterDialogHost(IDialogHost* host);
     bool HasPendingDialogRequest() const { return _pendingDialog != DialogId::None; }
     DialogId PendingDialogRequest() const { return _pendingDialog; }
@@ -69,6 +72,7 @@ public:
     ScreenId ResolveScreenIdFromSceneName(const std::string& sceneName) const;
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void BeginLoad(ScreenId from, ScreenId target, const std::string& sceneName);
@@ -88,6 +92,8 @@ private:
     std::shared_ptr<engine::AsyncOperation> _load;
     ScreenId _loadFrom = ScreenId::BootIntro;
     ScreenId _loadTarget = ScreenId::BootIntro;
+    int _leavingSceneHandle = 0;
+    int64_t _loadBeganFrame = -1;
     engine::Multicast<float> _onLoadProgressChanged;
     engine::Multicast<> _onLeavingCombat;
 };

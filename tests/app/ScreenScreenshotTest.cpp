@@ -163,10 +163,36 @@ TEST_F(ScreenScreenshotTest, OptionsWithItsOwnVolumePanel) {
     Shoot(test::OptionsBareSceneName, 30, "options_built_panel.png");
 }
 
+// The open gift-code panel speaks the player's language: none of its texts is the English one.
+void ExpectTheGiftCodePanelTranslated(const char* code) {
+    SCOPED_TRACE(code);
+    GiftCodeDialogView* gift = GiftCodeDialogView::CurrentInstance();
+    ASSERT_NE(gift, nullptr);
+    engine::GameObject* title = gift->GetGameObject()->FindChild("Title", true);
+    ASSERT_NE(title, nullptr);
+    const std::pair<engine::Text*, const char*> labels[] = {
+        {title->GetComponent<engine::Text>(), "Gift Code"},
+        {gift->tipText.Get(), "Enter a gift code to claim its reward."},
+        {gift->codePlaceholderText.Get(), "Enter gift code"},
+        {gift->closeButtonLabel.Get(), "Close"},
+        {gift->claimButtonLabel.Get(), "Claim"},
+    };
+    for (const auto& [label, english] : labels) {
+        ASSERT_NE(label, nullptr) << english;
+        EXPECT_FALSE(label->text.empty()) << english;
+        EXPECT_NE(label->text, english);
+    }
+}
+
 TEST_F(ScreenScreenshotTest, HomeInChinese) {
     AppBootstrap::EnsureBootstrapped();
     ServiceLocator::Get<ILocalizationService>().SetLanguage(LanguageType::Chinese);
     Shoot("02_Home", 40, "home_zh.png");
+    auto* home = engine::FindObjectOfType<HomeScreen>();
+    ASSERT_NE(home, nullptr);
+    home->btnGift->Clicked.Raise();
+    ShootCurrent("02_Home", 40, "home_gift_code_zh.png");
+    ExpectTheGiftCodePanelTranslated("zh");
 }
 
 // The screens with the most words, in the languages whose words run longest.
@@ -180,6 +206,7 @@ TEST_F(ScreenScreenshotTest, WordyScreensInOtherLanguages) {
         ASSERT_NE(home, nullptr);
         home->btnGift->Clicked.Raise();
         ShootCurrent("02_Home", 40, std::string("home_gift_code_") + code + ".png");
+        ExpectTheGiftCodePanelTranslated(code);
         Shoot("04_Challenges", 30, std::string("challenges_") + code + ".png");
         Shoot("05_Shop", 30, std::string("shop_") + code + ".png");
         Shoot("06_Options", 30, std::string("options_") + code + ".png");

@@ -4,7 +4,9 @@
 // must fit their boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "UiTestSupport.h"
 #include "../support/UiLayoutChecks.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/dialogs/SkillsDialogTemplate.h"
 #include "ui/dialogs/SkillsDialogView.h"
@@ -148,6 +151,40 @@ TEST_F(HudScreenshotTest, BattleHudWithCooldownsWaveBannerAndMedallions) {
     bar->Initialize(ServiceLocator::TryGet<SpriteRegistrySO>());
     bar->ApplyState(MagicSchool::Ice, true, true, false);
     Shoot("battle_hud.png");
+
+    // Every medallion's white seconds stand on a dark rim, so they read on the brightest icon:
+    // leaving a white stroke, most ways out meet a dark pixel within three pixels (well under
+    // half do on the bright icons without the rim).
+    const auto shot = engine::Texture::LoadFile((folder / "battle_hud.png").string());
+    ASSERT_NE(shot, nullptr);
+    const auto white = [](engine::Color c) { return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f; };
+    const auto dark = [](engine::Color c) { return std::max({c.r, c.g, c.b}) < 0.3f; };
+    int slotsWithSeconds = 0;
+    for (const SpellCooldownDisplayView::CooldownSlotWidget& slot : cooldowns->slotPool) {
+        engine::Text* seconds = slot.secondsText.Get();
+        if (seconds == nullptr || !seconds->IsActiveAndEnabled() || seconds->text.empty()) continue;
+        ++slotsWithSeconds;
+        const engine::Rect box = engine::RectTransform::Of(seconds->GetGameObject())->WorldRect();
+        int strokes = 0, exits = 0, rimmed = 0;
+        for (int y = int(box.y); y < int(box.y + box.height); ++y)
+            for (int x = int(box.x); x < int(box.x + box.width); ++x) {
+                if (!white(shot->GetPixel(x, y))) continue;
+                ++strokes;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    bool leaves = false, meetsDark = false;
+                    for (int step = 1; step <= 3 && !meetsDark; ++step) {
+                        const engine::Color n = shot->GetPixel(x + dx * step, y + dy * step);
+                        leaves = leaves || !white(n);
+                        meetsDark = dark(n);
+                    }
+                    exits += leaves;
+                    rimmed += leaves && meetsDark;
+                }
+            }
+        EXPECT_GT(strokes, 15) << seconds->text;
+        EXPECT_GT(rimmed * 100, exits * 55) << seconds->text << ": " << rimmed << " of " << exits << " edges rimmed";
+    }
+    EXPECT_EQ(slotsWithSeconds, 5);
 }
 
 }  // namespace

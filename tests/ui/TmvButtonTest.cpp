@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "../support/UiLayoutChecks.h"
 #include "core/GameConstants.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -128,6 +129,26 @@ TEST_F(TmvButtonTest, CreatedFromItsImageWithTheLabelFitted) {
     rect->SetSizeDelta({300, 60});
     rect->ForceUpdateRectTransforms();
     EXPECT_FLOAT_EQ(label->rectTransform()->offsetMin().x, 33.f);
+}
+
+// A sentence on a button: on one line it cannot fit at any size in the range; asked to wrap, it
+// runs onto more lines at a size within the range and stays inside the label's box.
+TEST_F(TmvButtonTest, ASentenceFitsOnlyWhenTheLabelMayWrap) {
+    label->text = "Join the Glintvane community to unlock this talent.";
+    button->maxFontSize = 20.f;
+    button->minFontSize = 11.f;
+    button->LayoutLabel();
+    std::string why;
+    EXPECT_FALSE(test::TextFitsItsBox(*label, why));
+    EXPECT_EQ(label->EffectiveFontSize(), 11);
+
+    button->wrapLabel = true;
+    button->LayoutLabel();
+    EXPECT_TRUE(label->wrap);
+    EXPECT_TRUE(test::TextFitsItsBox(*label, why)) << why;
+    EXPECT_GT(label->CurrentLayout().lineWidths.size(), 1u);
+    EXPECT_GE(label->EffectiveFontSize(), 11);
+    EXPECT_LE(label->EffectiveFontSize(), 20);
 }
 
 TEST_F(TmvButtonTest, PressScalesReleaseSpringsClickCallsSoundListenersAndCallback) {

@@ -98,6 +98,33 @@ bool Input::ApplyTouch(const Event& e) {
     return true;
 }
 
+void Input::Suspend() {
+    if (_suspended) return;
+    _suspended = true;
+    _mouseDown.fill(false);
+    _mouseUp.fill(false);
+    _mouseHeld.fill(false);
+    _keysDown.fill(false);
+    _scroll = {};
+    _text.clear();
+    // Cancelled, not ended: a cancelled press never ends in a click.
+    for (Touch& t : _touches) {
+        t.phase = TouchPhase::Canceled;
+        t.deltaPosition = {};
+    }
+    _queue.clear();
+    _deferred.clear();
+    _deferredFingers.clear();
+}
+
+void Input::Resume() {
+    if (!_suspended) return;
+    _suspended = false;
+    _queue.clear();
+    _deferred.clear();
+    _deferredFingers.clear();
+}
+
 void Input::BeginFrame() {
     _touches.erase(std::remove_if(_touches.begin(), _touches.end(),
                                   [](const Touch& t) {
@@ -113,6 +140,12 @@ void Input::BeginFrame() {
     _keysDown.fill(false);
     _scroll = {};
     _text.clear();
+    if (_suspended) {
+        _queue.clear();
+        _deferred.clear();
+        _deferredFingers.clear();
+        return;
+    }
 
     // Events held back last frame go first, then the new ones, in order.
     std::vector<Event> events;
@@ -164,6 +197,7 @@ void Input::ResetForTests() {
     _keysDown.fill(false);
     _text.clear();
     _mouseSimulatesTouch = true;
+    _suspended = false;
 }
 
 }  // namespace engine

@@ -71,6 +71,14 @@ public:
     static void InjectKey(KeyCode key);
     static void InjectText(std::string_view utf8);
 
+    // While suspended (a screen change) input reaches nobody: this frame's presses and keys
+    // are taken back, held touches are cancelled and held buttons let go, and events are
+    // dropped as they come due. Resume drops what was queued meanwhile, so a press made
+    // while suspended is lost rather than delivered late.
+    static void Suspend();
+    static void Resume();
+    static bool IsSuspended() { return _suspended; }
+
     // Frame loop: ages last frame's state and applies the queued events.
     static void BeginFrame();
     static void ResetForTests();
@@ -103,6 +111,7 @@ private:
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> _keysDown{};
     static inline std::string _text;
     static inline bool _mouseSimulatesTouch = true;
+    static inline bool _suspended = false;
 };
 
 }  // namespace engine

@@ -260,8 +260,12 @@ SkillsDialogView* SkillsDialogTemplate::Build(RectTransform* parent) {
     bonus->resizeTextMaxSize = 16;
     view->nextLevelBonusText = bonus;
 
-    view->btnLearnUpgrade = AddButton(content, "LearnUpgrade", {1.f, 0.f}, {1.f, 0.f}, {-22.f, 22.f}, {180.f, 52.f},
+    // Wide and two lines high: the first talent's button carries a whole sentence.
+    view->btnLearnUpgrade = AddButton(content, "LearnUpgrade", {1.f, 0.f}, {1.f, 0.f}, {-22.f, 22.f}, {240.f, 60.f},
                                       sprites, UiVisualGuard::PaletteWarmGold);
+    view->btnLearnUpgrade->wrapLabel = true;
+    view->btnLearnUpgrade->minFontSize = 11.f;
+    view->btnLearnUpgrade->LayoutLabel();
     view->btnBack = AddButton(content, "Back", {0.f, 0.f}, {0.f, 0.f}, {22.f, 22.f}, {150.f, 52.f}, sprites,
                               UiVisualGuard::PaletteSlateBg);
     view->btnBack->colorStyle = TmvButton::LabelColorStyle::Gold;

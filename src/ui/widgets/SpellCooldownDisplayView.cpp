@@ -298,6 +298,9 @@ void SpellCooldownDisplayView::EnsureMedallionDecoration(CooldownSlotWidget& slo
     if (slot.secondsText.Get() == nullptr) {
         engine::Text* seconds = NewText("CooldownSecText", root, _cachedFont, 16, engine::Color::White());
         seconds->rectTransform()->Stretch(4.f, 4.f, 4.f, 4.f);
+        // White on a bright icon needs the dark rim the HUD's other numbers have.
+        seconds->outlineWidth = SecondsOutlinePx;
+        seconds->outlineColor = UiVisualGuard::PaletteInkDark;
         slot.secondsText = seconds;
     }
     if (slot.runeSymbolText.Get() == nullptr) {

@@ -33,6 +33,7 @@ public:
     static constexpr float RadialOverlayAlpha = 0.48f;
     static constexpr int MaxSimultaneousUltis = 9;
     static constexpr engine::Color WedgeColor{0.05f, 0.08f, 0.16f, RadialOverlayAlpha};
+    static constexpr int SecondsOutlinePx = 2;  // as the floating orb numbers
 
     // One medallion; fields authored with the scene or made by the first decoration.
     struct CooldownSlotWidget {

@@ -349,7 +349,7 @@ void TmvButton::LayoutLabel() {
     if (autoSizeLabel) {
         const FontRange range =
             ComputeFontRange(minFontSize, maxFontSize, label->resizeTextForBestFit, label->resizeTextMaxSize, label->fontSize);
-        label->wrap = false;
+        label->wrap = wrapLabel;
         label->resizeTextForBestFit = true;
         label->resizeTextMinSize = range.min;
         label->resizeTextMaxSize = range.max;

@@ -78,6 +78,9 @@ public:
     ButtonTextAlign textAlign = ButtonTextAlign::Center;
     float alignXFix = 0.f;
     bool autoSizeLabel = true;
+    // With auto-sizing: the label may run onto more lines before it shrinks (a sentence on a
+    // button); off, it stays on one line.
+    bool wrapLabel = false;
     float minFontSize = 14.f;
     float maxFontSize = 0.f;
     bool ctaBreathingEnabled = false;

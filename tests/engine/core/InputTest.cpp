@@ -112,6 +112,57 @@ TEST_F(InputTest, KeysTextAndWheelLastOneFrame) {
     EXPECT_EQ(Input::MouseScrollDelta(), (Vec2{0.f, 0.f}));
 }
 
+// Suspended input reaches nobody: what this frame already holds is taken back, a held
+// press is cancelled (no click), and nothing pressed meanwhile turns up after Resume.
+TEST_F(InputTest, SuspendedInputTakesBackThisFrameAndDropsWhatComesMeanwhile) {
+    Input::InjectTouch(2, TouchPhase::Began, {40.f, 40.f});
+    Input::InjectMouseButton(MouseButton::Right, true, {5.f, 5.f});
+    Input::BeginFrame();
+    Input::InjectKey(KeyCode::Escape);
+    Input::InjectText("x");
+    Input::BeginFrame();
+    ASSERT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+
+    Input::Suspend();
+    EXPECT_TRUE(Input::IsSuspended());
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::InputString().empty());
+    EXPECT_FALSE(Input::GetMouseButton(MouseButton::Right));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+
+    // Presses, releases and keys while suspended, both before a frame and between frames.
+    Input::InjectTouch(2, TouchPhase::Ended, {40.f, 40.f});
+    Input::InjectKey(KeyCode::Escape);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    Input::InjectMouseButton(MouseButton::Left, true, {60.f, 60.f});
+    Input::InjectKey(KeyCode::Return);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButtonDown(MouseButton::Left));
+    Input::InjectKey(KeyCode::Space);
+    Input::Resume();
+    EXPECT_FALSE(Input::IsSuspended());
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "a key pressed while suspended comes too late";
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+
+    // The release of the press made while suspended ends nothing; the next press is whole.
+    Input::InjectMouseButton(MouseButton::Left, false, {60.f, 60.f});
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButtonUp(MouseButton::Left));
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Input::InjectMouseButton(MouseButton::Left, true, {70.f, 70.f});
+    Input::InjectKey(KeyCode::Escape);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(InputTest, SdlEventsArriveInPixelsWithYUp) {
     const SdlInputMetrics metrics{480, 800, 960, 1600};  // a 2x high-density window
     SDL_Event e;

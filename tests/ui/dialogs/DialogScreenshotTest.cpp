@@ -25,6 +25,7 @@
 #include "ui/UiVisualGuard.h"
 #include "ui/NineSliceDialogFrame.h"
 #include "ui/dialogs/LockedLevelDialogView.h"
+#include "ui/dialogs/SkillsDialogView.h"
 #include "ui/widgets/StatsDisplayView.h"
 #include "ui/widgets/TmvButton.h"
 
@@ -45,6 +46,7 @@ struct Shot {
     DialogId id;
     std::function<std::any()> payload;
     std::function<void()> prepare = [] {};
+    std::function<void(BaseDialogView&)> opened = [](BaseDialogView&) {};  // what the player picks in it
 };
 
 class DialogScreenshotTest : public test::DialogTest {
@@ -107,6 +109,7 @@ protected:
             ADD_FAILURE() << "the dialog did not open";
             return {};
         }
+        shot.opened(*open.back());
         Frame(90);  // fades, pop-ins and count-ups settle
         for (const std::string& raw : RawKeys(open.back())) ADD_FAILURE() << "raw key shown: " << raw;
         for (const std::string& fault : test::LabelsThatDoNotFit(*open.back()->GetGameObject(), test::ButtonLabelRoom))
@@ -158,6 +161,19 @@ protected:
                  info.newRank = RankType::R2_Adept;
                  info.isNewHighScore = true;
                  return std::any(info);
+             }},
+            // The first talent: its learn button carries a whole sentence.
+            {"skills_first_talent", DialogId::Skills, [] { return std::any(); },
+             [] { ServiceLocator::Get<IHelpTriggerService>().MarkTopicShown(14); },  // no first-visit card over it
+             [](BaseDialogView& view) {
+                 auto* skills = dynamic_cast<SkillsDialogView*>(&view);
+                 ASSERT_NE(skills, nullptr);
+                 skills->SelectSchool(MagicSchool::Passive);
+                 skills->SelectSpell(SkillsDialogView::ThrowingMasteryType);
+                 ASSERT_NE(skills->btnLearnUpgrade.Get(), nullptr);
+                 EXPECT_TRUE(skills->btnLearnUpgrade->GetGameObject()->ActiveInHierarchy());
+                 EXPECT_EQ(Label(skills->btnLearnUpgrade.Get()),
+                           ServiceLocator::Get<ILocalizationService>().Get("like_on_fb"));
              }},
             {"help_topic", DialogId::HelpTopic,
              [] { return std::any(HelpTopicPayload{.TopicId = 1, .PauseCombat = true, .OnDismiss = {}}); }},
@@ -231,7 +247,9 @@ TEST_F(DialogScreenshotTest, TheLockedLevelCardShowsTheLedgerAboveIt) {
 TEST_F(DialogScreenshotTest, SomeDialogsInRussianAndChinese) {
     for (const Shot& shot : Shots()) {
         const std::string name = shot.name;
-        if (name != "location_details" && name != "summary" && name != "help_topic" && name != "help_topic_pull" && name != "help_topics") continue;
+        if (name != "location_details" && name != "summary" && name != "help_topic" && name != "help_topic_pull" &&
+            name != "help_topics" && name != "skills_first_talent")
+            continue;
         Capture(shot, LanguageType::Russian, "ru");
         Capture(shot, LanguageType::Chinese, "zh");
     }

@@ -48,7 +48,9 @@ protected:
         levels->levels.push_back(entry);
         levels->RebuildIndex();
         std::erase_if(maps->maps, [&](const auto& m) { return m->levelId == entry->levelId; });
-        if (!document.at("map").is_null()) ASSERT_TRUE(maps->AddFromJson(document.at("map").dump(), fixture));
+        if (!document.at("map").is_null()) {
+            ASSERT_TRUE(maps->AddFromJson(document.at("map").dump(), fixture));
+        }
         maps->RebuildIndex();
     }
 

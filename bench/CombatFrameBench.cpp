@@ -1,11 +1,14 @@
-// A full battle frame with 300 creeps on the field, driven by the combat scene driver on the
-// offscreen GL context: the world tick, the mirror into pooled views, the effects and the magic
-// field, and the drawing. Counters: draw calls and batches of the last frame, and the heap
-// allocations of one mirror pass once the same entities live on (steady state).
+// A full battle frame, driven by the combat scene driver on the offscreen GL context: the world
+// tick, the mirror into pooled views, the effects and the magic field, and the drawing, with 300
+// creeps on the field and with none (the frame's fixed cost: the full-screen passes). Times are
+// wall clock per frame; GL keeps at most one frame queued behind the one being built, so a frame
+// also pays for the driver drawing the one before. Counters: draw calls and batches of the last
+// frame, and the heap allocations of one mirror pass once the same entities live on.
 //
 // On a machine without a GPU the GL backend is Mesa's software rasterizer, whose vertex and pixel
-// work runs on the CPU and partly on this thread. To time the frame's CPU side alone (the game,
-// the engine and the GL calls, with the GPU's work thrown away) run it with GALLIUM_NOOP=1.
+// work runs on the CPU. Run it on one driver thread (all drawing on this thread) with
+//   LP_NUM_THREADS=0 CombatFrameBench --benchmark_filter=CombatFrame0Creeps
+// and the frame's CPU side alone (the GPU's work thrown away) with GALLIUM_NOOP=1.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,10 +44,8 @@
 
 namespace {
 
-constexpr int CreepCount = 300;
-
-void AddCreeps(gv::WorldModel& world, const gv::PassiveSkillCalculator* calc) {
-    for (int i = 0; i < CreepCount; ++i) {
+void AddCreeps(gv::WorldModel& world, const gv::PassiveSkillCalculator* calc, int count) {
+    for (int i = 0; i < count; ++i) {
         auto creep = std::make_shared<gv::CreepEntity>(gv::MonsterArchetype::Simple, 0, calc);
         creep->X = 0.1f + 0.8f * static_cast<float>(i % 20) / 19.f;
         creep->Y = 0.35f + 0.55f * static_cast<float>(i / 20) / 14.f;
@@ -55,7 +56,7 @@ void AddCreeps(gv::WorldModel& world, const gv::PassiveSkillCalculator* calc) {
     }
 }
 
-void BM_CombatFrame300Creeps(benchmark::State& state) {
+void RunCombatFrame(benchmark::State& state, int creepCount) {
     engine::ResetEngineForTests();
     engine::Resources::SetRoot(GLV_RESOURCES_DIR);
     engine::Platform::SetPersistentDataPath("/tmp/glv_combat_frame_bench");
@@ -96,7 +97,7 @@ void BM_CombatFrame300Creeps(benchmark::State& state) {
     gv::MathUtils::SetRandomSeed(3);
     app.StepFrames(2, 1.0 / 60.0);
     gv::WorldModel& world = *driver->World();
-    AddCreeps(world, driver->Session()->Calculator.get());
+    AddCreeps(world, driver->Session()->Calculator.get(), creepCount);
     app.StepFrames(30, 1.0 / 60.0);  // views made, effects warmed up
 
     for (auto _ : state) app.StepFrames(1, 1.0 / 60.0);
@@ -106,27 +107,32 @@ void BM_CombatFrame300Creeps(benchmark::State& state) {
     state.counters["batches"] = stats.batches;
     state.counters["entities"] = static_cast<double>(driver->ViewMirror().Views().size());
 
-    // A mirror pass over the same world with its own pool: after the first pass (views made)
-    // nothing is allocated while the same entities live on.
-    gv::CombatViewPoolManager pool(catalog.get(), gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), holder, holder,
-                                   holder, holder);
-    gv::CombatViewMirror mirror;
-    mirror.Bind(&world, &pool, gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), driver->Session()->Calculator.get());
-    mirror.SynchronizeAllEntities(false);
-    mirror.SynchronizeAllEntities(true);
-    const long long before = glv_bench::AllocationCount();
-    constexpr int Passes = 100;
-    for (int i = 0; i < Passes; ++i) mirror.SynchronizeAllEntities(true);
+    if (creepCount > 0) {
+        // A mirror pass over the same world with its own pool: after the first pass (views made)
+        // nothing is allocated while the same entities live on.
+        gv::CombatViewPoolManager pool(catalog.get(), gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), holder, holder,
+                                       holder, holder);
+        gv::CombatViewMirror mirror;
+        mirror.Bind(&world, &pool, gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), driver->Session()->Calculator.get());
+        mirror.SynchronizeAllEntities(false);
+        mirror.SynchronizeAllEntities(true);
+        const long long before = glv_bench::AllocationCount();
+        constexpr int Passes = 100;
+        for (int i = 0; i < Passes; ++i) mirror.SynchronizeAllEntities(true);
 #if GLV_COUNTING_ALLOCATIONS
-    state.counters["mirrorAllocsPerPass"] = static_cast<double>(glv_bench::AllocationCount() - before) / Passes;
+        state.counters["mirrorAllocsPerPass"] = static_cast<double>(glv_bench::AllocationCount() - before) / Passes;
 #else
-    (void)before;
+        (void)before;
 #endif
-    mirror.ReleaseAll(false);
+        mirror.ReleaseAll(false);
+    }
 
     app.Shutdown();
     engine::ResetEngineForTests();
 }
-BENCHMARK(BM_CombatFrame300Creeps)->Unit(benchmark::kMillisecond)->Iterations(300);
+void BM_CombatFrame300Creeps(benchmark::State& state) { RunCombatFrame(state, 300); }
+void BM_CombatFrame0Creeps(benchmark::State& state) { RunCombatFrame(state, 0); }
+BENCHMARK(BM_CombatFrame300Creeps)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_CombatFrame0Creeps)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace

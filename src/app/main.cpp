@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -23,6 +24,7 @@ namespace {
 int Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
     // The native SDK's threads stop before the process tears its statics down.
     gv::VelkorSdkBridge::ShutdownNativeObjects();
+    engine::Audio::KeepDeviceOpenAtExit();
     if (!options.screenshot.empty() && (renderer == nullptr || !renderer->LastScreenshotSaved())) {
         std::fprintf(stderr, "glintvane: screenshot '%s' was not written\n", options.screenshot.c_str());
         return 1;

@@ -56,6 +56,15 @@ bool Audio::FinishOpenDevice(std::chrono::milliseconds timeout) {
     return true;
 }
 
+void Audio::KeepDeviceOpenAtExit() {
+    auto& slot = Slot();
+    if (!slot) return;
+    slot->StopAll();
+    Cache().clear();
+    // Deliberately never destroyed: the process exit ends the device and its thread.
+    static_cast<void>(slot.release());
+}
+
 bool Audio::OpenDevice() {
     auto device = SdlMixerAudioBackend::Open();
     if (!device) return false;

@@ -29,6 +29,11 @@ public:
     static std::unique_ptr<AudioVoice> CreateVoice(VoiceKind kind) { return Backend().CreateVoice(kind); }
     static void Update(float deltaSeconds) { Backend().Update(deltaSeconds); }
 
+    // For the end of the program: silences everything and frees the clips, but leaves the
+    // device open for the process exit to take down. Closing it joins the device's mixing
+    // thread, which first sleeps out its current buffer (tens of milliseconds on a quit).
+    static void KeepDeviceOpenAtExit();
+
     static void ResetForTests() { SetBackend(nullptr); }
 
 private:

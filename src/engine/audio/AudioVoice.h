@@ -54,6 +54,8 @@ public:
     virtual std::unique_ptr<AudioVoice> CreateVoice(VoiceKind kind) = 0;
     // Advances backends that keep time themselves (the silent one); no-op otherwise.
     virtual void Update(float /*deltaSeconds*/) {}
+    // Silences every voice and the music (the device, if any, stays open).
+    virtual void StopAll() {}
     virtual const char* Name() const = 0;
 };
 

@@ -184,6 +184,11 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
     return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
 }
 
+void SdlMixerAudioBackend::StopAll() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+}
+
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();

@@ -17,6 +17,7 @@ public:
 
     std::shared_ptr<AudioClip> LoadClip(const std::string& filePath) override;
     std::unique_ptr<AudioVoice> CreateVoice(VoiceKind kind) override;
+    void StopAll() override;
     const char* Name() const override { return "sdl2_mixer"; }
 
 private:

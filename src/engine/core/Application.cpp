@@ -74,7 +74,11 @@ int Application::Run(int64_t maxFrames) {
     double previous = clock.NowSeconds();
     double delta = Time::FixedDeltaTime();  // first frame: a nominal step
     for (int64_t frame = 0; !Platform::QuitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-        Frame(delta);
+        PumpEvents();
+        // A quit among this frame's events ends the run now: drawing the frame would only delay the exit.
+        if (Platform::QuitRequested()) break;
+        Platform::PumpMainThread();
+        _loop.RunFrame(delta);
         if (!_loop.Renderer()) {
             const double spent = clock.NowSeconds() - previous;
             if (spent < kUnpacedFrameSeconds) {

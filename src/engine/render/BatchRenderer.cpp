@@ -114,6 +114,21 @@ void ApplyProperties(const ShaderProgram& program, const Shader& shader, const M
     }
 }
 
+// The shader's property keywords this draw turns on: its float properties that are not zero.
+uint32_t PropertyKeywordSet(const Shader& shader, const Material& material, const MaterialPropertyBlock* block) {
+    uint32_t set = 0;
+    const auto& keywords = shader.PropertyKeywords();
+    const auto& props = shader.Properties();
+    for (size_t i = 0; i < keywords.size(); ++i) {
+        const ShaderProperty& prop = props[keywords[i].propertyIndex];
+        const MaterialPropertyBlock::Value* value = block ? block->Find(prop.id) : nullptr;
+        if (value == nullptr) value = material.Values().Find(prop.id);
+        const float f = value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : prop.defaultValue.r;
+        if (f != 0.f) set |= 1u << i;
+    }
+    return set;
+}
+
 }  // namespace
 
 void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
@@ -128,13 +143,18 @@ void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
     glDisable(GL_CULL_FACE);
 
     const Material* lastMaterial = nullptr;
+    uint32_t lastKeywordSet = 0;
     const ShaderProgram* program = nullptr;
     int lastBlend = -1;
     for (const DrawBatch& batch : list.Batches()) {
         Material& material = *batch.material;
-        if (&material != lastMaterial) {
-            program = material.shader()->Use(material.Keywords());
+        const Shader& shader = *material.shader();
+        const uint32_t keywordSet =
+                shader.PropertyKeywords().empty() ? 0u : PropertyKeywordSet(shader, material, batch.block);
+        if (&material != lastMaterial || keywordSet != lastKeywordSet) {
+            program = material.shader()->Use(material.Keywords(), keywordSet);
             lastMaterial = &material;
+            lastKeywordSet = keywordSet;
             if (program) {
                 glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, view.viewProjection.m);
                 glUniform4f(program->viewport, static_cast<float>(view.viewport.x),

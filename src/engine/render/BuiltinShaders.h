@@ -107,10 +107,12 @@ uniform float uThreshold;
 uniform float uClamp;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uSource, vUV + uTexel * vec2(-0.5, -0.5)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(0.5, -0.5)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(-0.5, 0.5)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(0.5, 0.5)).rgb;
+    // Four filtered taps one texel off the centre: the average of the 4x4 source texels
+    // under one quarter-resolution pixel.
+    vec3 c = texture(uSource, vUV + uTexel * vec2(-1.0, -1.0)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(1.0, -1.0)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(-1.0, 1.0)).rgb;
+    c += texture(uSource, vUV + uTexel * vec2(1.0, 1.0)).rgb;
     c = min(c * 0.25, vec3(uClamp));
     float brightness = max(c.r, max(c.g, c.b));
     float knee = uThreshold * 0.5;
@@ -159,13 +161,14 @@ void main() {
 }
 )";
 
-// Scene + bloom, ACES filmic tone mapping, vignette, then out to the display.
+// Scene + bloom, ACES filmic tone mapping, vignette, then out to the display. Compiled with
+// BLOOM, TONEMAP and VIGNETTE defined for the effects in use, so a full-screen pixel does
+// only the work whose effect shows.
 inline constexpr std::string_view Composite = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
-uniform float uTonemap;
 uniform vec4 uVignetteColor;
 uniform float uVignetteIntensity;
 uniform float uVignetteSmoothness;
@@ -176,14 +179,18 @@ vec3 Aces(vec3 x) {
     return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
 }
 void main() {
-    vec4 scene = texture(uSource, vUV);
-    vec3 c = scene.rgb + texture(uBloom, vUV).rgb * uBloomIntensity;
-    if (uTonemap > 0.5) c = Aces(c);
-    if (uVignetteIntensity > 0.0) {
-        vec2 d = abs(vUV - 0.5) * uVignetteIntensity * uAspect;
-        float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness * 5.0 + 0.0001);
-        c = mix(uVignetteColor.rgb, c, v);
-    }
+    vec3 c = texture(uSource, vUV).rgb;
+#ifdef BLOOM
+    c += texture(uBloom, vUV).rgb * uBloomIntensity;
+#endif
+#ifdef TONEMAP
+    c = Aces(c);
+#endif
+#ifdef VIGNETTE
+    vec2 d = abs(vUV - 0.5) * uVignetteIntensity * uAspect;
+    float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness * 5.0 + 0.0001);
+    c = mix(uVignetteColor.rgb, c, v);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

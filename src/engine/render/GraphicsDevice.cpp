@@ -79,6 +79,10 @@ GraphicsDevice::~GraphicsDevice() {
     ++g_generation;
     // After the application shut video down, the context went with it.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (_previousFrame != nullptr && _context != nullptr) {
+        SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+        glDeleteSync(static_cast<GLsync>(_previousFrame));
+    }
     if (_context != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_ownsWindow && _window != nullptr) SDL_DestroyWindow(_window);
 }
@@ -92,7 +96,20 @@ void GraphicsDevice::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(_window, &width, &height);
 }
 
-void GraphicsDevice::Present() { SDL_GL_SwapWindow(_window); }
+void GraphicsDevice::LimitFramesInFlight() {
+    if (_previousFrame == nullptr) return;
+    auto sync = static_cast<GLsync>(_previousFrame);
+    _previousFrame = nullptr;
+    // A second at most: a lost or stuck driver must not hang the game.
+    glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+    glDeleteSync(sync);
+}
+
+void GraphicsDevice::Present() {
+    LimitFramesInFlight();
+    SDL_GL_SwapWindow(_window);
+    _previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 void GraphicsDevice::MakeCurrent() {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));

@@ -32,16 +32,22 @@ public:
     SDL_Window* Window() const { return _window; }
     // Size of the default framebuffer in pixels.
     void DrawableSize(int& width, int& height) const;
+    // Shows the frame. At most one frame stays queued behind it: a driver that draws on the
+    // CPU would otherwise fall ever further behind a window that never waits for the
+    // display, and finishing that backlog would hold up the exit.
     void Present();
     void MakeCurrent();
 
 private:
     GraphicsDevice() = default;
     static std::unique_ptr<GraphicsDevice> Init(SDL_Window* window, bool ownsWindow);
+    // Waits until the frame presented before this one has been drawn.
+    void LimitFramesInFlight();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _ownsWindow = false;
+    void* _previousFrame = nullptr;  // fence after the last presented frame (GLsync)
 };
 
 }  // namespace engine

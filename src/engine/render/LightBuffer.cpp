@@ -26,8 +26,15 @@ LightBuffer::LightBuffer()
 
 unsigned LightBuffer::Render(const std::vector<Light2D*>& lights, const Mat4& viewProjection, int width, int height) {
     if (width <= 0 || height <= 0) return 0;
-    if (!_target) _target = std::make_unique<RenderTarget>(width, height, true);
-    _target->Resize(width, height);
+    bool anyPoint = false;
+    for (const Light2D* light : lights)
+        anyPoint = anyPoint || (light->lightType == Light2D::LightType::Point && light->intensity > 0.f);
+    // Lit layers sample the buffer filtered across the view, so its size is the detail the
+    // light has: one texel holds ambient light alone, and the soft round falloff of point
+    // lights keeps its shape at half the view's resolution.
+    const int w = anyPoint ? (width + 1) / 2 : 1, h = anyPoint ? (height + 1) / 2 : 1;
+    if (!_target) _target = std::make_unique<RenderTarget>(w, h, true);
+    _target->Resize(w, h);
     if (!_target->Bind()) return 0;
     Color ambient{0.f, 0.f, 0.f, 1.f};
     for (const Light2D* light : lights)
@@ -39,7 +46,7 @@ unsigned LightBuffer::Render(const std::vector<Light2D*>& lights, const Mat4& vi
     glDisable(GL_SCISSOR_TEST);
     glClearColor(ambient.r, ambient.g, ambient.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!_pointProgram.Use()) return _target->ColorTexture();
+    if (!anyPoint || !_pointProgram.Use()) return _target->ColorTexture();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glUniformMatrix4fv(_pointProgram.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);

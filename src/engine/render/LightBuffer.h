@@ -1,6 +1,7 @@
 #pragma once
 // The light of one camera's view: ambient from the global lights plus every
-// point light, in an HDR buffer the lit layers multiply with.
+// point light, in an HDR buffer the lit layers multiply with (sampled filtered
+// across the view, so it may be smaller than the view: see Render).
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,7 @@ class Light2D;
 class LightBuffer {
 public:
     LightBuffer();
-    // Renders the lights for the view; returns the texture, 0 without GL.
+    // Renders the lights for a view of width x height pixels; returns the texture, 0 without GL.
     unsigned Render(const std::vector<Light2D*>& lights, const Mat4& viewProjection, int width, int height);
 
 private:

@@ -3,10 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/BuiltinShaders.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -15,6 +15,11 @@ void Bind(int unit, unsigned texture) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
+constexpr unsigned CompositeBloom = 1, CompositeTonemap = 2, CompositeVignette = 4;
+// The first bloom level's size against the source: bloom is a wide blur, and a quarter of
+// the resolution keeps its look at a sixteenth of the pixels.
+constexpr int BloomStartDivisor = 4;
+
 RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i, int w, int h) {
     if (chain.size() <= i) chain.resize(i + 1);
     if (!chain[i]) chain[i] = std::make_unique<RenderTarget>(w, h, true);
@@ -26,18 +31,31 @@ RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i
 PostProcessStack::PostProcessStack()
     : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter),
       _down(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDown),
-      _up(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomUp),
-      _composite(BuiltinShaders::FullscreenVertex, BuiltinShaders::Composite) {}
+      _up(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomUp) {}
+
+GLProgram& PostProcessStack::Composite(unsigned effects) {
+    auto& slot = _composites[effects & 7u];
+    if (!slot) {
+        std::string defines;
+        if (effects & CompositeBloom) defines += "#define BLOOM 1\n";
+        if (effects & CompositeTonemap) defines += "#define TONEMAP 1\n";
+        if (effects & CompositeVignette) defines += "#define VIGNETTE 1\n";
+        slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
+                                           defines + std::string(BuiltinShaders::Composite));
+    }
+    return *slot;
+}
 
 unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
-    int w = std::max(1, source.Width() / 2), h = std::max(1, source.Height() / 2);
-    const int levels = std::clamp(bloom.maxIterations, 1, 8);
+    int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
+    // The chain ends as small as it did from half resolution: one level fewer.
+    const int levels = std::max(1, std::clamp(bloom.maxIterations, 1, 8) - 1);
     glDisable(GL_BLEND);
     RenderTarget& first = Ensure(_downChain, 0, w, h);
     if (!first.Bind() || !_prefilter.Use()) return 0;
     Bind(0, source.ColorTexture());
     _prefilter.SetTextureUnit("uSource", 0);
-    _prefilter.Set("uTexel", 1.f / source.Width(), 1.f / source.Height());
+    _prefilter.Set("uTexel", 1.f / source.Width(), 1.f / source.Height());  // taps one texel off
     _prefilter.Set("uThreshold", std::max(bloom.threshold, 0.f));
     _prefilter.Set("uClamp", bloom.clamp > 0.f ? bloom.clamp : 65472.f);
     BatchRenderer::Shared().DrawFullscreen();
@@ -68,7 +86,10 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         _up.SetTextureUnit("uSource", 0);
         _up.SetTextureUnit("uLower", 1);
         _up.Set("uTexel", 1.f / lowerW, 1.f / lowerH);
-        _up.Set("uScatter", std::clamp(bloom.scatter, 0.f, 1.f));
+        // The first level stands in for the half-resolution level above it as well: mixing it
+        // in by scatter twice keeps every level's share of the glow where it was.
+        const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
+        _up.Set("uScatter", i == 0 ? scatter * scatter : scatter);
         BatchRenderer::Shared().DrawFullscreen();
         lower = out.ColorTexture();
         lowerW = out.Width();
@@ -81,25 +102,34 @@ void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile,
     unsigned bloom = 0;
     const bool useBloom = profile.bloom.active && profile.bloom.intensity > 0.f;
     if (useBloom) bloom = Bloom(source, profile.bloom);
+    const auto& v = profile.vignette;
+    const float vignetteIntensity = v.active ? std::max(v.intensity, 0.f) * 2.f : 0.f;
+    unsigned effects = 0;
+    if (bloom) effects |= CompositeBloom;
+    if (profile.tonemapping.active && profile.tonemapping.mode == TonemappingMode::ACES) effects |= CompositeTonemap;
+    if (vignetteIntensity > 0.f) effects |= CompositeVignette;
     RenderTarget::BindDefault();
     glViewport(destination.x, destination.y, destination.width, destination.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(destination.x, destination.y, destination.width, destination.height);
     glDisable(GL_BLEND);
-    if (!_composite.Use()) return;
-    const unsigned white = Texture::White()->Handle();  // binds as it uploads: fetch before binding units
+    GLProgram& composite = Composite(effects);
+    if (!composite.Use()) return;
     Bind(0, source.ColorTexture());
-    Bind(1, bloom ? bloom : white);
-    _composite.SetTextureUnit("uSource", 0);
-    _composite.SetTextureUnit("uBloom", 1);
-    _composite.Set("uBloomIntensity", bloom ? profile.bloom.intensity : 0.f);
-    _composite.Set("uTonemap", profile.tonemapping.active && profile.tonemapping.mode == TonemappingMode::ACES ? 1.f : 0.f);
-    const auto& v = profile.vignette;
-    _composite.Set("uVignetteColor", v.color.r, v.color.g, v.color.b, 1.f);
-    _composite.Set("uVignetteIntensity", v.active ? std::max(v.intensity, 0.f) * 2.f : 0.f);
-    _composite.Set("uVignetteSmoothness", std::clamp(v.smoothness, 0.01f, 1.f));
-    const float aspect = destination.height > 0 ? static_cast<float>(destination.width) / destination.height : 1.f;
-    _composite.Set("uAspect", v.rounded ? aspect : 1.f, 1.f);
+    composite.SetTextureUnit("uSource", 0);
+    if (bloom) {
+        Bind(1, bloom);
+        composite.SetTextureUnit("uBloom", 1);
+        composite.Set("uBloomIntensity", profile.bloom.intensity);
+    }
+    if (effects & CompositeVignette) {
+        composite.Set("uVignetteColor", v.color.r, v.color.g, v.color.b, 1.f);
+        composite.Set("uVignetteIntensity", vignetteIntensity);
+        composite.Set("uVignetteSmoothness", std::clamp(v.smoothness, 0.01f, 1.f));
+        const float aspect =
+                destination.height > 0 ? static_cast<float>(destination.width) / destination.height : 1.f;
+        composite.Set("uAspect", v.rounded ? aspect : 1.f, 1.f);
+    }
     BatchRenderer::Shared().DrawFullscreen();
     glDisable(GL_SCISSOR_TEST);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Bloom, ACES tone mapping and vignette from a camera's HDR colour to its
-// viewport on the screen.
+// viewport on the screen. Bloom works from a quarter of the resolution down; the
+// composite is compiled for the effects in use, and an effect that shows nothing
+// costs nothing.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -19,8 +22,11 @@ public:
 
 private:
     unsigned Bloom(RenderTarget& source, const BloomSettings& bloom);
+    // The composite for a set of effects (CompositeBloom | CompositeTonemap | CompositeVignette).
+    GLProgram& Composite(unsigned effects);
 
-    GLProgram _prefilter, _down, _up, _composite;
+    GLProgram _prefilter, _down, _up;
+    std::array<std::unique_ptr<GLProgram>, 8> _composites;
     std::vector<std::unique_ptr<RenderTarget>> _downChain, _upChain;
 };
 

@@ -98,13 +98,6 @@ void SceneRenderer::RenderFrame() {
     RenderStats::BeginFrame();
     int sw = 0, sh = 0;
     _device->DrawableSize(sw, sh);
-    // Letterbox clear: whatever no camera covers stays black.
-    RenderTarget::BindDefault();
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, sw, sh);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-
     CollectRenderers(_renderers);
     _cameras.clear();
     for (Camera* c : Camera::AllCameras())
@@ -113,6 +106,20 @@ void SceneRenderer::RenderFrame() {
     for (size_t i = 1; i < _cameras.size(); ++i)
         for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j)
             std::swap(_cameras[j], _cameras[j - 1]);
+    // Letterbox clear: whatever no camera covers stays black. Not needed when the first camera
+    // fills the whole screen with its own colour.
+    bool firstCoversScreen = false;
+    if (!_cameras.empty() && _cameras.front()->clearFlags == CameraClearFlags::SolidColor) {
+        const PixelRect first = _cameras.front()->PixelRectFor(sw, sh);
+        firstCoversScreen = first.x <= 0 && first.y <= 0 && first.x + first.width >= sw && first.y + first.height >= sh;
+    }
+    if (!firstCoversScreen) {
+        RenderTarget::BindDefault();
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, sw, sh);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     for (Camera* camera : _cameras) RenderCamera(*camera, _renderers, sw, sh);
 
     _list.Clear();

@@ -73,6 +73,26 @@ std::vector<ShaderProperty> ParseProperties(const std::string& source) {
     return props;
 }
 
+// "// keyword NAME when _Property" lines naming a float property of the shader; at most 32.
+std::vector<Shader::PropertyKeyword> ParsePropertyKeywords(const std::string& source,
+                                                           const std::vector<ShaderProperty>& props) {
+    std::vector<Shader::PropertyKeyword> result;
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string slashes, keyword, name, when, property, rest;
+        words >> slashes >> keyword >> name >> when >> property;
+        if (slashes != "//" || keyword != "keyword" || when != "when" || (words >> rest)) continue;
+        if (!IsValidShaderName(name) || name.find('/') != std::string::npos) continue;
+        const int id = Shader::PropertyToID(property);
+        for (size_t i = 0; i < props.size(); ++i)
+            if (props[i].id == id && props[i].type == ShaderPropertyType::Float && result.size() < 32)
+                result.push_back({name, i});
+    }
+    return result;
+}
+
 }  // namespace
 
 int Shader::PropertyToID(std::string_view name) {
@@ -91,7 +111,11 @@ std::string Shader::PropertyName(int id) {
 }
 
 Shader::Shader(std::string name, std::string source, bool builtIn)
-    : _name(std::move(name)), _source(std::move(source)), _builtIn(builtIn), _properties(ParseProperties(_source)) {}
+    : _name(std::move(name)),
+      _source(std::move(source)),
+      _builtIn(builtIn),
+      _properties(ParseProperties(_source)),
+      _propertyKeywords(ParsePropertyKeywords(_source, _properties)) {}
 
 Shader::~Shader() {
     if (_glGeneration == GraphicsDevice::Generation() && GraphicsDevice::Current())
@@ -158,7 +182,7 @@ bool Shader::HasProperty(int id) const {
     return false;
 }
 
-const ShaderProgram* Shader::Use(const std::vector<std::string>& keywords) {
+const ShaderProgram* Shader::Use(const std::vector<std::string>& keywords, uint32_t propertyKeywords) {
     if (GraphicsDevice::Current() == nullptr) return nullptr;
     if (_glGeneration != GraphicsDevice::Generation()) {
         _variants.clear();  // programs of a context that is gone
@@ -167,8 +191,11 @@ const ShaderProgram* Shader::Use(const std::vector<std::string>& keywords) {
     if (_failed) return Default()->Use({});
     std::string key;
     for (const auto& k : keywords) key.append(k).push_back(';');
+    propertyKeywords &= _propertyKeywords.size() >= 32 ? ~0u : (1u << _propertyKeywords.size()) - 1u;
+    if (propertyKeywords != 0) key.append("#").append(std::to_string(propertyKeywords));
     auto it = _variants.find(key);
-    const ShaderProgram* program = it != _variants.end() ? &it->second : Compile(key, keywords);
+    const ShaderProgram* program =
+            it != _variants.end() ? &it->second : Compile(key, keywords, propertyKeywords);
     if (program == nullptr) {
         _failed = true;
         return _builtIn ? nullptr : Default()->Use({});
@@ -183,10 +210,14 @@ bool Shader::IsSupported() {
     return program != nullptr && program->owner == this;
 }
 
-const ShaderProgram* Shader::Compile(const std::string& key, const std::vector<std::string>& keywords) {
+const ShaderProgram* Shader::Compile(const std::string& key, const std::vector<std::string>& keywords,
+                                     uint32_t propertyKeywords) {
     std::string defines;
     for (const auto& k : keywords)
         if (IsValidShaderName(k) && k.find('/') == std::string::npos) defines += "#define " + k + " 1\n";
+    for (size_t i = 0; i < _propertyKeywords.size(); ++i)
+        if (propertyKeywords & (1u << i)) defines += "#ifndef " + _propertyKeywords[i].keyword + "\n#define " +
+                                                     _propertyKeywords[i].keyword + " 1\n#endif\n";
     std::string log;
     bool linkFailed = false;
     const unsigned program = BuildGLProgram("#version 330 core\n#define VERTEX 1\n" + defines + _source,

@@ -4,6 +4,10 @@
 // `#ifdef FRAGMENT`. Uniforms whose names start with '_' are material
 // properties; a trailing `// = v` or `// = r g b a` gives their default.
 // Shared code comes in through `#include "Folder/Name.glsl"` lines (ShaderIncludes.h).
+// A `// keyword NAME when _Property` line defines NAME only in the variant drawn for
+// renderers whose float property is not zero (from their block, else the material), so
+// work that a zero value makes vanish is compiled out of every other draw.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,10 +68,17 @@ public:
     bool HasProperty(int id) const;
     bool HasProperty(std::string_view name) const { return HasProperty(PropertyToID(name)); }
     const std::vector<ShaderProperty>& Properties() const { return _properties; }
+    // The `keyword ... when ...` lines: bit i of a property-keyword set stands for entry i.
+    struct PropertyKeyword {
+        std::string keyword;
+        size_t propertyIndex;  // into Properties()
+    };
+    const std::vector<PropertyKeyword>& PropertyKeywords() const { return _propertyKeywords; }
 
     // Compiles (once per keyword set) and binds the program. A shader that
     // does not compile logs once and binds the default shader instead.
-    const ShaderProgram* Use(const std::vector<std::string>& keywords);
+    // `propertyKeywords` adds the PropertyKeywords() whose bits are set.
+    const ShaderProgram* Use(const std::vector<std::string>& keywords, uint32_t propertyKeywords = 0);
     bool IsBuiltIn() const { return _builtIn; }
     // Compiles where GL is up: false when this shader cannot run here (it would draw
     // as the default). Without GL it answers true.
@@ -77,13 +88,15 @@ public:
     ~Shader();
 
 private:
-    const ShaderProgram* Compile(const std::string& key, const std::vector<std::string>& keywords);
+    const ShaderProgram* Compile(const std::string& key, const std::vector<std::string>& keywords,
+                                 uint32_t propertyKeywords);
 
     std::string _name;
     std::string _source;
     bool _builtIn = false;
     bool _failed = false;
     std::vector<ShaderProperty> _properties;
+    std::vector<PropertyKeyword> _propertyKeywords;
     std::map<std::string, ShaderProgram> _variants;
     uint64_t _glGeneration = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -130,6 +132,29 @@ TEST_F(ApplicationTest, OffscreenWindowSetsTheScreenSizeAndPumpsEvents) {
     AppListener* l = GameObject::Create("L")->AddComponent<AppListener>();
     app.StepFrames(2, 0.016);
     EXPECT_EQ(l->updates, 2);
+}
+
+// A quit event (the window closed, an interrupt) ends the run before the frame it arrived in
+// is updated and drawn: that frame would only delay the exit.
+int g_frameUpdates = 0;
+class FrameCounter : public Component {
+public:
+    void Update() override { ++g_frameUpdates; }
+};
+
+TEST_F(ApplicationTest, AQuitEventEndsTheRunBeforeItsFrame) {
+    g_frameUpdates = 0;
+    Application app(ApplicationOptions{.offscreen = true});
+    ASSERT_TRUE(app.Init());
+    GameObject::Create("Counter")->AddComponent<FrameCounter>();
+    app.StepFrames(1, 0.016);
+    ASSERT_EQ(g_frameUpdates, 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_EQ(app.Run(5), 0);  // shuts down: the counter is gone after this
+    EXPECT_TRUE(Platform::QuitRequested());
+    EXPECT_EQ(g_frameUpdates, 1);
 }
 
 }  // namespace

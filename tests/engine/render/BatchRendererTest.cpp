@@ -7,6 +7,7 @@
 #include "RenderTestSupport.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteGeometry.h"
 
@@ -280,6 +281,72 @@ TEST_F(BatchRendererTest, ScreenshotRoundTripKeepsTopRowOnTop) {
     EngineLogCapture log;
     EXPECT_FALSE(Screenshot::SavePNG("/nonexistent-dir/x.png", pixels, kSize, kSize));
     EXPECT_EQ(log.warnings.size(), 1u);
+}
+
+// A shader's property keywords: a draw whose property is zero runs the variant without the
+// keyword, one whose block or material sets it runs the variant with it.
+TEST_F(BatchRendererTest, PropertyKeywordsPickTheVariantPerDraw) {
+    auto shader = Shader::FromSource("KeywordProbe", R"(
+// keyword GLOW when _Glow
+// keyword MISSING when _NotDeclared
+// keyword TEXTURED when _MainTex
+// keyword WORDY when _Glow and more
+#ifdef VERTEX
+in vec2 aPosition;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0); }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform float _Glow; // = 0
+out vec4 fragColor;
+void main() {
+#ifdef GLOW
+    fragColor = vec4(0.0, 1.0, 0.0, 1.0);
+#else
+    fragColor = vec4(1.0, 0.0, 0.0, 1.0);
+#endif
+#ifdef TEXTURED
+    fragColor = vec4(0.0, 0.0, 1.0, 1.0);
+#endif
+}
+#endif
+)");
+    // Only the line naming a declared float property counts.
+    ASSERT_EQ(shader->PropertyKeywords().size(), 1u);
+    EXPECT_EQ(shader->PropertyKeywords()[0].keyword, "GLOW");
+
+    auto plain = std::make_shared<Material>(shader);
+    auto glowing = std::make_shared<Material>(shader);
+    glowing->SetFloat("_Glow", 0.5f);
+    MaterialPropertyBlock on, off, negative;
+    on.SetFloat("_Glow", 1.f);
+    off.SetFloat("_Glow", 0.f);
+    negative.SetFloat("_Glow", -1.f);
+    struct Case {
+        const char* what;
+        Material* material;
+        const MaterialPropertyBlock* block;
+        bool glows;
+    } cases[] = {
+            {"default value", plain.get(), nullptr, false},
+            {"block sets it", plain.get(), &on, true},
+            {"block zero over a glowing material", glowing.get(), &off, false},
+            {"material sets it", glowing.get(), nullptr, true},
+            {"negative value", plain.get(), &negative, true},
+            {"after a glowing draw, back to zero", plain.get(), nullptr, false},
+    };
+    DrawList list;
+    const float w = 64.f / static_cast<float>(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Quad(list, {.material = cases[i].material, .block = cases[i].block}, {w * i, 0, w, 64});
+    DrawPixels(list);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const int x = static_cast<int>(w * (i + 0.5f));
+        if (cases[i].glows) EXPECT_RGB_NEAR(At(x, 32), 0, 255, 0);
+        else EXPECT_RGB_NEAR(At(x, 32), 255, 0, 0);
+    }
 }
 
 }  // namespace

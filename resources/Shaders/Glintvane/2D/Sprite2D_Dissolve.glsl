@@ -1,6 +1,7 @@
 // Battle sprite that materialises through a dissolve and has none of the lit sprite's
 // battle looks (hit flash, frost, burn, cracks, rim): the spirit statues of the ice and
 // death schools. Lit by the light buffer like the default sprite.
+// keyword DISSOLVE when _DissolveAmount
 #include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;
@@ -19,7 +20,9 @@ out vec4 fragColor;
 void main() {
     vec4 c = texture(_MainTex, vUV) * vColor * _Color;
     if (uLit > 0.5) c.rgb *= texture(uLightTexture, (gl_FragCoord.xy - uViewport.xy) / uViewport.zw).rgb;
+#ifdef DISSOLVE
     c.rgb += SpriteDissolve(vUV, _DissolveAmount, _DissolveEdgeColor.rgb);
+#endif
     fragColor = c;
 }
 #endif

@@ -24,7 +24,7 @@ constexpr engine::Color InputBackground{0.035f, 0.055f, 0.1f, 1.f};
 constexpr engine::Color PlaceholderGrey{0.62f, 0.66f, 0.74f, 0.8f};
 
 // The panel's texts in the player's language; English where no table has the key.
-std::string Localized(const char* key, const char* english) {
+std::string TextOfKey(const char* key, const char* english) {
     auto* localization = ServiceLocator::TryGet<ILocalizationService>();
     if (localization == nullptr) return english;
     std::string text = localization->Get(key);
@@ -98,9 +98,9 @@ void GiftCodeDialogTemplate::Build(engine::GameObject& root) {
     }
 
     engine::RectTransform* title = Node(anim, "Title", {0.f, 166.f}, {560.f, 60.f});
-    Label(title, Localized("gift_code_title", "Gift Code"), 40, GameConstants::ColorGold, true);
+    Label(title, TextOfKey("gift_code_title", "Gift Code"), 40, GameConstants::ColorGold, true);
     engine::RectTransform* tip = Node(anim, "TipStr", {0.f, 96.f}, {580.f, 70.f});
-    engine::Text* tipLabel = Label(tip, Localized("gift_code_tip", "Enter a gift code to claim its reward."), 28, engine::Color(0.86f, 0.89f, 0.95f, 1.f));
+    engine::Text* tipLabel = Label(tip, TextOfKey("gift_code_tip", "Enter a gift code to claim its reward."), 28, engine::Color(0.86f, 0.89f, 0.95f, 1.f));
     tipLabel->wrap = true;
 
     engine::RectTransform* panel = Node(anim, "RedeemCodePanel", {0.f, -4.f}, {560.f, 88.f});
@@ -111,7 +111,7 @@ void GiftCodeDialogTemplate::Build(engine::GameObject& root) {
     area->Stretch(22.f, 8.f, 22.f, 8.f);
     engine::RectTransform* placeholderRect = engine::CreateUiObject("Placeholder", area);
     placeholderRect->Stretch();
-    engine::Text* placeholder = Label(placeholderRect, Localized("gift_code_placeholder", "Enter gift code"), 32, PlaceholderGrey);
+    engine::Text* placeholder = Label(placeholderRect, TextOfKey("gift_code_placeholder", "Enter gift code"), 32, PlaceholderGrey);
     placeholder->alignment = engine::TextAnchor::MiddleLeft;
     engine::RectTransform* textRect = engine::CreateUiObject("GiftCodeText", area);
     textRect->Stretch();
@@ -129,8 +129,8 @@ void GiftCodeDialogTemplate::Build(engine::GameObject& root) {
     // The dialog tints enabled buttons white, so their look comes from the art.
     const auto* registry = ServiceLocator::TryGet<SpriteRegistrySO>();
     std::shared_ptr<engine::Sprite> buttonArt = UiVisualGuard::TryResolveSprite(registry, {"button_normal"});
-    PlainButton(anim, "CloseBtn", {-150.f, -142.f}, Localized("gift_code_close", "Close"), GameConstants::ColorGold, buttonArt);
-    PlainButton(anim, "ClaimBtn", {150.f, -142.f}, Localized("gift_code_claim", "Claim"), engine::Color::White(), buttonArt);
+    PlainButton(anim, "CloseBtn", {-150.f, -142.f}, TextOfKey("gift_code_close", "Close"), GameConstants::ColorGold, buttonArt);
+    PlainButton(anim, "ClaimBtn", {150.f, -142.f}, TextOfKey("gift_code_claim", "Claim"), engine::Color::White(), buttonArt);
 
     root.AddComponent<GiftCodeDialogView>();
 }

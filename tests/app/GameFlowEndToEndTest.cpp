@@ -247,12 +247,18 @@ TEST_F(GameFlowEndToEndTest, ANewProfileFightsTheFirstBattleResumesItOnTheNextRu
     }
     ASSERT_NE(driver, nullptr);
     ASSERT_NE(driver->Session(), nullptr);
-    ASSERT_EQ(driver->Session()->World->SimulationTick, tickAtPause) << "the battle goes on from where it was left";
+    // Its first frame may already have run one tick of it.
+    const int64_t ticksSince = driver->Session()->World->SimulationTick - tickAtPause;
+    ASSERT_TRUE(ticksSince == 0 || ticksSince == 1) << ticksSince << " ticks since the pause";
     const BattleState resumed = BattleState::Of(*driver->Session());
     EXPECT_EQ(resumed.wave, atPause.wave);
-    EXPECT_EQ(resumed.creeps, atPause.creeps);
     EXPECT_EQ(resumed.houseHp, atPause.houseHp);
-    EXPECT_EQ(resumed.mana, atPause.mana);
+    ASSERT_EQ(resumed.creeps.size(), atPause.creeps.size());
+    for (size_t i = 0; i < resumed.creeps.size(); ++i) {  // a tick moves a monster a few pixels at most
+        EXPECT_NEAR(resumed.creeps[i].first, atPause.creeps[i].first, 0.01f) << "monster " << i;
+        EXPECT_NEAR(resumed.creeps[i].second, atPause.creeps[i].second, 0.01f) << "monster " << i;
+    }
+    EXPECT_NEAR(resumed.mana, atPause.mana, 1.f);  // a tick's refill at most
     ASSERT_TRUE(WaitFor(ScreenId::Combat));
 
     // The guide's next card, then double speed from the HUD and a flick at the nearest monster

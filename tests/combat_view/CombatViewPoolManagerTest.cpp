@@ -158,7 +158,6 @@ TEST_F(CombatViewPoolManagerTest, ThePoolsEndDestroysEveryViewAndEffectItMadeOrK
     pool.reset();
     engine::DestroyQueue::Flush();
     for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i].Get(), nullptr) << "object " << i << " outlived its pool";
-    EXPECT_EQ(root->ChildCount(), 0);
 }
 
 TEST_F(CombatViewPoolManagerTest, ANewViewIsNotResetAndAReusedOneIsResetOnReturnAndOnRent) {

@@ -5,6 +5,8 @@
 namespace gv {
 
 namespace {
+constexpr const char* CombatSceneName = "07_Combat";
+
 bool ParseFrames(const std::string& text, int64_t& out) {
     int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -28,7 +30,7 @@ bool IsValidLevelId(const std::string& id) {
 const char* CommandLineUsage() {
     return "usage: glintvane [--headless | --offscreen] [--frames N] [--data-dir DIR] [--resources DIR] [--scene NAME]\n"
            "                 [--screenshot FILE.png]  (with --frames; not with --headless)\n"
-           "                 [--level ID [--mode normal|elemental]]  (with --scene 07_Combat: start that battle)\n"
+           "                 [--level ID [--mode normal|elemental]]  (start that battle in the 07_Combat scene)\n"
            "                 [--streaming-assets DIR]  (the platform SDK settings folder)\n";
 }
 
@@ -99,9 +101,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
         error = "--screenshot needs --frames and a GL window (--offscreen or none)";
         return false;
     }
-    if (!parsed.level.empty() && parsed.scene != "07_Combat") {
-        error = "--level needs --scene 07_Combat";
-        return false;
+    if (!parsed.level.empty()) {
+        // A level is a battle of the combat scene: --level alone starts there.
+        if (parsed.scene.empty()) parsed.scene = CombatSceneName;
+        if (parsed.scene != CombatSceneName) {
+            error = "--level starts the 07_Combat scene, not '" + parsed.scene + "'";
+            return false;
+        }
     }
     if (modeGiven && parsed.level.empty()) {
         error = "--mode needs --level";

@@ -18,7 +18,7 @@ struct CommandLineOptions {
     std::string scene;       // start scene (default: the first registered one)
     std::string screenshot;  // PNG written after the last of --frames frames (needs GL)
     // Developer switch: start this level's battle as the router does after Fight
-    // (only with --scene 07_Combat).
+    // (the scene is then 07_Combat, given or not).
     std::string level;
     GameMode mode = GameMode::Normal;
     bool help = false;

@@ -296,7 +296,8 @@ void CombatSceneController::TeardownBattle(bool isDestroying) {
             lighting->SetExternalSimulationStepping(false);
         }
         _atmosphere.Teardown(true);
-        _mirror.ReleaseAll(false);  // the views go with the scene
+        _mirror.ReleaseAll(false);
+        _viewPool.reset();  // now, while every view it made still exists, not from this driver's destructor
     } else {
         if (FireRainLightTintVFX* tint = fireRainLightTint.Get()) tint->ResetImmediate();
         _field.ResetForTeardown();

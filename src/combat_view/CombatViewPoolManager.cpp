@@ -60,13 +60,38 @@ CombatViewPoolManager::CombatViewPoolManager(const CombatPrefabCatalogSO* catalo
     _projectilePool.reserve(48);
     _meteorPool.reserve(16);
     _hazardPools.reserve(4);
+    _madeViews.reserve(128);
     _spawnedTerrainTiles.reserve(64);
     _spawnedBleedOverlays.reserve(4);
     _animPool.reserve(32);
     _activeAnims.reserve(32);
 }
 
-CombatViewPoolManager::~CombatViewPoolManager() = default;
+CombatViewPoolManager::~CombatViewPoolManager() {
+    auto destroyViews = [](const ViewStack& stack) {
+        for (const auto& ref : stack)
+            if (EntityViewBase* view = ref.Get()) engine::Destroy(view->GetGameObject());
+    };
+    destroyViews(_madeViews);
+    // Views made elsewhere and returned here are the pool's too.
+    for (const ViewStack* stack : {&_targetHousePool, &_portalPool, &_iceTowerPool, &_lichPool, &_buildingPool,
+                                   &_crystalBarrierPool, &_projectilePool, &_meteorPool})
+        destroyViews(*stack);
+    for (const auto& [key, stack] : _monsterPools) destroyViews(stack);
+    for (const auto& [key, stack] : _hazardPools) destroyViews(stack);
+    for (const auto& ref : _animPool)
+        if (SpriteSheetAnimator* animator = ref.Get()) engine::Destroy(animator->GetGameObject());
+    for (const ActiveAnimItem& item : _activeAnims)
+        if (SpriteSheetAnimator* animator = item.Animator.Get()) engine::Destroy(animator->GetGameObject());
+    _explosions.DestroyAll();
+    _napalms.DestroyAll();
+    _lightning.DestroyAll();
+    _siphons.DestroyAll();
+    _orbTexts.DestroyAll();
+    _blooms.DestroyAll();
+    if (DeadLandFanVFX* fan = _deadLandInstance.Get()) engine::Destroy(fan->GetGameObject());
+    ClearTerrainTiles();
+}
 
 // ---- terrain ----------------------------------------------------------------------------------
 
@@ -283,6 +308,9 @@ EntityViewBase* CombatViewPoolManager::MakeFromTemplate(const engine::Templates:
         return nullptr;
     }
     instance->SetActive(true);
+    if (_madeViews.size() == _madeViews.capacity())  // forget views destroyed behind the pool's back
+        std::erase_if(_madeViews, [](const engine::Ref<EntityViewBase>& ref) { return ref.Get() == nullptr; });
+    _madeViews.push_back(view);
     return view;
 }
 

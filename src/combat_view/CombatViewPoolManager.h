@@ -3,6 +3,8 @@
 // stacks of idle instances made from the template catalog, and pooled effects that the battle
 // tick steps (so they advance and freeze with the battle). Nothing here is destroyed while the
 // battle runs; returned views are reset and kept inactive for the next entity of their kind.
+// The pool's end is the battle's: it destroys every view and effect it made or kept, idle or
+// in use, so a battle started again in the same scene begins with none of the last one's.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -173,6 +175,7 @@ private:
     std::unordered_map<int32_t, ViewStack> _monsterPools;
     ViewStack _projectilePool, _meteorPool;
     std::unordered_map<int32_t, ViewStack> _hazardPools;
+    ViewStack _madeViews;  // every view made here, rented or idle, for the pool's end
 
     TerrainTileView* SpawnBleedGroundStrip(const std::string& key, float x, float y, float width, float height,
                                            int32_t orderIndex);

@@ -78,6 +78,15 @@ public:
         _active.clear();
     }
 
+    // Destroys every instance it holds, idle or running (the battle's pool is going away).
+    void DestroyAll() {
+        for (auto* list : {&_idle, &_active})
+            for (const engine::Ref<TEffect>& ref : *list)
+                if (TEffect* fx = ref.Get()) engine::Destroy(fx->GetGameObject());
+        _idle.clear();
+        _active.clear();
+    }
+
     int ActiveCount() const { return static_cast<int>(_active.size()); }
     int IdleCount() const { return static_cast<int>(_idle.size()); }
     TEffect* Active(int index) const { return _active[static_cast<size_t>(index)].Get(); }

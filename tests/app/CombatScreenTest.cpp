@@ -96,11 +96,17 @@ TEST_F(CombatScreenTest, BackAndMenuKeysFollowThePauseMatrix) {
     Click("BtnPauseResume");
     EXPECT_FALSE(Screen()->IsPaused());
 
-    // The result dialog cannot be closed with the back key; the key is still consumed.
-    OpenDialog(DialogId::Summary);
-    EXPECT_TRUE(Back());
-    EXPECT_EQ(Stack()->TopDialogId(), DialogId::Summary);
-    EXPECT_TRUE(Screen()->IsPaused());
+    // Neither result dialog can be closed with the back key; the key is still consumed.
+    for (DialogId result : {DialogId::Summary, DialogId::ChallengeSummary}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        OpenDialog(result);
+        EXPECT_TRUE(Back());
+        EXPECT_EQ(Stack()->TopDialogId(), result);
+        EXPECT_TRUE(Screen()->IsPaused());
+        Stack()->CloseTopDialog();
+        Frame();
+        EXPECT_FALSE(Stack()->HasOpenDialogs());
+    }
 }
 
 TEST_F(CombatScreenTest, APauseDialogGivesWayToTheCardAndHelpKeepsTheBattlePaused) {

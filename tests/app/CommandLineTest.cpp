@@ -31,6 +31,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     ASSERT_TRUE(ParseCommandLine({"--scene", "07_Combat", "--level", "a_3", "--mode", "elemental"}, battle, error)) << error;
     EXPECT_EQ(battle.level, "a_3");
     EXPECT_EQ(battle.mode, GameMode::Elemental);
+    CommandLineOptions levelAlone;  // a level is a battle of the combat scene
+    ASSERT_TRUE(ParseCommandLine({"--offscreen", "--level", "h_1"}, levelAlone, error)) << error;
+    EXPECT_EQ(levelAlone.level, "h_1");
+    EXPECT_EQ(levelAlone.scene, "07_Combat");
+    EXPECT_EQ(levelAlone.mode, GameMode::Normal);
 
     CommandLineOptions none;
     ASSERT_TRUE(ParseCommandLine({}, none, error));
@@ -45,7 +50,7 @@ TEST(CommandLineTest, RefusesBadInputAndKeepsTheOldOptions) {
         {"--bogus"},            {"--headless", "--offscreen"},
         {"--screenshot", "a.png"},                  {"--headless", "--frames", "2", "--screenshot", "a.png"},
         // A level is a battle of the combat scene, and its id names resource files.
-        {"--level", "h_1"},     {"--scene", "02_Home", "--level", "h_1"},
+        {"--scene", "02_Home", "--level", "h_1"},  {"--level", "h_1", "--scene", "02_Home"},
         {"--scene", "07_Combat", "--level", "../h_1"}, {"--scene", "07_Combat", "--level", "h 1"},
         {"--scene", "07_Combat", "--level", "h_1", "--mode", "hard"}, {"--scene", "07_Combat", "--mode", "normal"},
     };

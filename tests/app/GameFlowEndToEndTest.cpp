@@ -35,13 +35,11 @@
 #include "engine/ui/RectTransform.h"
 #include "input/MagicFieldInputController.h"
 #include "levels/BattleSession.h"
+#include "levels/SpawnWaveSource.h"
 #include "simulation/WorldModel.h"
 #include "services/AppBootstrap.h"
 #include "services/SaveService.h"
 #include "services/ScreenRouter.h"
-#include "engine/core/Templates.h"
-#include "app/ScreenSceneKit.h"
-#include "ui/BaseDialogView.h"
 #include "ui/ModalStackManager.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
@@ -54,8 +52,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Until the details card is part of the build, a bare dialog takes its place.
-class StandInDetailsDialog final : public BaseDialogView {};
+// What a resumed battle must bring back of the one left: its wave, its monsters, its
+// settlement's health and its mana.
+struct BattleState {
+    int32_t wave = -1;
+    std::vector<std::pair<float, float>> creeps;  // positions of the monsters on the field
+    std::vector<float> houseHp;
+    float mana = -1.f;
+
+    static BattleState Of(const BattleSession& session) {
+        BattleState state;
+        const WorldModel& world = *session.World;
+        state.wave = session.Waves ? session.Waves->CurrentWaveIndex() : -1;
+        for (const auto& c : world.Creeps)
+            if (c->IsActive && !c->IsDestroyed) state.creeps.emplace_back(c->X, c->Y);
+        for (const auto& house : world.TargetHouses) state.houseHp.push_back(house->Hp);
+        state.mana = world.ManaController != nullptr ? world.ManaController->AvailableMana() : -1.f;
+        return state;
+    }
+};
 
 class GameFlowEndToEndTest : public ::testing::Test {
 protected:
@@ -182,19 +197,12 @@ TEST_F(GameFlowEndToEndTest, ANewProfileFightsTheFirstBattleResumesItOnTheNextRu
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->AvailableNodes().size(), 1u);
 
-    const std::string detailsTemplate = scenekit::DialogTemplateName(DialogId::LocationDetails);
-    const bool realDetails = engine::Templates::Has(detailsTemplate);
-    if (!realDetails)
-        engine::Templates::Register(detailsTemplate, [](engine::GameObject& root) {
-            root.AddComponent<StandInDetailsDialog>();
-        });
     ClickTerritory("h_1");
     auto* stack = engine::FindObjectOfType<ModalStackManager>();
     ASSERT_NE(stack, nullptr);
     ASSERT_EQ(stack->TopDialogId(), DialogId::LocationDetails) << "the tap asks for h_1's details";
     // Fight on the details card starts the battle through the router.
-    if (realDetails) Click("BtnFight");
-    else Router()->StartBattle("h_1", GameMode::Normal, false);
+    Click("BtnFight");
     ASSERT_TRUE(WaitFor(ScreenId::Combat));
     auto* driver = engine::FindObjectOfType<CombatSceneController>();
     ASSERT_NE(driver, nullptr);
@@ -212,8 +220,11 @@ TEST_F(GameFlowEndToEndTest, ANewProfileFightsTheFirstBattleResumesItOnTheNextRu
     EXPECT_FALSE(stack->HasOpenDialogs());
     EXPECT_FALSE(combat->IsPaused());
 
+    Frame(60);  // the first monsters come out
     const int64_t tickAtPause = driver->Session()->World->SimulationTick;
     ASSERT_GT(tickAtPause, 0);
+    const BattleState atPause = BattleState::Of(*driver->Session());
+    ASSERT_FALSE(atPause.creeps.empty()) << "a battle with monsters on the field is left";
     // The player leaves the app mid-battle: the battle is kept.
     AppBootstrap::Instance()->OnApplicationPause(true);
     ASSERT_TRUE(ServiceLocator::Get<ISaveService>().HasActiveBattleSnapshot());
@@ -228,12 +239,27 @@ TEST_F(GameFlowEndToEndTest, ANewProfileFightsTheFirstBattleResumesItOnTheNextRu
     ASSERT_TRUE(Router()->HasPendingBattleRequest());
     EXPECT_EQ(Router()->PendingBattleRequest().LevelId, "h_1");
     EXPECT_TRUE(Router()->PendingBattleRequest().ResumeFromSnapshot);
-    ASSERT_TRUE(WaitFor(ScreenId::Combat));
-    Frame(30);
-    driver = engine::FindObjectOfType<CombatSceneController>();
+    // The battle as it is brought back, on the first frame it exists.
+    driver = nullptr;
+    for (int i = 0; i < 20 * 60 && (driver == nullptr || driver->Session() == nullptr); ++i) {
+        Frame();
+        driver = engine::FindObjectOfType<CombatSceneController>();
+    }
     ASSERT_NE(driver, nullptr);
     ASSERT_NE(driver->Session(), nullptr);
-    EXPECT_GE(driver->Session()->World->SimulationTick, tickAtPause) << "the battle goes on from where it was left";
+    // Its first frame may already have run one tick of it.
+    const int64_t ticksSince = driver->Session()->World->SimulationTick - tickAtPause;
+    ASSERT_TRUE(ticksSince == 0 || ticksSince == 1) << ticksSince << " ticks since the pause";
+    const BattleState resumed = BattleState::Of(*driver->Session());
+    EXPECT_EQ(resumed.wave, atPause.wave);
+    EXPECT_EQ(resumed.houseHp, atPause.houseHp);
+    ASSERT_EQ(resumed.creeps.size(), atPause.creeps.size());
+    for (size_t i = 0; i < resumed.creeps.size(); ++i) {  // a tick moves a monster a few pixels at most
+        EXPECT_NEAR(resumed.creeps[i].first, atPause.creeps[i].first, 0.01f) << "monster " << i;
+        EXPECT_NEAR(resumed.creeps[i].second, atPause.creeps[i].second, 0.01f) << "monster " << i;
+    }
+    EXPECT_NEAR(resumed.mana, atPause.mana, 1.f);  // a tick's refill at most
+    ASSERT_TRUE(WaitFor(ScreenId::Combat));
 
     // The guide's next card, then double speed from the HUD and a flick at the nearest monster
     // every few ticks; each card that comes up is read and closed.

@@ -22,6 +22,8 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderStats.h"
+#include "engine/text/GlyphCache.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/SceneRenderer.h"
 #include "services/AppBootstrap.h"
 #include "services/ScreenRouter.h"
@@ -36,6 +38,20 @@ namespace fs = std::filesystem;
 class UiDrawCallsTest : public OffscreenGameFixture {
 protected:
     UiDrawCallsTest() : OffscreenGameFixture("glv_draw_calls_") {}
+    void SetUp() override {
+        OffscreenGameFixture::SetUp();
+        if (IsSkipped()) return;
+        // The count holds in any run of this program: what earlier cases drew is not on the
+        // pages these frames draw from.
+        ASSERT_EQ(engine::GlyphCache::Shared().GlyphCount(), 0u);
+        ASSERT_EQ(engine::TextureAtlas::Shared().PageCount(), 0u);
+    }
+    // The figures go into the test report (--gtest_output=xml), to compare runs and machines.
+    void RecordFigures(const std::string& scene, int drawCalls) {
+        RecordProperty(scene + "_drawCalls", drawCalls);
+        RecordProperty(scene + "_atlasPages", static_cast<int>(engine::TextureAtlas::Shared().PageCount()));
+        RecordProperty(scene + "_glyphs", static_cast<int>(engine::GlyphCache::Shared().GlyphCount()));
+    }
 };
 
 TEST_F(UiDrawCallsTest, ScreensDrawInAtMostTwentyCalls) {
@@ -46,6 +62,7 @@ TEST_F(UiDrawCallsTest, ScreensDrawInAtMostTwentyCalls) {
         const engine::RenderStats& stats = engine::RenderStats::LastFrame();
         EXPECT_GT(stats.submittedItems, 20);  // a real screen, not an empty frame
         EXPECT_LE(stats.drawCalls, 20);
+        RecordFigures(scene, stats.drawCalls);
     }
 }
 
@@ -58,6 +75,7 @@ TEST_F(UiDrawCallsTest, BattleWithItsHudDrawsInAtMostFortyCalls) {
     const engine::RenderStats& stats = engine::RenderStats::LastFrame();
     EXPECT_GT(stats.submittedItems, 20);
     EXPECT_LE(stats.drawCalls, 40);
+    RecordFigures("07_Combat", stats.drawCalls);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "combat_view/MonsterView.h"
 #include "combat_view/ProjectileView.h"
 #include "combat_view/CombatViewMirror.h"
+#include "combat_view/CombatViewPoolManager.h"
+#include "vfx/DeadLandFanVFX.h"
+#include "vfx/ExplosionShockwaveVFX.h"
 #include "input/MuzzleCalibration.h"
 #include "combat/SpellCastManager.h"
 #include "core/EnumNames.h"
@@ -168,6 +171,40 @@ TEST_F(CombatSceneControllerTest, TheBattleEndsAfterTheTickThatFinishedItAndAHan
     GameEventBus::Unsubscribe(handler);
 
     engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
+// Active or not; one already marked for destruction does not count.
+template <typename T>
+size_t CountUnder(const engine::GameObject& root) {
+    size_t n = 0;
+    for (const T* c : root.GetComponentsInChildren<T>(true)) n += c->GetGameObject()->IsDestroyRequested() ? 0 : 1;
+    return n;
+}
+
+TEST_F(CombatSceneControllerTest, ABattleStartedAgainInTheSceneKeepsNothingOfTheLastOnesViewsAndEffects) {
+    CombatSceneController* driver = MakeDriver();
+    Step(2);
+    engine::GameObject* holder = driver->GetGameObject();
+    size_t views = 0;
+    for (int battle = 0; battle < 4; ++battle) {
+        SCOPED_TRACE(battle);
+        ASSERT_NE(driver->ViewPool(), nullptr);
+        // What a battle leaves in its pool: shockwaves that ran and the dead-land fan.
+        for (int i = 0; i < 3; ++i)
+            driver->ViewPool()->SpawnExplosion(ExplosionShockwaveVFX::Preset::Meteor, {240.f, 400.f}, nullptr);
+        DeadLandFanVFX* fan = driver->ViewPool()->GetOrCreateDeadLandVfx();
+        ASSERT_NE(fan, nullptr);
+        Step(2);
+        EXPECT_EQ(CountUnder<ExplosionShockwaveVFX>(*holder), 3u);
+        EXPECT_EQ(CountUnder<DeadLandFanVFX>(*holder), 1u);
+        const size_t now = CountUnder<EntityViewBase>(*holder);
+        if (battle == 0) views = now;
+        EXPECT_EQ(now, views) << "entity views of earlier battles are left over";
+        driver->StartBattleSession("h_1", GameMode::Normal, nullptr);
+        Step(2);
+    }
+    engine::Destroy(holder);
     Step(1);
 }
 

@@ -100,16 +100,64 @@ TEST_F(CombatViewPoolManagerTest, AReturnedViewGoesBackToTheStackOfItsKindAndIsR
     EXPECT_NE(single, group);
     EXPECT_EQ(pool->RentMonster(MonsterArchetype::Whisp, true), group);
 
-    // A view destroyed while idle is dropped, not handed out.
-    EntityViewBase* house = pool->RentTargetHouse();
-    pool->ReturnEntityView(house, false);
-    engine::Destroy(house->GetGameObject());
+    // A view destroyed while idle is dropped and the next one of the stack is handed out.
+    EntityViewBase* kept = pool->RentTargetHouse();
+    EntityViewBase* doomed = pool->RentTargetHouse();
+    pool->ReturnEntityView(kept, false);
+    pool->ReturnEntityView(doomed, false);
+    const engine::Ref<EntityViewBase> doomedRef(doomed);
+    engine::Destroy(doomed->GetGameObject());
     engine::DestroyQueue::Flush();
-    EntityViewBase* fresh = pool->RentTargetHouse();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, house);
+    ASSERT_EQ(doomedRef.Get(), nullptr);
+    EXPECT_EQ(pool->RentTargetHouse(), kept);  // the live one below the expired handle
+    EXPECT_EQ(pool->IdleCount(CombatViewPoolManager::ViewKind::TargetHouse), 0);
 
     pool->ReturnEntityView(nullptr, false);  // ignored
+}
+
+// A battle started again in the same scene replaces its pool: nothing of the old one may stay.
+TEST_F(CombatViewPoolManagerTest, ThePoolsEndDestroysEveryViewAndEffectItMadeOrKeptIdleOrInUse) {
+    auto sprites = CatalogBuilder::BuildAssetCatalogs().sprites;
+    ASSERT_NE(sprites, nullptr);
+    MakePool(sprites.get());
+    std::vector<engine::Ref<engine::Object>> made;
+    auto keep = [&](engine::Component* c) {
+        ASSERT_NE(c, nullptr);
+        made.emplace_back(c->GetGameObject());
+    };
+    EntityViewBase* idleHouse = pool->RentTargetHouse();
+    keep(idleHouse);
+    pool->ReturnEntityView(idleHouse, false);
+    keep(pool->RentMonster(MonsterArchetype::Simple, false));  // rented, never returned
+    keep(pool->RentProjectile());
+    engine::GameObject* outside = engine::Instantiate(*CombatPrefabCatalogSO::Resolve(catalog.portalPrefab), root);
+    pool->ReturnEntityView(outside->GetComponent<PortalView>(), false);  // kept by the pool
+    made.emplace_back(outside);
+
+    pool->SpawnExplosion(ExplosionShockwaveVFX::Preset::Meteor, {100.f, 100.f}, nullptr);
+    pool->SpawnBloom({100.f, 100.f}, 1, 1.f);
+    pool->SpawnSpriteAnimEffect("explosion", {100.f, 200.f}, 1.f, SpriteSheetPlayMode::OnceWithCallback, 1, 1, "Effects",
+                                24, false, false);
+    pool->SpawnSpriteAnimEffect("hit_golem_ground", {50.f, 60.f}, 1.f, SpriteSheetPlayMode::Loop, 600, 1,
+                                "GroundEffects", 8, true, false);
+    keep(pool->GetOrCreateDeadLandVfx());
+    ASSERT_EQ(pool->Explosions().ActiveCount(), 1);
+    ASSERT_EQ(pool->Blooms().ActiveCount(), 1);
+    keep(pool->Explosions().Active(0));
+    keep(pool->Blooms().Active(0));
+    keep(const_cast<SpriteSheetAnimator*>(pool->ActiveSpriteEffect(0)));
+    keep(const_cast<SpriteSheetAnimator*>(pool->ActiveSpriteEffect(1)));
+    pool->SpawnExplosion(ExplosionShockwaveVFX::Preset::FireRain, {10.f, 10.f}, nullptr);
+    keep(pool->Explosions().Active(1));
+    pool->StopAllActiveVfx();  // the teardown first puts every running effect back as idle
+    ASSERT_EQ(pool->Explosions().IdleCount(), 2);
+    pool->SpawnLightningBolt({0.f, 0.f}, {50.f, 50.f}, true, FractalChainLightningVFX::LightType::Orb);
+    ASSERT_EQ(pool->Lightning().ActiveCount(), 1);
+    keep(pool->Lightning().Active(0));  // still running at the end
+
+    pool.reset();
+    engine::DestroyQueue::Flush();
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i].Get(), nullptr) << "object " << i << " outlived its pool";
 }
 
 TEST_F(CombatViewPoolManagerTest, ANewViewIsNotResetAndAReusedOneIsResetOnReturnAndOnRent) {

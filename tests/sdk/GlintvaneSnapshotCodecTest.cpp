@@ -115,7 +115,7 @@ TEST_F(GlintvaneSnapshotCodecTest, ReadRulesFillDefaultsAndNormalise) {
              R"("spellLevels":[{"school":2,"spellType":1,"level":3},{"school":2,"spellType":1,"level":4}],)"
              R"("shownHelpTopicIds":[4,4,2],)"
              R"("challengeBestScores":[{"levelId":"ch_f1","bestWave":12,"rankType":2},)"
-             R"({"levelId":"ch_f1","bestWave":9,"rankType":7}]},)"
+             R"({"levelId":"ch_f1","bestWave":9,"rankType":7},{"levelId":"ch_i1","bestWave":30,"rankType":4}]},)"
              R"("membership":{"showAds":true,"activeUntil":9999999999999},)"
              R"("processedTransactions":["b","a","b"])"),
         false);
@@ -124,9 +124,10 @@ TEST_F(GlintvaneSnapshotCodecTest, ReadRulesFillDefaultsAndNormalise) {
     EXPECT_EQ(parsed.Profile.GetSpellLevel(2, 1), 4);
     EXPECT_EQ(parsed.Profile.GetSpellLevel(1, 1), 1);  // the first fire spell is always known
     EXPECT_EQ(parsed.Profile.shownHelpTopicIds, (std::vector<int32_t>{4, 2}));
-    ASSERT_EQ(parsed.AccountSettings.challengeBestScores.size(), 1u);
+    ASSERT_EQ(parsed.AccountSettings.challengeBestScores.size(), 2u);
     EXPECT_EQ(parsed.AccountSettings.challengeBestScores[0].bestWave, 12);
     EXPECT_EQ(parsed.AccountSettings.challengeBestScores[0].rankType, 0);  // 7 is no rank
+    EXPECT_EQ(parsed.AccountSettings.challengeBestScores[1].rankType, 4);  // 4 is the top rank
     EXPECT_FALSE(parsed.AccountSettings.showAds);
     EXPECT_EQ(parsed.ProcessedTransactions, (std::vector<std::string>{"b", "a"}));
 
@@ -148,6 +149,7 @@ TEST_F(GlintvaneSnapshotCodecTest, PersistableDataCountsRealProgressOnly) {
         {With(R"("progress":{"unlockedLevels":["h_1"]})"), false},
         {With(R"("progress":{"retentionDaysUtc":[5],"was2DaysNotified":true,"nextLevelExp":90})"), false},
         {With(R"("wallet":{"orbs":6})"), true},
+        {With(R"("wallet":{"orbs":3})"), true},  // orbs spent, nothing else changed
         {With(R"("wallet":{"savedAt":1})"), true},
         {With(R"("processedRedeems":["k"])"), true},
         {With(R"("progress":{"unlockedLevels":["h_2"]})"), true},
@@ -203,6 +205,7 @@ TEST_F(GlintvaneSnapshotCodecTest, AppliedSnapshotBuildsBackToTheSameText) {
     settings.showAds = false;
     settings.retentionDaysUtc = {20000, 20001};
     settings.SetChallengeRecord("ch_i2", 14, 3);
+    settings.SetChallengeRecord("ch_f1", 30, 4);  // the top rank
     settings.pendingPurchasedOrbs = 8;
     ASSERT_TRUE(ledger.RecordRedeemProcessed("gift-1", 1772366400000));
     const std::string built = codec.BuildSnapshot();

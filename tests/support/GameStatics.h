@@ -1,12 +1,16 @@
 #pragma once
 // Puts back what outlives a booted game inside one test program: the engine's objects and
 // scenes, the audio backend, the boot object, the services and events, the developer
-// switches and the UI's shared state. Tests that boot the game call it before and after.
+// switches, the UI's shared state, and the glyphs and small textures in the shared atlas
+// (what one case drew would otherwise fill the pages the next case draws from, so its
+// draw calls would depend on which cases ran before it). Tests that boot the game call
+// it before and after.
 #include "core/GameConfig.h"
 #include "core/GameEventBus.h"
 #include "core/ServiceLocator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/EngineReset.h"
+#include "engine/text/GlyphCache.h"
 #include "services/AppBootstrap.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
@@ -22,6 +26,7 @@ inline void ResetGameStatics() {
     GameConfig::ResetForTests();
     UiVisualGuard::ResetStaticState();
     UiSpriteResolver::ResetForTests();
+    engine::GlyphCache::Shared().Clear();  // and the shared atlas with it
 }
 
 }  // namespace gv::test

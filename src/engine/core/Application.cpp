@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 // Without a renderer nothing waits for the display, so real-time runs pace themselves.
-constexpr double kUnpacedFrameSeconds = 1.0 / 60.0;
+constexpr double kUnpacedFrameSeconds = Application::NominalFrameSeconds;
 }
 
 Application::Application(ApplicationOptions options) : _options(std::move(options)) { _current = this; }
@@ -72,7 +72,7 @@ void Application::StepFrames(int frames, double unscaledDelta) {
 int Application::Run(int64_t maxFrames) {
     const ITimeSource& clock = Time::Source();
     double previous = clock.NowSeconds();
-    double delta = Time::FixedDeltaTime();  // first frame: a nominal step
+    double delta = NominalFrameSeconds;  // first frame: a nominal step
     for (int64_t frame = 0; !Platform::QuitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
         PumpEvents();
         // A quit among this frame's events ends the run now: drawing the frame would only delay the exit.
@@ -86,7 +86,7 @@ int Application::Run(int64_t maxFrames) {
             }
         }
         const double now = clock.NowSeconds();
-        delta = _options.nominalFrameTime ? Time::FixedDeltaTime() : now - previous;
+        delta = _options.nominalFrameTime ? NominalFrameSeconds : now - previous;
         previous = now;
     }
     Shutdown();

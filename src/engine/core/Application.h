@@ -16,8 +16,9 @@ namespace engine {
 struct ApplicationOptions {
     bool headless = false;
     bool offscreen = false;  // window on SDL's offscreen video driver
-    // Run advances every frame by one fixed step, whatever the wall clock says, so a run of
-    // N frames shows the same stretch of game time on a busy machine as on an idle one.
+    // Run advances every frame by Application::NominalFrameSeconds, whatever the wall clock
+    // says, so a run of N frames shows the same stretch of game time on a busy machine as on
+    // an idle one.
     bool nominalFrameTime = false;
     int windowWidth = 480;
     int windowHeight = 800;
@@ -28,6 +29,9 @@ struct ApplicationOptions {
 
 class Application {
 public:
+    // One frame at 60 frames per second: the step of a nominal-time run and of the first frame.
+    static constexpr double NominalFrameSeconds = 1.0 / 60.0;
+
     explicit Application(ApplicationOptions options = {});
     ~Application();
     Application(const Application&) = delete;

@@ -22,19 +22,34 @@ GlyphCache& GlyphCache::Shared() {
 
 void GlyphCache::Clear() {
     _glyphs.clear();
+    _rasterised = 0;
     TextureAtlas::Shared().Clear();
 }
 
-const Glyph& GlyphCache::Get(FontFace& face, int pixelSize, int outline, char32_t codePoint) {
+GlyphCache::Entry& GlyphCache::Measure(FontFace& face, int pixelSize, int outline, char32_t codePoint) {
     const Key key{&face, pixelSize, outline, codePoint};
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
-    Glyph glyph;
+    Entry entry;
+    if (TTF_Font* plain = face.At(pixelSize)) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(plain, static_cast<Uint32>(codePoint), &minx, &maxx, &miny, &maxy, &advance) == 0)
+            entry.glyph.advance = static_cast<float>(advance);
+    }
+    return _glyphs.emplace(key, entry).first->second;
+}
+
+float GlyphCache::Advance(FontFace& face, int pixelSize, char32_t codePoint) {
+    return Measure(face, pixelSize, 0, codePoint).glyph.advance;
+}
+
+const Glyph& GlyphCache::Get(FontFace& face, int pixelSize, int outline, char32_t codePoint) {
+    Entry& entry = Measure(face, pixelSize, outline, codePoint);
+    if (entry.rasterised) return entry.glyph;
+    entry.rasterised = true;
+    Glyph& glyph = entry.glyph;
     TTF_Font* plain = face.At(pixelSize);
     TTF_Font* font = face.At(pixelSize, outline);
     if (plain != nullptr && font != nullptr) {
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(plain, static_cast<Uint32>(codePoint), &minx, &maxx, &miny, &maxy, &advance) == 0)
-            glyph.advance = static_cast<float>(advance);
         SDL_Surface* rendered = codePoint > 0x20 ? TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint),
                                                                              SDL_Color{255, 255, 255, 255})
                                                  : nullptr;
@@ -67,10 +82,11 @@ const Glyph& GlyphCache::Get(FontFace& face, int pixelSize, int outline, char32_
             // The bitmap's top row is the font's ascent line, pushed out by the outline.
             glyph.offsetX = static_cast<float>(-outline);
             glyph.offsetY = static_cast<float>(TTF_FontAscent(plain) + outline - h);
+            ++_rasterised;
         }
         if (rgba) SDL_FreeSurface(rgba);
     }
-    return _glyphs.emplace(key, glyph).first->second;
+    return glyph;
 }
 
 float GlyphCache::Kerning(FontFace& face, int pixelSize, char32_t left, char32_t right) {

@@ -24,10 +24,16 @@ public:
     static constexpr int PageSize = TextureAtlas::PageSize;
     static GlyphCache& Shared();
 
+    // The glyph as drawn: rasterised into the atlas on first use.
     const Glyph& Get(FontFace& face, int pixelSize, int outline, char32_t codePoint);
+    // Only the pen advance, from the font's metrics: laying out and measuring text rasterises
+    // nothing, so text that is measured but never drawn (sizes tried while fitting a label)
+    // takes no room in the atlas.
+    float Advance(FontFace& face, int pixelSize, char32_t codePoint);
     float Kerning(FontFace& face, int pixelSize, char32_t left, char32_t right);
     size_t PageCount() const { return TextureAtlas::Shared().PageCount(); }
-    size_t GlyphCount() const { return _glyphs.size(); }
+    // Glyphs rasterised into the atlas.
+    size_t GlyphCount() const { return _rasterised; }
     // Also clears the shared atlas: the glyphs point into its pages.
     void Clear();
 
@@ -42,7 +48,14 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
-    std::unordered_map<Key, Glyph, KeyHash> _glyphs;
+    struct Entry {
+        Glyph glyph;
+        bool rasterised = false;  // false: only the advance is known yet
+    };
+    Entry& Measure(FontFace& face, int pixelSize, int outline, char32_t codePoint);
+
+    std::unordered_map<Key, Entry, KeyHash> _glyphs;
+    size_t _rasterised = 0;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ struct Line {
 
 float Advance(FontFace* face, int size, char32_t c, char32_t prev, FontFace* prevFace) {
     auto& cache = GlyphCache::Shared();
-    float a = cache.Get(*face, size, 0, c).advance;
+    float a = cache.Advance(*face, size, c);
     if (prev != 0 && prevFace == face) a += cache.Kerning(*face, size, prev, c);
     return a;
 }
@@ -138,7 +138,7 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, const TextL
     if (options.overflow == TextOverflow::Ellipsis) {
         const char32_t dots = primary->HasGlyph(U'\u2026') ? U'\u2026' : U'.';
         const int dotCount = dots == U'.' ? 3 : 1;
-        const float dotWidth = GlyphCache::Shared().Get(*primary, st.size, 0, dots).advance * dotCount;
+        const float dotWidth = GlyphCache::Shared().Advance(*primary, st.size, dots) * dotCount;
         for (size_t li = 0; li < lines.size(); ++li) {
             auto& [pi, line] = lines[li];
             const bool tooWide = options.maxWidth > 0.f && line.width > options.maxWidth + 0.01f;
@@ -167,13 +167,13 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, const TextL
         const float baseline = -ascent - static_cast<float>(li) * layout.lineHeight;
         for (size_t i = line.begin; i < line.end; ++i) {
             // The first character of a line does not kern against the last of the previous one.
-            if (i > line.begin) x += run.advances[i] - GlyphCache::Shared().Get(*run.faces[i], st.size, 0, run.chars[i]).advance;
+            if (i > line.begin) x += run.advances[i] - GlyphCache::Shared().Advance(*run.faces[i], st.size, run.chars[i]);
             layout.glyphs.push_back({run.faces[i], run.chars[i], x, baseline, static_cast<int>(li)});
-            x += GlyphCache::Shared().Get(*run.faces[i], st.size, 0, run.chars[i]).advance;
+            x += GlyphCache::Shared().Advance(*run.faces[i], st.size, run.chars[i]);
         }
         for (char32_t c : ellipsisTails[li]) {
             layout.glyphs.push_back({primary, c, x, baseline, static_cast<int>(li)});
-            x += GlyphCache::Shared().Get(*primary, st.size, 0, c).advance;
+            x += GlyphCache::Shared().Advance(*primary, st.size, c);
         }
         layout.lineWidths.push_back(line.width);
     }

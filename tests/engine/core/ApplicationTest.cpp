@@ -103,7 +103,7 @@ public:
     int updates = 0;
 };
 
-TEST_F(ApplicationTest, ANominalTimeRunAdvancesOneFixedStepPerFrameHoweverLongTheFramesTake) {
+TEST_F(ApplicationTest, ANominalTimeRunAdvancesOneSixtiethOfASecondPerFrameHoweverLongTheFramesTake) {
     for (const bool nominal : {true, false}) {
         SCOPED_TRACE(nominal);
         Platform::ResetForTests();
@@ -112,7 +112,7 @@ TEST_F(ApplicationTest, ANominalTimeRunAdvancesOneFixedStepPerFrameHoweverLongTh
         ASSERT_TRUE(app.Init());
         GameObject::Create("Slow")->AddComponent<SlowFrame>();
         EXPECT_EQ(app.Run(6), 0);
-        const float nominalSpan = 6.f * static_cast<float>(Time::FixedDeltaTime());
+        const float nominalSpan = 6.f / 60.f;  // six frames at 60 per second
         if (nominal)
             EXPECT_NEAR(Time::UnscaledTime(), nominalSpan, 1e-4f);
         else

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/DrawList.h"
 #include "engine/text/GlyphCache.h"
+#include "engine/text/TextGeometry.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine {
@@ -24,6 +26,40 @@ protected:
     }
     TextStyle style;
 };
+
+// A label fitted to its box is laid out at many sizes and drawn at one: only the glyphs
+// drawn take room in the shared atlas, so what a screen measured never spills its text
+// onto further pages (and into further draw calls).
+TEST_F(TextLayoutTest, MeasuringRasterisesNothingAndDrawingOnlyTheGlyphsDrawn) {
+    GlyphCache& cache = GlyphCache::Shared();
+    cache.Clear();
+    TextLayoutOptions box;
+    box.maxWidth = 80.f;
+    box.wrap = true;
+    box.overflow = TextOverflow::Ellipsis;
+    TextStyle tried = style;
+    for (tried.size = 10; tried.size <= 40; ++tried.size) {
+        EXPECT_GT(LayoutText("A label tried at every size", tried, box).width, 0.f);
+        EXPECT_GT(MeasureText("Wide words", tried).x, 0.f);
+    }
+    EXPECT_EQ(cache.GlyphCount(), 0u);
+    EXPECT_EQ(cache.PageCount(), 0u);
+
+    struct Case {
+        int outline;
+        size_t glyphs;  // drawn: each distinct glyph once, and its outline once more
+    };
+    for (const Case c : {Case{0, 2}, Case{2, 4}}) {
+        cache.Clear();
+        TextStyle drawn = style;
+        drawn.outline = c.outline;
+        DrawList list;
+        AppendText(list, {}, LayoutText("Hi Hi", drawn), TextDraw{});
+        EXPECT_EQ(cache.GlyphCount(), c.glyphs) << "outline " << c.outline;
+        EXPECT_EQ(cache.PageCount(), 1u);
+    }
+    cache.Clear();
+}
 
 TEST_F(TextLayoutTest, PreferredSizeFollowsAdvancesAndLines) {
     const Vec2 one = MeasureText("Hi", style);

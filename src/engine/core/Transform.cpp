@@ -94,9 +94,14 @@ void Transform::InvalidateWorld(bool force) const {
 
 Affine2D Transform::LocalToWorld() const {
     if (_worldStale) {
-        const Affine2D local = Affine2D::Trs(_localPosition, _localRotation, _localScale);
-        const Transform* p = Parent();
-        _world = p ? p->LocalToWorld() * local : local;
+        // Ancestors first: a kept value below a dropped one would not be dropped again.
+        if (const Transform* parent = Parent()) (void)parent->LocalToWorld();
+        // Composed from this one up, as always: products taken in another order round
+        // differently, and pixel-snapped rectangles and clips would move by a pixel.
+        Affine2D m = Affine2D::Trs(_localPosition, _localRotation, _localScale);
+        for (const Transform* p = Parent(); p; p = p->Parent())
+            m = Affine2D::Trs(p->_localPosition, p->_localRotation, p->_localScale) * m;
+        _world = m;
         _worldStale = false;
     }
     return _world;

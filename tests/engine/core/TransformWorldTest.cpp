@@ -83,6 +83,12 @@ TEST_F(TransformWorldTest, KeptWorldValuesFollowEveryChangeAboveThem) {
              for (GameObject* go : c.All()) (void)go->GetTransform()->LocalToWorld();
              c.root->GetTransform()->SetLocalPosition({1.f, 1.f, 0.f});
          }},
+        {"root moved, only the tip read, root moved again",
+         [](Chain& c) {
+             c.root->GetTransform()->SetLocalPosition({4.f, 4.f, 0.f});
+             (void)c.tip->GetTransform()->LocalToWorld();
+             c.root->GetTransform()->SetLocalPosition({-6.f, 2.f, 0.f});
+         }},
         {"two changes in a row, read only at the end",
          [](Chain& c) {
              c.tip->GetTransform()->SetLocalPosition({5.f, 0.f, 0.f});

@@ -66,6 +66,11 @@ bool CombatCollisionUtils::CanBeShotPredictive(const BaseModel* creep, float cre
     const float creepDx = creepSpeed * std::cos(creepAngleDeg * kDegToRad);
     const float creepDy = creepSpeed * std::sin(creepAngleDeg * kDegToRad) * ratio;
     float sx = shoot->X, sy = shoot->Y, cx = creep->X, cy = creep->Y;
+    // The broad test's reach and the view's scale stay the same over the steps: the same sums as
+    // MathUtils::BroadPhaseIntersect, worked out once.
+    const float reach = (MaxOf(shoot->WidthDp, shoot->HeightDp) + MaxOf(creep->WidthDp, creep->HeightDp)) *
+                        GameConfig::Msm() * 0.5f * 1.5f;
+    const float viewWidth = GameConfig::ViewWidth(), viewHeight = GameConfig::ViewHeight();
     for (int t = 0; t < maxSimTicks; ++t) {
         sy += shotDy;
         if (sy < 0.f || sy > 1.f) return false;
@@ -73,8 +78,7 @@ bool CombatCollisionUtils::CanBeShotPredictive(const BaseModel* creep, float cre
         if (sx < 0.f || sx > 1.f) return false;
         cx += creepDx;
         cy += creepDy;
-        if (MathUtils::BroadPhaseIntersect(sx, sy, shoot->WidthDp, shoot->HeightDp, cx, cy, creep->WidthDp,
-                                           creep->HeightDp) &&
+        if (std::fabs(sx - cx) * viewWidth < reach && std::fabs(sy - cy) * viewHeight < reach &&
             IntersectRects(sx, sy, shoot->WidthDp, shoot->HeightDp, &shoot->RealSize, shoot->FlipX, shoot->FlipY, cx,
                            cy, creep->WidthDp, creep->HeightDp, &creep->RealSize, creep->FlipX, creep->FlipY,
                            CombatConstants::CollMultProjectileVsCreep)) {

@@ -163,13 +163,6 @@ bool MathUtils::SimpleBoxIntersect(float x1, float y1, float w1, float h1, float
     return std::fabs(x1 - x2) * 2.f < w1 + w2 && std::fabs(y1 - y2) * 2.f < h1 + h2;
 }
 
-bool MathUtils::BroadPhaseIntersect(float x1Norm, float y1Norm, float w1Dp, float h1Dp, float x2Norm, float y2Norm,
-                                    float w2Dp, float h2Dp) {
-    const float r = (std::fmax(w1Dp, h1Dp) + std::fmax(w2Dp, h2Dp)) * GameConfig::Msm() * 0.5f * 1.5f;
-    return std::fabs(x1Norm - x2Norm) * GameConfig::ViewWidth() < r &&
-           std::fabs(y1Norm - y2Norm) * GameConfig::ViewHeight() < r;
-}
-
 bool MathUtils::Intersect(float x1Norm, float y1Norm, float w1Dp, float h1Dp, const RealSizeEntry* rs1, bool flipX1,
                           float x2Norm, float y2Norm, float w2Dp, float h2Dp, const RealSizeEntry* rs2, bool flipX2,
                           float mult, bool flipY1, bool flipY2) {

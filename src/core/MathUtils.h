@@ -2,10 +2,12 @@
 // Shared battle maths: the simulation's one random source, angles, distances,
 // containment and overlap tests, meteor launch and animation facing.
 // Positions are normalised (0..1, y up) unless a name says pixels; sizes are dp.
+#include <cmath>
 #include <cstdint>
 #include <span>
 
 #include "core/Enums.h"
+#include "core/GameConfig.h"
 #include "engine/core/MathTypes.h"
 
 namespace gv {
@@ -23,6 +25,10 @@ public:
 private:
     uint32_t _s[4];
 };
+
+// std::fmax's result (the other value when one is NaN) without the library call it costs
+// when NaNs must be honoured.
+inline float MaxOf(float a, float b) { return (b > a || std::isnan(a)) ? b : a; }
 
 class MathUtils {
 public:
@@ -50,8 +56,13 @@ public:
     static bool ContainsPoint(std::span<const engine::Vec2> polygon, engine::Vec2 point);
     static bool ContainsPoint(std::span<const float> xs, std::span<const float> ys, float x, float y);
     static bool SimpleBoxIntersect(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2);
+    // Inline so that loops stepping one pair forward keep the reach out of the loop.
     static bool BroadPhaseIntersect(float x1Norm, float y1Norm, float w1Dp, float h1Dp, float x2Norm, float y2Norm,
-                                    float w2Dp, float h2Dp);
+                                    float w2Dp, float h2Dp) {
+        const float r = (MaxOf(w1Dp, h1Dp) + MaxOf(w2Dp, h2Dp)) * GameConfig::Msm() * 0.5f * 1.5f;
+        return std::fabs(x1Norm - x2Norm) * GameConfig::ViewWidth() < r &&
+               std::fabs(y1Norm - y2Norm) * GameConfig::ViewHeight() < r;
+    }
     // Hit boxes of two sprites; touching boxes overlap. Null records count as the default.
     static bool Intersect(float x1Norm, float y1Norm, float w1Dp, float h1Dp, const RealSizeEntry* rs1, bool flipX1,
                           float x2Norm, float y2Norm, float w2Dp, float h2Dp, const RealSizeEntry* rs2, bool flipX2,

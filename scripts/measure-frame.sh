@@ -5,7 +5,8 @@
 #     program, the difference between a long and a short offscreen battle run over the frames
 #     between them, so that both builds are measured the same way; the new build's own
 #     0-creep benchmark is printed too where it has one;
-#   - from the quit request (SIGINT, which SDL turns into a quit event) to the process exit;
+#   - from the quit request (SIGTERM, which SDL turns into a quit event; a script's background
+#     job ignores SIGINT) to the process exit;
 #   - `glintvane --offscreen --frames 1` from start to exit.
 # Usage: scripts/measure-frame.sh <old-release-build-dir> <new-release-build-dir> [runs]
 set -euo pipefail
@@ -69,7 +70,7 @@ quit_ms() {
     pid=$!
     sleep 3
     t0=$(now_ns)
-    kill -INT "$pid"
+    kill -TERM "$pid"
     wait "$pid" || true
     t1=$(now_ns)
     awk -v d=$(( t1 - t0 )) 'BEGIN { printf "%.1f\n", d / 1e6 }'

@@ -1,5 +1,7 @@
 #include "ui/dialogs/GiftCodeDialogTemplate.h"
 
+#include <algorithm>
+
 #include "core/GameConstants.h"
 #include "core/ILocalizationService.h"
 #include "core/ServiceLocator.h"
@@ -59,15 +61,29 @@ engine::Image* Plaque(engine::RectTransform* rt, engine::Color color, std::share
 }
 
 // A plain platform button: an image, a button on it and a stretched label.
+// `artKeepsItsShape`: the art is drawn at its own aspect inside the button, narrower than the button,
+// so the label keeps within the art and shrinks to fit a long word there.
 void PlainButton(engine::RectTransform* parent, const char* name, engine::Vec2 position, const std::string& text,
-                 engine::Color labelColor, std::shared_ptr<engine::Sprite> sprite) {
-    engine::RectTransform* rt = Node(parent, name, position, {250.f, 84.f});
+                 engine::Color labelColor, std::shared_ptr<engine::Sprite> sprite, bool artKeepsItsShape = false) {
+    constexpr engine::Vec2 Size{250.f, 84.f};
+    const float artAspect = sprite && sprite->rect().height > 0.f ? sprite->rect().width / sprite->rect().height : Size.x / Size.y;
+    engine::RectTransform* rt = Node(parent, name, position, Size);
     engine::Image* image = Plaque(rt, engine::Color::White(), std::move(sprite));
     auto* button = rt->GetGameObject()->AddComponent<engine::Button>();
     button->targetGraphic = image;
     engine::RectTransform* labelRect = engine::CreateUiObject("Label", rt);
     labelRect->Stretch();
     engine::Text* label = Label(labelRect, text, 34, labelColor, true);
+    if (artKeepsItsShape) {
+        // The rounded ends take about a quarter of the art's height each.
+        const float artWidth = std::min(Size.x, Size.y * artAspect);
+        const float side = (Size.x - artWidth) * 0.5f + Size.y * 0.25f;
+        label->margins.left = label->margins.right = side;
+        label->wrap = false;
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 18;
+        label->resizeTextMaxSize = 34;
+    }
     label->outlineWidth = 1;
     label->outlineColor = engine::Color(0.f, 0.f, 0.f, 0.5f);
 }
@@ -129,7 +145,8 @@ void GiftCodeDialogTemplate::Build(engine::GameObject& root) {
     // The dialog tints enabled buttons white, so their look comes from the art.
     const auto* registry = ServiceLocator::TryGet<SpriteRegistrySO>();
     std::shared_ptr<engine::Sprite> buttonArt = UiVisualGuard::TryResolveSprite(registry, {"button_normal"});
-    PlainButton(anim, "CloseBtn", {-150.f, -142.f}, TextOfKey("gift_code_close", "Close"), GameConstants::ColorGold, buttonArt);
+    PlainButton(anim, "CloseBtn", {-150.f, -142.f}, TextOfKey("gift_code_close", "Close"), GameConstants::ColorGold, buttonArt,
+                true);
     PlainButton(anim, "ClaimBtn", {150.f, -142.f}, TextOfKey("gift_code_claim", "Claim"), engine::Color::White(), buttonArt);
 
     root.AddComponent<GiftCodeDialogView>();

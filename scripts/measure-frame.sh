@@ -39,7 +39,7 @@ bench_ms() {
   local bin="$build/bench/CombatFrameBench"
   [ -x "$bin" ] || return 0
   "$bin" --benchmark_filter="$filter" --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true \
-         --benchmark_format=csv 2>/dev/null | awk -F, '/_median"?,/ { print $4 }'
+         --benchmark_format=csv 2>/dev/null | awk -F, '/_median"?,/ { print $3 }'
 }
 
 # Milliseconds of one offscreen battle run of N frames, start to exit.
@@ -90,10 +90,10 @@ one_frame_ms() {
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-44s %12s %12s\n' "measure (median of $RUNS)" old new
-printf '%-44s %12s %12s\n' "300-creep frame, bench wall ms" "$(bench_ms "$OLD" 'CombatFrame300Creeps$')" \
-       "$(bench_ms "$NEW" 'CombatFrame300Creeps$')"
+printf '%-44s %12s %12s\n' "300-creep frame, bench wall ms" "$(bench_ms "$OLD" 'CombatFrame300Creeps(/|$)')" \
+       "$(bench_ms "$NEW" 'CombatFrame300Creeps(/|$)')"
 printf '%-44s %12s %12s\n' "0-creep frame, bench wall ms, 1 thread" \
-       "$(LP_NUM_THREADS=0 bench_ms "$OLD" 'CombatFrame0Creeps$')" "$(LP_NUM_THREADS=0 bench_ms "$NEW" 'CombatFrame0Creeps$')"
+       "$(LP_NUM_THREADS=0 bench_ms "$OLD" 'CombatFrame0Creeps(/|$)')" "$(LP_NUM_THREADS=0 bench_ms "$NEW" 'CombatFrame0Creeps(/|$)')"
 printf '%-44s %12s %12s\n' "battle frame (game run), ms, 1 thread" "$(frame_ms_single_thread "$OLD")" \
        "$(frame_ms_single_thread "$NEW")"
 printf '%-44s %12s %12s\n' "quit request to exit, ms" "$(quit_ms "$OLD")" "$(quit_ms "$NEW")"

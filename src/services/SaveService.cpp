@@ -242,10 +242,8 @@ SaveService::ReadOutcome SaveService::TryReadJsonFile(const std::string& path, T
 void SaveService::LockAfterReadFailure(const std::string& path) { _lockedPaths.insert(path); }
 
 bool SaveService::MoveAside(const std::string& source) {
-    const std::string stamped = source + ".corrupt-" + std::to_string(Now());
-    std::string kept = stamped;
-    for (int n = 2; _fs->Exists(kept); ++n) kept = stamped + "-" + std::to_string(n);
-    if (!_fs->Move(source, kept)) {
+    const std::string kept = _fs->KeepAside(source, Now());
+    if (kept.empty()) {
         DiagLogger::Warn(Tag, "Failed keeping unreadable '" + FileNameOf(source) + "'.");
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -173,16 +172,12 @@ bool FileSystem::ReadText(const std::string& path, std::string& out) {
     }
 }
 
-std::string FileSystem::KeepAside(const std::string& path) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    std::string aside = path + ".corrupt-" + std::to_string(ms);
+std::string FileSystem::KeepAside(const std::string& path, int64_t stampMs) {
+    const std::string stamped = path + ".corrupt-" + std::to_string(stampMs);
     // Two files kept aside in the same millisecond still get names of their own.
-    for (int n = 1; Exists(aside) && n < 100; ++n) aside = path + ".corrupt-" + std::to_string(ms) + "-" + std::to_string(n);
-    if (!Move(path, aside)) return {};
-    EngineLog::Warn(kTag, "kept unreadable '" + path + "' aside as '" + aside + "'");
-    return aside;
+    std::string aside = stamped;
+    for (int n = 2; Exists(aside); ++n) aside = stamped + "-" + std::to_string(n);
+    return Move(path, aside) ? aside : std::string();
 }
 
 bool FileSystem::WriteTextDurable(const std::string& path, const std::string& text) {

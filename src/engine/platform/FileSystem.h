@@ -39,9 +39,10 @@ public:
     // Only regular files are read.
     virtual bool ReadText(const std::string& path, std::string& out);
 
-    // Moves an unreadable file out of the way as "<path>.corrupt-<ms>" so that it is
-    // kept for a look but never read again; the new name, or empty on failure.
-    virtual std::string KeepAside(const std::string& path);
+    // Moves an unreadable file out of the way as "<path>.corrupt-<stampMs>" (with a
+    // count when that name is taken) so that it is kept for a look but never read
+    // again; the new name, or empty on failure. The caller says why in its own log.
+    virtual std::string KeepAside(const std::string& path, int64_t stampMs);
 
     // Create or truncate, write everything, flush to disk (fsync), close.
     virtual bool WriteTextDurable(const std::string& path, const std::string& text);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DiagLogger.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
@@ -60,7 +61,7 @@ GLV_JSON_RECORD(SnapshotMetaRecord, persistable)
 // JSON, nested too deeply, a member of the wrong kind or out of range) would fail
 // every request that touches it: it is moved aside, logged, and counts as missing.
 void KeepAsideUnreadable(const std::string& path, const std::string& why) {
-    const std::string aside = engine::FileSystem::Real().KeepAside(path);
+    const std::string aside = engine::FileSystem::Real().KeepAside(path, engine::Clock::UtcNowMs());
     DiagLogger::Warn("SDK", "Stand-in server file '" + path + "' is unreadable (" + why + "); " +
                                 (aside.empty() ? std::string("it could not be moved aside") : "kept as '" + aside + "'") +
                                 " and read as missing.");

@@ -32,12 +32,14 @@ private:
 };
 
 // A walk's result kept until the tree changes.
-struct KeptComponentList {
+template <class T>
+struct KeptList {
     uint64_t version = 0;
-    std::vector<Component*> items;
+    std::vector<T*> items;
 
     bool Current() const { return version == ComponentLists::Version(); }
     void MarkCurrent() { version = ComponentLists::Version(); }
 };
+using KeptComponentList = KeptList<Component>;
 
 }  // namespace engine

@@ -44,24 +44,15 @@ void Collect(GameObject* go, std::vector<Renderer*>& out) {
 }
 
 // The walk's result, kept until the object tree changes.
-struct KeptRenderers {
-    uint64_t version = 0;
-    std::vector<Renderer*> list;
-};
-KeptRenderers& Kept() {
-    static KeptRenderers kept;
-    return kept;
-}
-
 const std::vector<Renderer*>& CurrentRenderers() {
-    KeptRenderers& kept = Kept();
-    if (kept.version != ComponentLists::Version()) {
-        kept.list.clear();
+    static KeptList<Renderer> kept;
+    if (!kept.Current()) {
+        kept.items.clear();
         for (const auto& record : SceneManager::LoadedRecords())
-            for (const auto& root : record->roots) Collect(root.get(), kept.list);
-        kept.version = ComponentLists::Version();
+            for (const auto& root : record->roots) Collect(root.get(), kept.items);
+        kept.MarkCurrent();
     }
-    return kept.list;
+    return kept.items;
 }
 }  // namespace
 

@@ -9,9 +9,19 @@
 // work runs on the CPU. Run it on one driver thread (all drawing on this thread) with
 //   LP_NUM_THREADS=0 CombatFrameBench --benchmark_filter=CombatFrame0Creeps
 // and the frame's CPU side alone (the GPU's work thrown away) with GALLIUM_NOOP=1.
+//
+// The CombatFramePasses benchmarks draw the same frames pass by pass (PassProfiler: glFinish
+// around every pass, an occlusion query counting its fragments) and print a table of the passes
+// with their median milliseconds; their wall time is the serialised frame, slower than a real one.
+//   CombatFrameBench --benchmark_filter=CombatFramePasses
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ai/CreepEntity.h"
 #include "combat_view/CombatPrefabCatalogSO.h"
@@ -31,6 +41,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/PassProfiler.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneRenderer.h"
 #include "levels/BattleSession.h"
@@ -56,7 +67,62 @@ void AddCreeps(gv::WorldModel& world, const gv::PassiveSkillCalculator* calc, in
     }
 }
 
-void RunCombatFrame(benchmark::State& state, int creepCount) {
+// Every pass of the frames drawn, by its place in the frame (label and how many times it came
+// before in the same frame), printed as a table of medians.
+class PassTable {
+public:
+    void Add(const std::vector<engine::PassSample>& frame) {
+        std::map<std::string, int> seen;
+        for (const engine::PassSample& sample : frame) {
+            const std::string key = sample.label + "#" + std::to_string(seen[sample.label]++);
+            auto it = std::find_if(_rows.begin(), _rows.end(), [&](const Row& r) { return r.key == key; });
+            if (it == _rows.end()) {
+                _rows.push_back({key, sample, {}});
+                it = _rows.end() - 1;
+            }
+            it->times.push_back(sample.ms);
+            it->sample.fragments = sample.fragments;
+        }
+        _frames += 1;
+    }
+
+    void Print(const char* title) const {
+        std::printf("\n%s: passes of the frame, median over %d frames (glFinish around each pass)\n", title, _frames);
+        std::printf("%-52s %-14s %9s %10s %6s %8s %8s\n", "pass", "target", "viewport", "fragments", "/scr", "ms",
+                    "min ms");
+        double total = 0.0, totalMin = 0.0;
+        for (const Row& row : _rows) {
+            std::vector<double> t = row.times;
+            std::sort(t.begin(), t.end());
+            const double median = t.empty() ? 0.0 : t[t.size() / 2];
+            // A pass missing from some frames counts for its share of them.
+            const double perFrame = median * static_cast<double>(t.size()) / std::max(1, _frames);
+            const double minimum = t.empty() ? 0.0 : t.front() * static_cast<double>(t.size()) / std::max(1, _frames);
+            total += perFrame;
+            totalMin += minimum;
+            const auto& s = row.sample;
+            const std::string target = (s.defaultFramebuffer ? "screen " : "offscreen ") +
+                                       std::to_string(s.viewportWidth) + "x" + std::to_string(s.viewportHeight);
+            const long long viewport = static_cast<long long>(s.viewportWidth) * s.viewportHeight;
+            std::printf("%-52s %-14s %9lld %10lld %6.2f %8.3f %8.3f%s\n", s.label.c_str(), target.c_str(), viewport,
+                        s.fragments, static_cast<double>(s.fragments) / ScreenPixels, perFrame, minimum,
+                        s.clear ? " (clear)" : "");
+        }
+        std::printf("%-52s %-14s %9s %10s %6s %8.3f %8.3f\n", "sum of passes", "", "", "", "", total, totalMin);
+    }
+
+private:
+    static constexpr double ScreenPixels = 480.0 * 800.0;
+    struct Row {
+        std::string key;
+        engine::PassSample sample;
+        std::vector<double> times;
+    };
+    std::vector<Row> _rows;
+    int _frames = 0;
+};
+
+void RunCombatFrame(benchmark::State& state, int creepCount, bool passes = false) {
     engine::ResetEngineForTests();
     engine::Resources::SetRoot(GLV_RESOURCES_DIR);
     engine::Platform::SetPersistentDataPath("/tmp/glv_combat_frame_bench");
@@ -100,14 +166,21 @@ void RunCombatFrame(benchmark::State& state, int creepCount) {
     AddCreeps(world, driver->Session()->Calculator.get(), creepCount);
     app.StepFrames(30, 1.0 / 60.0);  // views made, effects warmed up
 
-    for (auto _ : state) app.StepFrames(1, 1.0 / 60.0);
+    PassTable table;
+    engine::PassProfiler::SetEnabled(passes);
+    for (auto _ : state) {
+        app.StepFrames(1, 1.0 / 60.0);
+        if (passes) table.Add(engine::PassProfiler::LastFrame());
+    }
+    engine::PassProfiler::SetEnabled(false);
+    if (passes) table.Print(creepCount > 0 ? "300 creeps" : "0 creeps");
 
     const engine::RenderStats& stats = engine::RenderStats::LastFrame();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["batches"] = stats.batches;
     state.counters["entities"] = static_cast<double>(driver->ViewMirror().Views().size());
 
-    if (creepCount > 0) {
+    if (creepCount > 0 && !passes) {
         // A mirror pass over the same world with its own pool: after the first pass (views made)
         // nothing is allocated while the same entities live on.
         gv::CombatViewPoolManager pool(catalog.get(), gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), holder, holder,
@@ -132,7 +205,11 @@ void RunCombatFrame(benchmark::State& state, int creepCount) {
 }
 void BM_CombatFrame300Creeps(benchmark::State& state) { RunCombatFrame(state, 300); }
 void BM_CombatFrame0Creeps(benchmark::State& state) { RunCombatFrame(state, 0); }
+void BM_CombatFramePasses300Creeps(benchmark::State& state) { RunCombatFrame(state, 300, true); }
+void BM_CombatFramePasses0Creeps(benchmark::State& state) { RunCombatFrame(state, 0, true); }
 BENCHMARK(BM_CombatFrame300Creeps)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_CombatFrame0Creeps)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_CombatFramePasses300Creeps)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
+BENCHMARK(BM_CombatFramePasses0Creeps)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 
 }  // namespace

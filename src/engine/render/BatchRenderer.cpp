@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/PassProfiler.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
@@ -129,6 +130,25 @@ uint32_t PropertyKeywordSet(const Shader& shader, const Material& material, cons
     return set;
 }
 
+const char* BlendName(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Opaque: return "opaque";
+        case BlendMode::Alpha: return "alpha";
+        case BlendMode::Additive: return "additive";
+        case BlendMode::Multiply: return "multiply";
+        case BlendMode::Premultiplied: return "premultiplied";
+    }
+    return "?";
+}
+
+// "<shader> <blend> <texture w>x<h>[ lit]" for the pass profiler.
+std::string BatchLabel(const Shader& shader, const Material& material, const DrawBatch& batch, bool lit) {
+    std::string label = shader.Name() + " " + BlendName(material.blendMode);
+    if (batch.texture) label += " " + std::to_string(batch.texture->Width()) + "x" + std::to_string(batch.texture->Height());
+    if (lit) label += " lit";
+    return label;
+}
+
 }  // namespace
 
 void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
@@ -187,6 +207,7 @@ void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
         BindTexture(0, batch.texture);
         ApplyProperties(*program, *program->owner, material, batch.block, batch.texture);
         glBindVertexArray(_vao);
+        PassProfiler::Scope pass(PassProfiler::Enabled() ? BatchLabel(shader, material, batch, lit) : std::string());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
         auto& stats = RenderStats::Current();

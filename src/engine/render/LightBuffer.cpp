@@ -8,6 +8,7 @@
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/PassProfiler.h"
 
 namespace engine {
 
@@ -45,7 +46,10 @@ unsigned LightBuffer::Render(const std::vector<Light2D*>& lights, const Mat4& vi
         }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(ambient.r, ambient.g, ambient.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    {
+        PassProfiler::Scope pass("light buffer clear (ambient)", true);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (!anyPoint || !_pointProgram.Use()) return _target->ColorTexture();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -73,6 +77,7 @@ unsigned LightBuffer::Render(const std::vector<Light2D*>& lights, const Mat4& vi
         }
         for (uint32_t i : {0u, 2u, 1u, 2u, 3u, 1u}) _indices.push_back(base + i);
     }
+    PassProfiler::Scope pass("light buffer point lights");
     if (!_quads.empty())
         BatchRenderer::Shared().DrawTriangles(_quads.data(), static_cast<int>(_quads.size()), _indices.data(),
                                               static_cast<int>(_indices.size()));

@@ -7,6 +7,7 @@
 
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/PassProfiler.h"
 
 namespace engine {
 
@@ -58,7 +59,10 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
     _prefilter.Set("uTexel", 1.f / source.Width(), 1.f / source.Height());  // taps one texel off
     _prefilter.Set("uThreshold", std::max(bloom.threshold, 0.f));
     _prefilter.Set("uClamp", bloom.clamp > 0.f ? bloom.clamp : 65472.f);
-    BatchRenderer::Shared().DrawFullscreen();
+    {
+        PassProfiler::Scope pass("bloom prefilter");
+        BatchRenderer::Shared().DrawFullscreen();
+    }
     int count = 1;
     while (count < levels && w > 2 && h > 2) {
         RenderTarget& prev = *_downChain[static_cast<size_t>(count - 1)];
@@ -70,6 +74,7 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         Bind(0, prev.ColorTexture());
         _down.SetTextureUnit("uSource", 0);
         _down.Set("uTexel", 1.f / prev.Width(), 1.f / prev.Height());
+        PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom down " + std::to_string(count) : std::string());
         BatchRenderer::Shared().DrawFullscreen();
         ++count;
     }
@@ -90,7 +95,10 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         // in by scatter twice keeps every level's share of the glow where it was.
         const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
         _up.Set("uScatter", i == 0 ? scatter * scatter : scatter);
-        BatchRenderer::Shared().DrawFullscreen();
+        {
+            PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom up " + std::to_string(i) : std::string());
+            BatchRenderer::Shared().DrawFullscreen();
+        }
         lower = out.ColorTexture();
         lowerW = out.Width();
         lowerH = out.Height();
@@ -130,6 +138,7 @@ void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile,
                 destination.height > 0 ? static_cast<float>(destination.width) / destination.height : 1.f;
         composite.Set("uAspect", v.rounded ? aspect : 1.f, 1.f);
     }
+    PassProfiler::Scope pass("composite to screen");
     BatchRenderer::Shared().DrawFullscreen();
     glDisable(GL_SCISSOR_TEST);
 }

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/PassProfiler.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -87,6 +88,7 @@ void SceneRenderer::RenderFrame() {
     _device->MakeCurrent();
     HandleDisplayKeys();
     RenderStats::BeginFrame();
+    PassProfiler::BeginFrame();
     int sw = 0, sh = 0;
     _device->DrawableSize(sw, sh);
     CollectRenderers(_renderers);
@@ -109,6 +111,7 @@ void SceneRenderer::RenderFrame() {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, sw, sh);
         glClearColor(0.f, 0.f, 0.f, 1.f);
+        PassProfiler::Scope pass("letterbox clear", true);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     for (Camera* camera : _cameras) RenderCamera(*camera, _renderers, sw, sh);
@@ -142,7 +145,11 @@ void SceneRenderer::RenderFrame() {
         _lastScreenshotSaved = Screenshot::CaptureScreen(_screenshotPath);
         _screenshotPath.clear();
     }
-    if (_present) _device->Present();
+    if (_present) {
+        PassProfiler::Scope pass("present");
+        _device->Present();
+    }
+    PassProfiler::EndFrame();
 }
 
 void SceneRenderer::HandleDisplayKeys() {
@@ -179,12 +186,14 @@ void SceneRenderer::RenderCamera(Camera& camera, const std::vector<Renderer*>& r
         if (camera.clearFlags != CameraClearFlags::SolidColor) {
             // Keep what earlier cameras drew: start from the screen's pixels.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            PassProfiler::Scope pass("copy screen into hdr");
             glBlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, 0, rect.width,
                               rect.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             _hdr->Bind();
         } else {
             const Color bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.f);
+            PassProfiler::Scope pass("camera clear (hdr)", true);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         view.viewport = {0, 0, rect.width, rect.height};
@@ -196,6 +205,7 @@ void SceneRenderer::RenderCamera(Camera& camera, const std::vector<Renderer*>& r
         if (camera.clearFlags == CameraClearFlags::SolidColor) {
             const Color bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, bg.a);
+            PassProfiler::Scope pass("camera clear", true);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         view.viewport = rect;

@@ -11,6 +11,7 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PassProfiler.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -259,6 +260,60 @@ TEST_F(SceneRenderTest, PostProcessingBloomTonemapVignette) {
     profile.vignette = {.active = true, .color = {0, 0, 0}, .intensity = 0.6f, .smoothness = 0.4f};
     Render();
     EXPECT_LT(At(1, 1).r, At(10, 32).r - 20);  // corners darker than the middle
+}
+
+// The measuring tool's view of a frame: every pass in order, what it drew into and how many
+// fragments it let through (a clear: the pixels it covered).
+TEST_F(SceneRenderTest, PassProfilerListsEachPassWithTheFragmentsItWrote) {
+    struct Off {
+        ~Off() { PassProfiler::SetEnabled(false); }
+    } off;
+    Camera* cam = MakeCamera({0.2f, 0.2f, 0.2f});
+    MakeSprite({1, 0, 0}, {16, 16}, 8);
+    Render();
+    EXPECT_TRUE(PassProfiler::LastFrame().empty());  // off unless asked for
+
+    PassProfiler::SetEnabled(true);
+    Render();
+    const auto find = [](std::string_view prefix) -> const PassSample* {
+        for (const PassSample& s : PassProfiler::LastFrame())
+            if (s.label.compare(0, prefix.size(), prefix) == 0) return &s;
+        return nullptr;
+    };
+    const PassSample* clear = find("camera clear");
+    const PassSample* sprite = find("Sprites/Default");
+    ASSERT_NE(clear, nullptr);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(clear->clear);
+    EXPECT_EQ(clear->fragments, kSize * kSize);
+    EXPECT_EQ(sprite->fragments, 8 * 8);
+    EXPECT_TRUE(sprite->defaultFramebuffer);
+    EXPECT_EQ(sprite->viewportWidth, kSize);
+    EXPECT_GE(sprite->ms, 0.0);
+
+    // Drawn through post-processing, the sprite goes into the offscreen colour and the
+    // composite covers the screen.
+    cam->renderPostProcessing = true;
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    volume->sharedProfile->bloom = {.active = true, .threshold = 1.f, .intensity = 1.f};
+    Render();
+    sprite = find("Sprites/Default");
+    const PassSample* prefilter = find("bloom prefilter");
+    const PassSample* composite = find("composite to screen");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(prefilter, nullptr);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_FALSE(sprite->defaultFramebuffer);
+    EXPECT_EQ(sprite->fragments, 8 * 8);
+    EXPECT_EQ(prefilter->fragments, (kSize / 4) * (kSize / 4));
+    EXPECT_TRUE(composite->defaultFramebuffer);
+    EXPECT_EQ(composite->fragments, kSize * kSize);
+    EXPECT_NE(At(16, 16).r, 0);  // the frame itself is still drawn
+
+    PassProfiler::SetEnabled(false);
+    Render();
+    EXPECT_TRUE(PassProfiler::LastFrame().empty());
 }
 
 TEST_F(SceneRenderTest, ThousandSpriteFrameBatchesThroughTheEngineStatistics) {

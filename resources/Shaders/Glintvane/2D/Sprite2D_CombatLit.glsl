@@ -4,6 +4,8 @@
 // keyword BURN when _BurnEmissive
 // keyword CRACKS when _DamageCrack
 // keyword DISSOLVE when _DissolveAmount
+// keyword RIM when _RimStrength
+// keyword HITFLASH when _HitFlashAmount
 #include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;
@@ -50,11 +52,15 @@ void main() {
     float crack = smoothstep(0.48, 0.5, abs(Noise(vUV * 14.0) - 0.5) * 2.0 - 0.5 + 0.5 * _DamageCrack);
     c.rgb *= 1.0 - 0.55 * crack * clamp(_DamageCrack, 0.0, 1.0);
 #endif
+#ifdef RIM
     // Rim: stronger where the alpha thins out toward the sprite's outline.
     float edge = 1.0 - smoothstep(0.2, 0.95, tex.a);
     float rim = clamp(_RimStrength, 0.0, 1.0) * (0.35 + 0.65 * edge) * _RimColor.a;
     c.rgb += _RimColor.rgb * rim * tex.a;
+#endif
+#ifdef HITFLASH
     c.rgb = mix(c.rgb, _HitFlashColor.rgb, clamp(_HitFlashAmount, 0.0, 1.0));
+#endif
 #ifdef DISSOLVE
     c.rgb += SpriteDissolve(vUV, _DissolveAmount, _DissolveEdgeColor.rgb);
 #endif

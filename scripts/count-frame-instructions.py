@@ -6,14 +6,16 @@ Usage: count-frame-instructions.py <callgrind.out (main thread)> <frames> [top]
 The profile must be written with --compress-strings=no --compress-pos=no (see
 bench/GameSideFrameBench.cpp). All = every instruction collected. Driver = the inclusive cost of
 every call made from outside the driver into it (the GL libraries, Mesa, LLVM), so the C library
-work that the driver itself calls counts as driver work. Game side = all - driver. With a third
+work that the driver itself calls counts as driver work. Game side = all - driver. "Outside" is the other split: the own instructions of everything
+outside the driver libraries, the C library work the driver calls included. With a third
 argument, also lists the costliest game-side functions by own instructions.
 """
 import re
 import sys
 from collections import defaultdict
 
-DRIVER = re.compile(r"lib(GL|EGL|GLX|gallium|glapi|epoxy|LLVM|drm|dri|xcb|X11|vulkan)|dri/|mesa|swrast", re.I)
+# Code without an object file is what the driver generates at run time (shaders, vertex fetch).
+DRIVER = re.compile(r"lib(GL|EGL|GLX|gallium|glapi|epoxy|LLVM|drm|dri|xcb|X11|vulkan)|dri/|mesa|swrast|^\?\?\?$", re.I)
 
 
 def main():
@@ -58,6 +60,10 @@ def main():
     print(f"all      {total / frames / 1e6:9.3f} M instructions per frame")
     print(f"driver   {into_driver / frames / 1e6:9.3f} M")
     print(f"game     {game / frames / 1e6:9.3f} M")
+    # The other way to split: own instructions of everything outside the driver's libraries,
+    # which also counts the C library work (memcpy) that the driver calls as the game's.
+    outside = sum(self_cost.values())
+    print(f"outside  {outside / frames / 1e6:9.3f} M (own instructions outside the driver libraries)")
     for (obj, name), c in sorted(self_cost.items(), key=lambda kv: -kv[1])[:top]:
         print(f"{c / frames / 1e3:9.1f} k  {obj}: {name[:150]}")
 

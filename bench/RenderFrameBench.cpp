@@ -34,7 +34,7 @@ void BM_ThousandSpriteFrameCpu(benchmark::State& state) {
         for (engine::Renderer* r : engine::SceneRenderer::CollectRenderers()) r->Submit(list);
         list.Build();
         batches = list.Batches().size();
-        benchmark::DoNotOptimize(list.SortedVertices().data());
+        benchmark::DoNotOptimize(list.Vertices().data());
     }
     state.counters["batches"] = static_cast<double>(batches);
     engine::ResetEngineForTests();

@@ -51,7 +51,7 @@ LichEntity::LichEntity(LichTier tier, float x, float y, const PassiveSkillCalcul
 }
 
 int32_t LichEntity::ResolveLichTierFromCorpse(const BaseModel* corpse) {
-    const auto* creep = dynamic_cast<const CreepEntity*>(corpse);
+    const auto* creep = ModelAs<CreepEntity>(corpse);
     if (!creep || !creep->CanSpawnLich || creep->IsJoinedOrGroupWhisp) return NoTier;
     if (creep->BossTier != BossAuraTier::None) return static_cast<int32_t>(LichTier::Boss);
     switch (creep->Archetype) {

@@ -70,7 +70,7 @@ float TargetHouseEntity::OnDamage(float damage, gv::ElementType element, BaseMod
     if (!IsActive || IsDestroyed || damage <= 0.f || GameConfig::DebugFlags::GodMode) return 0.f;
     if (IceShieldRemainingTicks > 0) {
         damage *= 1.f - IceShieldDamageReduction;
-        if (auto* creep = dynamic_cast<CreepEntity*>(source)) creep->Buffs.ApplyBuff(CreepBuffSlow::Create(_calc), creep, world);
+        if (auto* creep = ModelAs<CreepEntity>(source)) creep->Buffs.ApplyBuff(CreepBuffSlow::Create(_calc), creep, world);
     }
     const float dealt = BaseModel::OnDamage(damage, element, source, world);
     UpdateDamageVisualState();

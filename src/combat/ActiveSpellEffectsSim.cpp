@@ -306,7 +306,7 @@ void ActiveSpellEffectsSim::EmitStream(WorldModel* world) {
     const float vx = s * std::cos(_napalmAngleRad);
     const float vy = s * std::sin(_napalmAngleRad);
     const bool elemental = world->GameMode == GameMode::Elemental;
-    auto* mana = dynamic_cast<ManaController*>(world->ManaController);
+    IManaController* mana = world->ManaController;
 
     for (int32_t k = 0; k < count; ++k) {
         if (mana && !mana->TryDrainChannel(manaPerParticle)) {

@@ -24,7 +24,7 @@ float DeathShootModel::GetDamage() const { return Calc ? Calc->GetDeathShootDama
 
 void DeathShootModel::AfterDealingDamage(BaseModel* target, float damage, WorldModel* world) {
     PreparedSpellModel::AfterDealingDamage(target, damage, world);
-    if (!world || !dynamic_cast<CreepEntity*>(target)) return;
+    if (!world || !ModelAs<CreepEntity>(target)) return;
     const int32_t chance = Calc ? Calc->GetDeathShootLichChancePercent() : FallbackLichChancePct;
     if (!target->IsActive && MathUtils::RandomInt(100) <= chance) {
         const int32_t tier = LichEntity::ResolveLichTierFromCorpse(target);

@@ -19,7 +19,7 @@ float IceBallModel::GetDamage() const { return Calc ? Calc->GetIceballDamage() :
 
 void IceBallModel::OnDealingDamage(BaseModel* target, float damage, WorldModel* world) {
     PreparedSpellModel::OnDealingDamage(target, damage, world);
-    if (auto* creep = dynamic_cast<CreepEntity*>(target)) creep->Buffs.ApplyBuff(CreepBuffSlow::Create(Calc), creep, world);
+    if (auto* creep = ModelAs<CreepEntity>(target)) creep->Buffs.ApplyBuff(CreepBuffSlow::Create(Calc), creep, world);
 }
 
 }  // namespace gv

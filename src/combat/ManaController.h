@@ -26,13 +26,12 @@ public:
     bool HasEnoughMana(float cost) const override;
     bool TryConsume(float cost) override;
     void RestoreMana(float amount) override;
+    // When the pool cannot cover the cost it empties and the call fails.
+    bool TryDrainChannel(float costPerTick) override;
     void CaptureSnapshot(ManaSnapshotData& dst) const override;
     void RestoreSnapshot(const ManaSnapshotData& src) override;
 
     void InitializeForBattle();
-    // Pays one particle or tick of a channelled spell; when the pool cannot cover it
-    // the pool empties and the call fails (the channel then ends).
-    bool TryDrainChannel(float costPerTick);
     void EnqueueManaSiphon(float fromXNorm, float fromYNorm, float baseMana, WorldModel* world);
 
     const std::vector<PendingSiphon>& PendingSiphons() const { return _pendingSiphons; }

@@ -19,7 +19,7 @@ SlowShootModel::SlowShootModel(std::shared_ptr<BaseModel> target, float startX, 
 }
 
 void SlowShootModel::OnReachedTarget(WorldModel& world) {
-    if (auto* creep = dynamic_cast<CreepEntity*>(_target.get()))
+    if (auto* creep = ModelAs<CreepEntity>(_target.get()))
         creep->Buffs.ApplyBuff(CreepBuffSlow::Create(_calc), creep, &world);
     world.Events.RequestVfx("shock_wave_blue", (_target->X + X) * 0.5f, (_target->Y + Y) * 0.5f, 1.f, 0.f);
 }

@@ -199,7 +199,7 @@ void SpellCastManager::StopSpell2(WorldModel* world) {
 
 void SpellCastManager::UpdatePhysics(WorldModel* world) {
     if (!world || !_isChanneling || _activeSchool != MagicSchool::Death) return;
-    auto* mana = dynamic_cast<ManaController*>(world->ManaController);
+    IManaController* mana = world->ManaController;
     if (!mana) return;
     const float factor = std::clamp(_calc->LichPowerChannelFactor, 0.f, 1.f);
     if (!mana->TryDrainChannel(factor * CombatConstants::LichPowerDrainPerTickBase)) StopSpell2(world);

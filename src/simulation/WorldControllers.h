@@ -27,6 +27,9 @@ public:
     virtual bool HasEnoughMana(float cost) const = 0;
     virtual bool TryConsume(float cost) = 0;
     virtual void RestoreMana(float amount) = 0;
+    // Pays one particle or tick of a channelled spell; false when the pool cannot cover it
+    // (the channel then ends).
+    virtual bool TryDrainChannel(float costPerTick) = 0;
     virtual void CaptureSnapshot(ManaSnapshotData& dst) const = 0;
     virtual void RestoreSnapshot(const ManaSnapshotData& src) = 0;
 };

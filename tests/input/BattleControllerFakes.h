@@ -90,6 +90,7 @@ public:
     bool HasEnoughMana(float cost) const override { return Mana > cost; }
     bool TryConsume(float cost) override { return Mana > cost; }
     void RestoreMana(float) override {}
+    bool TryDrainChannel(float) override { return true; }
     void CaptureSnapshot(ManaSnapshotData&) const override {}
     void RestoreSnapshot(const ManaSnapshotData&) override {}
 };

@@ -70,6 +70,7 @@ public:
     bool HasEnoughMana(float) const override { return true; }
     bool TryConsume(float) override { return true; }
     void RestoreMana(float amount) override { Restored += amount; }
+    bool TryDrainChannel(float) override { return true; }
     void CaptureSnapshot(ManaSnapshotData&) const override {}
     void RestoreSnapshot(const ManaSnapshotData&) override {}
 };

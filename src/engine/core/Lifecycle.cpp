@@ -147,14 +147,15 @@ void Lifecycle::RunPhase(Phase phase) {
     }
     // Changes made by the hooks below move the version on and are seen from the next phase
     // on; the list itself is not rebuilt while it is walked. Objects are only deleted at the
-    // end of the frame, so its entries stay valid; the active/enabled state is re-read
-    // because earlier components may have changed it, and the quiet mark because a
-    // component sets it in its first call.
+    // end of the frame, so its entries stay valid. Every entry was active and enabled when the
+    // list was made and every switch moves the version on, so the state is re-read (a walk up
+    // the parents) only once an earlier component has changed something; the quiet mark is
+    // re-read because a component sets it in its first call.
     const std::vector<Component*>& list = kept.items;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if ((c->_quietPhases & quiet) != 0) continue;
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!kept.Current() && !c->IsActiveAndEnabled()) continue;
         if (phase != Phase::Update) {
             // Only started components step; one created this frame waits for the next Update.
             if (!c->_started) continue;
@@ -168,7 +169,7 @@ void Lifecycle::RunPhase(Phase phase) {
         if (!c->_started) {
             c->_started = true;
             Invoke(c, "Start", [c] { c->Start(); });
-            if (!c->IsActiveAndEnabled()) continue;
+            if (!kept.Current() && !c->IsActiveAndEnabled()) continue;
         }
         Invoke(c, "Update", [c] { c->Update(); });
     }

@@ -65,21 +65,34 @@ Affine2D Affine2D::Trs(Vec3 t, float rotationDeg, Vec3 s) {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
-    if (!SameVec(p, _localPosition)) InvalidateWorld();
+    if (!SameVec(p, _localPosition)) DropKeptMaps();
     _localPosition = p;
     OnLocalChanged();
 }
 
 void Transform::SetLocalRotation(float degrees) {
-    if (!Same(degrees, _localRotation)) InvalidateWorld();
+    if (!Same(degrees, _localRotation)) DropKeptMaps();
     _localRotation = degrees;
     OnLocalChanged();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-    if (!SameVec(s, _localScale)) InvalidateWorld();
+    if (!SameVec(s, _localScale)) DropKeptMaps();
     _localScale = s;
     OnLocalChanged();
+}
+
+void Transform::DropKeptMaps() {
+    _localMatrixStale = true;
+    InvalidateWorld();
+}
+
+const Affine2D& Transform::LocalMatrix() const {
+    if (_localMatrixStale) {
+        _localMatrix = Affine2D::Trs(_localPosition, _localRotation, _localScale);
+        _localMatrixStale = false;
+    }
+    return _localMatrix;
 }
 
 void Transform::InvalidateWorld(bool force) const {
@@ -98,9 +111,8 @@ Affine2D Transform::LocalToWorld() const {
         if (const Transform* parent = Parent()) (void)parent->LocalToWorld();
         // Composed from this one up, as always: products taken in another order round
         // differently, and pixel-snapped rectangles and clips would move by a pixel.
-        Affine2D m = Affine2D::Trs(_localPosition, _localRotation, _localScale);
-        for (const Transform* p = Parent(); p; p = p->Parent())
-            m = Affine2D::Trs(p->_localPosition, p->_localRotation, p->_localScale) * m;
+        Affine2D m = LocalMatrix();
+        for (const Transform* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
         _world = m;
         _worldStale = false;
     }
@@ -164,6 +176,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
     _localPosition = other._localPosition;
     _localRotation = other._localRotation;
     _localScale = other._localScale;
+    _localMatrixStale = true;
     InvalidateWorld(true);
     OnLocalChanged();
 }

@@ -66,11 +66,17 @@ protected:
     virtual void OnLocalChanged() {}
 
 private:
+    void DropKeptMaps();
+    // The map of the local values alone, kept until one of them changes.
+    const Affine2D& LocalMatrix() const;
+
     Vec3 _localPosition{};
     float _localRotation = 0.f;
     Vec3 _localScale{1.f, 1.f, 1.f};
     mutable Affine2D _world;
+    mutable Affine2D _localMatrix;
     mutable bool _worldStale = true;
+    mutable bool _localMatrixStale = true;
 };
 
 }  // namespace engine

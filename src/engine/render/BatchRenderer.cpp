@@ -156,7 +156,7 @@ void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
     list.Build();
     RenderStats::Current().submittedItems += static_cast<int>(list.Commands().size());
     if (!Ensure()) return;
-    const auto& vertices = list.SortedVertices();
+    const auto& vertices = list.Vertices();
     const auto& indices = list.SortedIndices();
     Upload(vertices.data(), vertices.size(), indices.data(), indices.size());
     glDisable(GL_DEPTH_TEST);

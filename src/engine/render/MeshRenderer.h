@@ -10,10 +10,6 @@ class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> mesh;
     void Submit(DrawList& list) override;
-
-private:
-    std::vector<Vertex> _vertices;
-    std::vector<uint32_t> _indices;
 };
 
 }  // namespace engine

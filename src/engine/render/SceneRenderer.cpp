@@ -114,7 +114,9 @@ void SceneRenderer::RenderFrame() {
         PassProfiler::Scope pass("letterbox clear", true);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (Camera* camera : _cameras) RenderCamera(*camera, _renderers, sw, sh);
+    // A list per camera, so each keeps its own drawing order for its next sort.
+    if (_cameraLists.size() < _cameras.size()) _cameraLists.resize(_cameras.size());
+    for (size_t i = 0; i < _cameras.size(); ++i) RenderCamera(*_cameras[i], _cameraLists[i], _renderers, sw, sh);
 
     _list.Clear();
     // A snapshot of the hooks in a kept buffer: hooks may add or remove hooks.
@@ -160,7 +162,8 @@ void SceneRenderer::HandleDisplayKeys() {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SceneRenderer::RenderCamera(Camera& camera, const std::vector<Renderer*>& renderers, int sw, int sh) {
+void SceneRenderer::RenderCamera(Camera& camera, DrawList& list, const std::vector<Renderer*>& renderers, int sw,
+                                 int sh) {
     const PixelRect rect = camera.PixelRectFor(sw, sh);
     if (rect.width <= 0 || rect.height <= 0) return;
     const Mat4 viewProjection = camera.ViewProjectionFor(rect);
@@ -211,11 +214,11 @@ void SceneRenderer::RenderCamera(Camera& camera, const std::vector<Renderer*>& r
         view.viewport = rect;
     }
 
-    _list.Clear();
+    list.Clear();
     for (Renderer* r : renderers)
         if (r->renderLayer >= 0 && r->renderLayer < 32 && ((camera.cullingMask >> r->renderLayer) & 1u))
-            r->Submit(_list);
-    BatchRenderer::Shared().Draw(_list, view);
+            r->Submit(list);
+    BatchRenderer::Shared().Draw(list, view);
 
     if (volume) _post.Apply(*_hdr, *volume->sharedProfile, rect);
     glDisable(GL_SCISSOR_TEST);

@@ -54,10 +54,12 @@ public:
 private:
     // F11 and Alt+Enter switch the window between windowed and desktop fullscreen.
     void HandleDisplayKeys();
-    void RenderCamera(Camera& camera, const std::vector<Renderer*>& renderers, int screenWidth, int screenHeight);
+    void RenderCamera(Camera& camera, DrawList& list, const std::vector<Renderer*>& renderers, int screenWidth,
+                      int screenHeight);
 
     GraphicsDevice* _device;
-    DrawList _list;
+    DrawList _list;  // the screen-space overlays
+    std::vector<DrawList> _cameraLists;  // by the camera's place in this frame's order
     LightBuffer _lights;
     PostProcessStack _post;
     std::unique_ptr<RenderTarget> _hdr;

@@ -124,9 +124,6 @@ void RectTransform::OnLocalChanged() {
 }
 
 void RectTransform::CopyLocalFrom(const Transform& other) {
-    // A rect transform only ever joins an object by replacing the plain one, which copies the
-    // plain one's values first: it takes its kind mark here, before the object counts its kinds.
-    MarkKind(ComponentKind::RectTransform);
     Transform::CopyLocalFrom(other);
     _anchoredPosition = LocalPosition().XY();
 }

@@ -14,6 +14,8 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
+    RectTransform() { MarkKind(ComponentKind::RectTransform); }
+
     // The rect transform of an object (null when it has a plain transform).
     static RectTransform* Of(const GameObject* go) {
         Transform* t = go ? go->GetTransform() : nullptr;

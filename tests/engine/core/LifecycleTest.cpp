@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,6 +126,43 @@ TEST_F(LifecycleTest, ChangesMadeDuringUpdateTakeEffectInOrder) {
 
     StepObjects();
     EXPECT_EQ(Take(), (V{"a:Update", "d:Start", "d:Update", "a:LateUpdate", "d:LateUpdate"}));
+}
+
+// The frame's list is kept while nothing changes; a switch made by an earlier component, on
+// the later one's object or anywhere up its parents, still keeps the later one out this frame.
+TEST_F(LifecycleTest, SwitchesUpTheParentsDuringUpdateSkipLaterComponents) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* parent, GameObject* child, GameObject* inactive)> change;
+    };
+    const Case cases[] = {
+        {"parent switched off", [](GameObject* parent, GameObject*, GameObject*) { parent->SetActive(false); }},
+        {"object switched off", [](GameObject*, GameObject* child, GameObject*) { child->SetActive(false); }},
+        {"moved under an inactive object",
+         [](GameObject*, GameObject* child, GameObject* inactive) { child->SetParent(inactive); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* first = GameObject::Create("First");
+        GameObject* parent = GameObject::Create("Parent");
+        GameObject* child = GameObject::Create("Child", parent);
+        GameObject* inactive = GameObject::Create("Inactive");
+        inactive->SetActive(false);
+        Recorder* a = first->AddComponent<Recorder>("a");
+        child->AddComponent<Recorder>("b");
+        StepObjects();
+        StepObjects();  // the same list kept from the frame before
+        Take();
+        a->onUpdate = [&] {
+            c.change(parent, child, inactive);
+            a->onUpdate = nullptr;
+        };
+        StepObjects();
+        EXPECT_EQ(Take(), (V{"a:Update", "b:OnDisable", "a:LateUpdate"}));
+        for (GameObject* go : {first, parent, inactive}) Destroy(go);
+        StepObjects();
+        Take();
+    }
 }
 
 TEST_F(LifecycleTest, DestroyingAParentTakesItsSubtreeAndSingleComponentsGoAlone) {

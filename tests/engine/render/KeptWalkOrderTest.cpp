@@ -241,6 +241,8 @@ TEST_F(KeptWalkOrderTest, KindMarksAgreeWithTheClassesTheWalksLookFor) {
         }
     }
     EXPECT_EQ(RectTransform::Of(ui), ui->GetTransform());
+    // The mark comes with the class, not with the way it joins an object.
+    EXPECT_TRUE(RectTransform().IsKind(ComponentKind::RectTransform));
     EXPECT_EQ(RectTransform::Of(world), nullptr);
     // Removing the only component of a kind clears the object's mark.
     Destroy(world->GetComponentAt(1));

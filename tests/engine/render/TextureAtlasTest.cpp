@@ -93,7 +93,7 @@ TEST_F(TextureAtlasTest, FillsSmallTexturesAndTextShareOneBatch) {
     // The icon's corners moved onto its copy; the fill samples the middle of the white block.
     const TextureAtlas::Placement* placed = atlas.Place(*icon);
     ASSERT_NE(placed, nullptr);
-    const auto& v = list.SortedVertices();
+    const auto& v = list.Vertices();
     EXPECT_FLOAT_EQ(v[12].u, placed->uv.x);
     EXPECT_FLOAT_EQ(v[12].v, placed->uv.y);
     EXPECT_FLOAT_EQ(v[15].u, placed->uv.XMax());

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/text/Font.h"
 #include "sdk/SdkToastSink.h"
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
@@ -43,11 +44,17 @@ public:
 
 }  // namespace
 
+void GameSetup::BeginBootLoads(const CommandLineOptions& options) {
+    BootCatalogLoads::BeginAll();
+    if (!options.headless) engine::Font::BeginWarmUp();
+}
+
 void GameSetup::Install(const CommandLineOptions& options) {
     // Headless runs stay on the silent backend; the device is probed on a worker while
     // the window's GL starts, and installed before the first scene (FinishAudio).
     if (!options.headless) engine::Audio::BeginOpenDevice();
-    // The boot's catalogs parse on workers meanwhile (the boot takes them when it starts).
+    // The boot's catalogs parse on workers meanwhile (the boot takes them when it starts);
+    // nothing new starts when BeginBootLoads began them.
     BootCatalogLoads::BeginAll();
     // What outlives scenes starts clean; the boot makes the toast overlay.
     GlobalToastService::ResetStaticState();

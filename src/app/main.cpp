@@ -1,5 +1,6 @@
 // The game program: reads the command line, starts the engine and runs the first scene.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,15 +22,19 @@
 #include "ui/BattleStartGate.h"
 
 namespace {
-int Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
-    // The native SDK's threads stop before the process tears its statics down.
+// After Run everything the game keeps is on disk: saves are written when the application
+// quits, preferences when they change, and the SDK's files before its threads stop here.
+// The process then ends at once: static destructors and closing the GL driver would only
+// free memory the exit gives back anyway.
+[[noreturn]] void Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
     gv::VelkorSdkBridge::ShutdownNativeObjects();
     engine::Audio::KeepDeviceOpenAtExit();
     if (!options.screenshot.empty() && (renderer == nullptr || !renderer->LastScreenshotSaved())) {
         std::fprintf(stderr, "glintvane: screenshot '%s' was not written\n", options.screenshot.c_str());
-        return 1;
+        code = 1;
     }
-    return code;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 }  // namespace
 
@@ -55,7 +60,9 @@ int main(int argc, char** argv) {
     appOptions.offscreen = options.offscreen;
     // Offscreen runs make screenshots and tests: N frames are N nominal steps of game time.
     appOptions.nominalFrameTime = options.offscreen;
+    appOptions.leaveWindowForProcessExit = true;  // the program ends in Finish, right after Run
     appOptions.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+    gv::GameSetup::BeginBootLoads(options);
     engine::Application app(appOptions);
     if (!app.Init()) return 1;
     gv::GameSetup::Install(options);
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         boot->screenRouter->StartBattle(options.level, options.mode, false);
-        return Finish(app.Run(options.frames), options, renderer.get());
+        Finish(app.Run(options.frames), options, renderer.get());
     }
     const std::string start = options.scene.empty() ? engine::SceneManager::SceneNameAt(0) : options.scene;
     if (!start.empty()) {
@@ -99,5 +106,5 @@ int main(int argc, char** argv) {
         }
         engine::SceneManager::LoadSceneImmediate(start);
     }
-    return Finish(app.Run(options.frames), options, renderer.get());
+    Finish(app.Run(options.frames), options, renderer.get());
 }

@@ -170,25 +170,35 @@ int32_t AssetManifestLoader::RegisterFonts(const AssetManifestJson& manifest) {
     return registered;
 }
 
+namespace {
+std::shared_ptr<AssetManifestLoader::Parsed> Parse(std::string_view text, std::string_view resourceName) {
+    auto parsed = std::make_shared<AssetManifestLoader::Parsed>();
+    parsed->ok = CatalogJson::Read(text, resourceName, "SpriteRegistrySO and AudioCatalogSO", parsed->manifest);
+    if (!parsed->ok) parsed->manifest = AssetManifestJson{};
+    return parsed;
+}
+}  // namespace
+
+bool AssetManifestLoader::LoadParsed(const Parsed& parsed, SpriteRegistrySO& sprites, AudioCatalogSO& audio) {
+    FillSpriteRegistry(parsed.manifest, sprites);
+    FillAudioCatalog(parsed.manifest, audio);
+    RegisterFonts(parsed.manifest);
+    return parsed.ok;
+}
+
 bool AssetManifestLoader::LoadFromJson(std::string_view text, SpriteRegistrySO& sprites, AudioCatalogSO& audio,
                                        std::string_view resourceName) {
-    AssetManifestJson manifest;
-    const bool ok = CatalogJson::Read(text, resourceName, "SpriteRegistrySO and AudioCatalogSO", manifest);
-    if (!ok) manifest = AssetManifestJson{};
-    FillSpriteRegistry(manifest, sprites);
-    FillAudioCatalog(manifest, audio);
-    RegisterFonts(manifest);
-    return ok;
+    return LoadParsed(*Parse(text, resourceName), sprites, audio);
+}
+
+std::shared_ptr<AssetManifestLoader::Parsed> AssetManifestLoader::ParseFromResources() {
+    std::string text;
+    if (!engine::Resources::LoadText(ResourcePath, text)) return std::make_shared<Parsed>();
+    return Parse(text, ResourcePath);
 }
 
 bool AssetManifestLoader::LoadFromResources(SpriteRegistrySO& sprites, AudioCatalogSO& audio) {
-    std::string text;
-    if (!engine::Resources::LoadText(ResourcePath, text)) {
-        FillSpriteRegistry(AssetManifestJson{}, sprites);
-        FillAudioCatalog(AssetManifestJson{}, audio);
-        return false;
-    }
-    return LoadFromJson(text, sprites, audio);
+    return LoadParsed(*ParseFromResources(), sprites, audio);
 }
 
 bool AssetManifestLoader::LoadSpritesFromResources(SpriteRegistrySO& sprites) {

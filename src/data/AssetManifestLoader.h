@@ -37,6 +37,8 @@
 // absent) and loop and music flags.
 #include <string_view>
 
+#include <memory>
+
 #include "data/AssetManifestJson.h"
 #include "data/AudioCatalogSO.h"
 #include "data/SpriteRegistrySO.h"
@@ -55,6 +57,15 @@ public:
                              std::string_view resourceName = ResourcePath);
     // The same from the bundled resource; a missing manifest leaves both empty.
     static bool LoadFromResources(SpriteRegistrySO& sprites, AudioCatalogSO& audio);
+    // The bundled manifest read and parsed, touching nothing else (a worker thread may do
+    // it); `ok` false for a missing or bad one, which then is empty.
+    struct Parsed {
+        bool ok = false;
+        AssetManifestJson manifest;
+    };
+    static std::shared_ptr<Parsed> ParseFromResources();
+    // LoadFromResources on a manifest already parsed.
+    static bool LoadParsed(const Parsed& parsed, SpriteRegistrySO& sprites, AudioCatalogSO& audio);
     // Only the sprite catalog from the bundled resource: no audio, no fonts (a battle that
     // draws nothing needs no font lookup); a missing or bad manifest leaves it empty.
     static bool LoadSpritesFromResources(SpriteRegistrySO& sprites);

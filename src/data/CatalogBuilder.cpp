@@ -87,6 +87,12 @@ CatalogBuilder::AssetCatalogs CatalogBuilder::BuildAssetCatalogs() {
     return catalogs;
 }
 
+CatalogBuilder::AssetCatalogs CatalogBuilder::BuildAssetCatalogs(const AssetManifestLoader::Parsed& manifest) {
+    AssetCatalogs catalogs{std::make_shared<SpriteRegistrySO>(), std::make_shared<AudioCatalogSO>()};
+    AssetManifestLoader::LoadParsed(manifest, *catalogs.sprites, *catalogs.audio);
+    return catalogs;
+}
+
 std::shared_ptr<SpriteRegistrySO> CatalogBuilder::BuildSpriteCatalog() {
     auto sprites = std::make_shared<SpriteRegistrySO>();
     AssetManifestLoader::LoadSpritesFromResources(*sprites);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "data/AssetManifestLoader.h"
 #include "data/AudioCatalogSO.h"
 #include "data/GestureLibrarySO.h"
 #include "data/LevelDatabaseSO.h"
@@ -34,6 +35,8 @@ public:
     static std::shared_ptr<LevelMapRegistrySO> BuildLevelMapRegistry();
     // The sprite catalog and the audio catalog from the asset manifest.
     static AssetCatalogs BuildAssetCatalogs();
+    // The same from a manifest already parsed (AssetManifestLoader::ParseFromResources).
+    static AssetCatalogs BuildAssetCatalogs(const AssetManifestLoader::Parsed& manifest);
     // The sprite catalog alone, for a battle without views.
     static std::shared_ptr<SpriteRegistrySO> BuildSpriteCatalog();
 

@@ -252,7 +252,8 @@ void AppBootstrap::EnsureDatabasesHydrated() {
     if (!audioCatalog || !spriteRegistry) {
         CatalogBuilder::AssetCatalogs assets;
         try {
-            assets = CatalogBuilder::BuildAssetCatalogs();
+            const auto manifest = BootCatalogLoads::Take(&AssetManifestLoader::ParseFromResources);
+            assets = CatalogBuilder::BuildAssetCatalogs(*manifest);
         } catch (const std::exception& e) {
             DiagLogger::Warn(Tag, std::string("Building the asset catalogs failed (") + e.what() +
                                       "); keeping them empty.");

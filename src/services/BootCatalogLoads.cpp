@@ -33,7 +33,9 @@ std::vector<Load>& Loads() {
 }  // namespace
 
 void BootCatalogLoads::BeginAll() {
-    // The asset manifest is not among them: it registers fonts with the engine on the boot's thread.
+    // The asset manifest is only parsed there: the boot's thread fills its catalogs and
+    // registers its fonts with the engine.
+    Begin(&AssetManifestLoader::ParseFromResources);
     Begin(&CatalogBuilder::BuildLevelDatabase);
     Begin(&CatalogBuilder::BuildSpellDatabase);
     Begin(&BootCatalogBuilders::BuildHelpTopicDatabase);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <string_view>
+
 #include "../support/LogCapture.h"
 #include "data/AssetManifestLoader.h"
 #include "data/CatalogBuilder.h"
@@ -75,6 +78,25 @@ TEST_F(CatalogBuilderTest, MissingResourcesGiveEmptyCatalogsQuietly) {
     EXPECT_TRUE(assets.sprites->sprites.empty());
     EXPECT_TRUE(assets.audio->entries.empty());
     EXPECT_EQ(log.Warnings(), 0);
+}
+
+// The boot parses the manifest on a worker and builds the catalogs from that parse on its
+// own thread: the same catalogs as the plain builder's, and a missing manifest reads as bad.
+TEST_F(CatalogBuilderTest, AManifestParsedOnAWorkerBuildsTheSameAssetCatalogs) {
+    for (const char* folder : {"resources", "no_resources"}) {
+        SCOPED_TRACE(folder);
+        UseRoot(folder);
+        const bool bundled = std::string_view(folder) == "resources";
+        auto parsed = std::async(std::launch::async, &AssetManifestLoader::ParseFromResources).get();
+        ASSERT_NE(parsed, nullptr);
+        EXPECT_EQ(parsed->ok, bundled);
+        const auto fromParse = CatalogBuilder::BuildAssetCatalogs(*parsed);
+        const auto plain = CatalogBuilder::BuildAssetCatalogs();
+        EXPECT_EQ(fromParse.sprites->sprites.size(), plain.sprites->sprites.size());
+        EXPECT_EQ(fromParse.audio->entries.size(), plain.audio->entries.size());
+        EXPECT_EQ(fromParse.sprites->GetSprite("orb_bg") != nullptr, bundled);
+        EXPECT_EQ(fromParse.audio->GetClip("slayer") != nullptr, bundled);
+    }
 }
 
 TEST_F(CatalogBuilderTest, SingleMapAndWaveTextsByCheckedId) {

@@ -100,8 +100,12 @@ void Application::Shutdown() {
     _loop.SetRenderer(nullptr);
     SceneManager::UnloadAll();
     DestroyQueue::Flush();
-    _window.reset();
-    if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (_options.leaveWindowForProcessExit) {
+        static_cast<void>(_window.release());  // deliberately never closed
+    } else {
+        _window.reset();
+        if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     _sdlStarted = false;
 }
 

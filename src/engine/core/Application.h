@@ -25,6 +25,11 @@ struct ApplicationOptions {
     std::string title = "Glintvane";
     // Runs after SDL video starts and before the window exists (GL attributes).
     std::function<void()> beforeWindowCreate;
+    // For a program that ends right after Run: Shutdown still tells everything the
+    // application quits and unloads the scenes (which is where saves are written), but
+    // leaves the window, its GL context and SDL video for the process exit. Closing
+    // them only frees memory and joins the GL driver's threads.
+    bool leaveWindowForProcessExit = false;
 };
 
 class Application {

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cctype>
+#include <future>
 #include <map>
 #include <set>
 
@@ -19,9 +20,23 @@ struct Match {
     bool bold = false;
 };
 
+// fontconfig's first use reads its configuration and font caches (milliseconds); a warm-up
+// begun at start-up does that on a worker while the window starts.
+std::future<bool>& WarmUp() {
+    static std::future<bool> warmUp;
+    return warmUp;
+}
+
+bool FontconfigReady() {
+    static const bool ready = [] {
+        if (auto& warmUp = WarmUp(); warmUp.valid()) return warmUp.get();
+        return FcInit() == FcTrue;
+    }();
+    return ready;
+}
+
 bool FontconfigMatch(const std::string& pattern, Match& out) {
-    static const bool ready = FcInit() == FcTrue;
-    if (!ready) return false;
+    if (!FontconfigReady()) return false;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (pat == nullptr) return false;
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -83,6 +98,12 @@ FontFace* CjkFallback() {
 }
 
 }  // namespace
+
+void Font::BeginWarmUp() {
+    auto& warmUp = WarmUp();
+    if (warmUp.valid()) return;
+    warmUp = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
+}
 
 std::shared_ptr<Font> Font::Find(std::string_view family) {
     auto& s = S();

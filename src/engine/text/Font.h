@@ -15,6 +15,9 @@ public:
     static constexpr std::string_view DefaultFamily = "DejaVu Sans";
     static constexpr std::string_view DefaultCjkFamily = "WenQuanYi Micro Hei";
 
+    // Starts fontconfig on a worker, so the first Find does not read its configuration;
+    // the first Find waits for it. Call from the thread that uses fonts.
+    static void BeginWarmUp();
     // The family by fontconfig name; null when no face of it is installed.
     static std::shared_ptr<Font> Find(std::string_view family);
     // Find, or the default family when that one is missing (one warning).

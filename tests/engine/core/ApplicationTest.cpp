@@ -157,5 +157,26 @@ TEST_F(ApplicationTest, AQuitEventEndsTheRunBeforeItsFrame) {
     EXPECT_EQ(g_frameUpdates, 1);
 }
 
+// Run ends with the quit and the scenes unloaded either way (saves are written there); a
+// program that exits right after keeps the window and SDL video up for the exit to end.
+TEST_F(ApplicationTest, RunQuitsAndUnloadsAndClosesTheWindowUnlessTheProcessExitWill) {
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left for the process exit" : "closed");
+        g_notes.clear();
+        Application app(ApplicationOptions{.offscreen = true, .leaveWindowForProcessExit = leave});
+        ASSERT_TRUE(app.Init());
+        const uint32_t windowId = app.GetWindow()->Id();
+        GameObject::Create("L")->AddComponent<AppListener>();
+        EXPECT_EQ(app.Run(1), 0);
+        EXPECT_EQ(g_notes, (std::vector<std::string>{"quit", "destroy"}));
+        SDL_Window* window = SDL_GetWindowFromID(windowId);
+        EXPECT_EQ(window != nullptr, leave);
+        if (window != nullptr) {  // what the process exit would end
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

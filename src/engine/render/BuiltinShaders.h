@@ -123,6 +123,7 @@ void main() {
 }
 )";
 
+// Halves the size: the centre 2x2 and the four diagonal 2x2 blocks around it.
 inline constexpr std::string_view BloomDown = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
@@ -138,26 +139,78 @@ void main() {
 }
 )";
 
-// Upsample: the lower level blurred by a tent, mixed into this level by scatter.
-inline constexpr std::string_view BloomUp = R"(
+// Quarters the size in one pass, as two halving passes would: their footprint across each
+// axis is 1,3,6,10,12,12,10,6,3,1 (of 64) over ten texels, which five filtered taps a row
+// give exactly (each tap between a pair of texels, weighted for the pair's share).
+inline constexpr std::string_view BloomDownQuarter = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
-uniform sampler2D uLower;
 uniform vec2 uTexel;
-uniform float uScatter;
 out vec4 fragColor;
 void main() {
-    vec3 low = texture(uLower, vUV).rgb * 4.0;
-    low += texture(uLower, vUV + uTexel * vec2(-1.0, 0.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(1.0, 0.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(0.0, -1.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(0.0, 1.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(-1.0, -1.0)).rgb;
-    low += texture(uLower, vUV + uTexel * vec2(1.0, -1.0)).rgb;
-    low += texture(uLower, vUV + uTexel * vec2(-1.0, 1.0)).rgb;
-    low += texture(uLower, vUV + uTexel * vec2(1.0, 1.0)).rgb;
-    vec3 high = texture(uSource, vUV).rgb;
-    fragColor = vec4(mix(high, low / 16.0, uScatter), 1.0);
+    const float offsets[5] = float[](-3.75, -1.875, 0.0, 1.875, 3.75);
+    const float weights[5] = float[](4.0, 16.0, 24.0, 16.0, 4.0);
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            c += texture(uSource, vUV + uTexel * vec2(offsets[x], offsets[y])).rgb * (weights[x] * weights[y]);
+    fragColor = vec4(c / 4096.0, 1.0);
+}
+)";
+
+// The glow from every level at once, at the first level's size: each level read through a
+// tent as wide as the chain of upsampling tents would have spread it, weighted for its
+// share. Term 0 is the first level as it is, term 1 the first level spread as far as the
+// level half its size would be (that level is never drawn, its spread is wide enough to read
+// the first level through five taps a row); compiled with LEVELS terms.
+inline constexpr std::string_view BloomCombine = R"(
+in vec2 vUV;
+uniform sampler2D uLevel0, uLevel1, uLevel2, uLevel3, uLevel4, uLevel5, uLevel6;
+uniform vec2 uStep1, uStep2, uStep3, uStep4, uStep5, uStep6;
+uniform float uWeight0, uWeight1, uWeight2, uWeight3, uWeight4, uWeight5, uWeight6;
+out vec4 fragColor;
+vec3 Tent(sampler2D level, vec2 step) {
+    vec3 c = texture(level, vUV).rgb * 4.0;
+    c += texture(level, vUV + step * vec2(-1.0, 0.0)).rgb * 2.0;
+    c += texture(level, vUV + step * vec2(1.0, 0.0)).rgb * 2.0;
+    c += texture(level, vUV + step * vec2(0.0, -1.0)).rgb * 2.0;
+    c += texture(level, vUV + step * vec2(0.0, 1.0)).rgb * 2.0;
+    c += texture(level, vUV + step * vec2(-1.0, -1.0)).rgb;
+    c += texture(level, vUV + step * vec2(1.0, -1.0)).rgb;
+    c += texture(level, vUV + step * vec2(-1.0, 1.0)).rgb;
+    c += texture(level, vUV + step * vec2(1.0, 1.0)).rgb;
+    return c / 16.0;
+}
+// Five taps a row weighted 1,4,6,4,1: wider than the tent with no gap between its taps.
+vec3 Binomial(sampler2D level, vec2 step) {
+    const float weights[5] = float[](1.0, 4.0, 6.0, 4.0, 1.0);
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            c += texture(level, vUV + step * vec2(x - 2, y - 2)).rgb * (weights[x] * weights[y]);
+    return c / 256.0;
+}
+void main() {
+    vec3 c = texture(uLevel0, vUV).rgb * uWeight0;
+#if LEVELS > 1
+    c += Binomial(uLevel1, uStep1) * uWeight1;
+#endif
+#if LEVELS > 2
+    c += Tent(uLevel2, uStep2) * uWeight2;
+#endif
+#if LEVELS > 3
+    c += Tent(uLevel3, uStep3) * uWeight3;
+#endif
+#if LEVELS > 4
+    c += Tent(uLevel4, uStep4) * uWeight4;
+#endif
+#if LEVELS > 5
+    c += Tent(uLevel5, uStep5) * uWeight5;
+#endif
+#if LEVELS > 6
+    c += Tent(uLevel6, uStep6) * uWeight6;
+#endif
+    fragColor = vec4(c, 1.0);
 }
 )";
 

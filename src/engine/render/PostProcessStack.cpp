@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/BatchRenderer.h"
@@ -32,7 +33,7 @@ RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i
 PostProcessStack::PostProcessStack()
     : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter),
       _down(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDown),
-      _up(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomUp) {}
+      _downQuarter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDownQuarter) {}
 
 GLProgram& PostProcessStack::Composite(unsigned effects) {
     auto& slot = _composites[effects & 7u];
@@ -47,10 +48,36 @@ GLProgram& PostProcessStack::Composite(unsigned effects) {
     return *slot;
 }
 
+GLProgram& PostProcessStack::Combine(int levels) {
+    auto& slot = _combines[static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
+    if (!slot)
+        slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
+                                           "#define LEVELS " + std::to_string(levels) + "\n" +
+                                                   std::string(BuiltinShaders::BloomCombine));
+    return *slot;
+}
+
+// A chain of halving levels upsampled back level by level looks the same as this: every
+// level's glow is a blur of the bright parts, the next one twice as wide, and each level
+// adds its share. On a tiled software driver each pass costs about the same however small
+// it is, so the levels are drawn by as few passes as keep their look: the second level is
+// skipped (the first one read wider stands in for it), the third comes from the first in
+// one pass, and one pass at the first level's size reads every level through a tent as
+// wide as the upsampling chain spread it.
 unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
-    int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
+    const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
     // The chain ends as small as it did from half resolution: one level fewer.
-    const int levels = std::max(1, std::clamp(bloom.maxIterations, 1, 8) - 1);
+    const int maxLevels = std::min(MaxBloomLevels, std::max(1, std::clamp(bloom.maxIterations, 1, 8) - 1));
+    // The sizes of the halving chain; it stops before a level two texels across or less.
+    std::array<int, MaxBloomLevels> widths{}, heights{};
+    widths[0] = w;
+    heights[0] = h;
+    int count = 1;
+    while (count < maxLevels && widths[static_cast<size_t>(count - 1)] > 2 && heights[static_cast<size_t>(count - 1)] > 2) {
+        widths[static_cast<size_t>(count)] = std::max(1, widths[static_cast<size_t>(count - 1)] / 2);
+        heights[static_cast<size_t>(count)] = std::max(1, heights[static_cast<size_t>(count - 1)] / 2);
+        ++count;
+    }
     glDisable(GL_BLEND);
     RenderTarget& first = Ensure(_downChain, 0, w, h);
     if (!first.Bind() || !_prefilter.Use()) return 0;
@@ -63,47 +90,53 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         PassProfiler::Scope pass("bloom prefilter");
         BatchRenderer::Shared().DrawFullscreen();
     }
-    int count = 1;
-    while (count < levels && w > 2 && h > 2) {
-        RenderTarget& prev = *_downChain[static_cast<size_t>(count - 1)];
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-        RenderTarget& next = Ensure(_downChain, static_cast<size_t>(count), w, h);
+    if (count == 1) return first.ColorTexture();
+
+    // Level 2 from level 0 in one pass, then halving; level 1 is never drawn.
+    for (int k = 2; k < count; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        RenderTarget& prev = *_downChain[k == 2 ? 0 : i - 1];
+        RenderTarget& next = Ensure(_downChain, i, widths[i], heights[i]);
+        GLProgram& down = k == 2 ? _downQuarter : _down;
         next.Bind();
-        _down.Use();
+        down.Use();
         Bind(0, prev.ColorTexture());
-        _down.SetTextureUnit("uSource", 0);
-        _down.Set("uTexel", 1.f / prev.Width(), 1.f / prev.Height());
-        PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom down " + std::to_string(count) : std::string());
+        down.SetTextureUnit("uSource", 0);
+        down.Set("uTexel", 1.f / prev.Width(), 1.f / prev.Height());
+        PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom down " + std::to_string(k) : std::string());
         BatchRenderer::Shared().DrawFullscreen();
-        ++count;
     }
-    unsigned lower = _downChain[static_cast<size_t>(count - 1)]->ColorTexture();
-    int lowerW = _downChain[static_cast<size_t>(count - 1)]->Width();
-    int lowerH = _downChain[static_cast<size_t>(count - 1)]->Height();
-    for (int i = count - 2; i >= 0; --i) {
-        RenderTarget& level = *_downChain[static_cast<size_t>(i)];
-        RenderTarget& out = Ensure(_upChain, static_cast<size_t>(i), level.Width(), level.Height());
-        out.Bind();
-        _up.Use();
-        Bind(0, level.ColorTexture());
-        Bind(1, lower);
-        _up.SetTextureUnit("uSource", 0);
-        _up.SetTextureUnit("uLower", 1);
-        _up.Set("uTexel", 1.f / lowerW, 1.f / lowerH);
-        // The first level stands in for the half-resolution level above it as well: mixing it
-        // in by scatter twice keeps every level's share of the glow where it was.
-        const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
-        _up.Set("uScatter", i == 0 ? scatter * scatter : scatter);
-        {
-            PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom up " + std::to_string(i) : std::string());
-            BatchRenderer::Shared().DrawFullscreen();
-        }
-        lower = out.ColorTexture();
-        lowerW = out.Width();
-        lowerH = out.Height();
+
+    RenderTarget& out = Ensure(_upChain, 0, w, h);
+    GLProgram& combine = Combine(count);
+    out.Bind();
+    combine.Use();
+    // Each level's share as the upsampling chain mixed it: level k keeps (1 - scatter) of
+    // what reached it and passes scatter on, the last keeps all; the first level stands in
+    // for the half-resolution level above it as well, so it passes scatter on twice.
+    const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
+    float passed = scatter * scatter;
+    for (int k = 0; k < count; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        const float weight = k == 0 ? 1.f - passed : k == count - 1 ? passed : passed * (1.f - scatter);
+        if (k > 0) passed *= scatter;
+        const std::string n = std::to_string(k);
+        RenderTarget& level = *_downChain[k == 1 ? 0 : i];
+        Bind(k, level.ColorTexture());
+        combine.SetTextureUnit(("uLevel" + n).c_str(), k);
+        combine.Set(("uWeight" + n).c_str(), weight);
+        if (k == 0) continue;
+        // The tent's reach, in texels of the level it reads, that spreads the level as far as
+        // the chain of tents above it did (their spreads add up; the filtered taps spread
+        // a little of their own). Level 1 is read from level 0 through five taps a row.
+        const float reach = k == 1 ? 1.84f : std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
+        combine.Set(("uStep" + n).c_str(), reach / level.Width(), reach / level.Height());
     }
-    return lower;
+    {
+        PassProfiler::Scope pass("bloom up");
+        BatchRenderer::Shared().DrawFullscreen();
+    }
+    return out.ColorTexture();
 }
 
 void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination) {

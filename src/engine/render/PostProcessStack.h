@@ -24,9 +24,13 @@ private:
     unsigned Bloom(RenderTarget& source, const BloomSettings& bloom);
     // The composite for a set of effects (CompositeBloom | CompositeTonemap | CompositeVignette).
     GLProgram& Composite(unsigned effects);
+    // The pass that sums the glow of `levels` bloom levels.
+    GLProgram& Combine(int levels);
 
-    GLProgram _prefilter, _down, _up;
+    static constexpr int MaxBloomLevels = 7;
+    GLProgram _prefilter, _down, _downQuarter;
     std::array<std::unique_ptr<GLProgram>, 8> _composites;
+    std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _combines;
     std::vector<std::unique_ptr<RenderTarget>> _downChain, _upChain;
 };
 

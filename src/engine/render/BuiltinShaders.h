@@ -123,92 +123,89 @@ void main() {
 }
 )";
 
-// Halves the size: the centre 2x2 and the four diagonal 2x2 blocks around it.
-inline constexpr std::string_view BloomDown = R"(
+// A smaller bloom level straight from the first one: the footprint a chain of halving passes
+// would have had, across each axis as filtered taps between pairs of texels (uOffsets in
+// texels of the source, uWeights summing to one), the same taps down each column.
+inline constexpr std::string_view BloomDownFromFirst = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
+uniform int uTaps;
+uniform float uOffsets[24];
+uniform float uWeights[24];
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uSource, vUV).rgb * 4.0;
-    c += texture(uSource, vUV + uTexel * vec2(-1.0, -1.0)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(1.0, -1.0)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(-1.0, 1.0)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(1.0, 1.0)).rgb;
-    fragColor = vec4(c / 8.0, 1.0);
-}
-)";
-
-// Quarters the size in one pass, as two halving passes would: their footprint across each
-// axis is 1,3,6,10,12,12,10,6,3,1 (of 64) over ten texels, which five filtered taps a row
-// give exactly (each tap between a pair of texels, weighted for the pair's share).
-inline constexpr std::string_view BloomDownQuarter = R"(
-in vec2 vUV;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-out vec4 fragColor;
-void main() {
-    const float offsets[5] = float[](-3.75, -1.875, 0.0, 1.875, 3.75);
-    const float weights[5] = float[](4.0, 16.0, 24.0, 16.0, 4.0);
     vec3 c = vec3(0.0);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x)
-            c += texture(uSource, vUV + uTexel * vec2(offsets[x], offsets[y])).rgb * (weights[x] * weights[y]);
-    fragColor = vec4(c / 4096.0, 1.0);
+    for (int y = 0; y < uTaps; ++y) {
+        vec3 row = vec3(0.0);
+        for (int x = 0; x < uTaps; ++x)
+            row += texture(uSource, vUV + uTexel * vec2(uOffsets[x], uOffsets[y])).rgb * uWeights[x];
+        c += row * uWeights[y];
+    }
+    fragColor = vec4(c, 1.0);
 }
 )";
 
 // The glow from every level at once, at the first level's size: each level read through a
 // tent as wide as the chain of upsampling tents would have spread it, weighted for its
-// share. Term 0 is the first level as it is, term 1 the first level spread as far as the
+// share. Term 0 is the first level as it is; term 1 is the first level spread as far as the
 // level half its size would be (that level is never drawn, its spread is wide enough to read
-// the first level through five taps a row); compiled with LEVELS terms.
+// the first level through five taps a row); terms 2 and on are the smaller levels, side by
+// side in one atlas (uRegionK: origin and size there), each read as if clamped at its own
+// edges. Compiled with LEVELS terms.
 inline constexpr std::string_view BloomCombine = R"(
 in vec2 vUV;
-uniform sampler2D uLevel0, uLevel1, uLevel2, uLevel3, uLevel4, uLevel5, uLevel6;
+uniform sampler2D uLevel0, uAtlas;
 uniform vec2 uStep1, uStep2, uStep3, uStep4, uStep5, uStep6;
+uniform vec4 uRegion2, uRegion3, uRegion4, uRegion5, uRegion6;
+uniform vec2 uAtlasHalfTexel;
 uniform float uWeight0, uWeight1, uWeight2, uWeight3, uWeight4, uWeight5, uWeight6;
 out vec4 fragColor;
-vec3 Tent(sampler2D level, vec2 step) {
-    vec3 c = texture(level, vUV).rgb * 4.0;
-    c += texture(level, vUV + step * vec2(-1.0, 0.0)).rgb * 2.0;
-    c += texture(level, vUV + step * vec2(1.0, 0.0)).rgb * 2.0;
-    c += texture(level, vUV + step * vec2(0.0, -1.0)).rgb * 2.0;
-    c += texture(level, vUV + step * vec2(0.0, 1.0)).rgb * 2.0;
-    c += texture(level, vUV + step * vec2(-1.0, -1.0)).rgb;
-    c += texture(level, vUV + step * vec2(1.0, -1.0)).rgb;
-    c += texture(level, vUV + step * vec2(-1.0, 1.0)).rgb;
-    c += texture(level, vUV + step * vec2(1.0, 1.0)).rgb;
+vec3 AtlasTap(vec4 region, vec2 uv) {
+    vec2 at = clamp(region.xy + uv * region.zw, region.xy + uAtlasHalfTexel,
+                    region.xy + region.zw - uAtlasHalfTexel);
+    return texture(uAtlas, at).rgb;
+}
+vec3 Tent(vec4 region, vec2 step) {
+    vec3 c = AtlasTap(region, vUV) * 4.0;
+    c += AtlasTap(region, vUV + step * vec2(-1.0, 0.0)) * 2.0;
+    c += AtlasTap(region, vUV + step * vec2(1.0, 0.0)) * 2.0;
+    c += AtlasTap(region, vUV + step * vec2(0.0, -1.0)) * 2.0;
+    c += AtlasTap(region, vUV + step * vec2(0.0, 1.0)) * 2.0;
+    c += AtlasTap(region, vUV + step * vec2(-1.0, -1.0));
+    c += AtlasTap(region, vUV + step * vec2(1.0, -1.0));
+    c += AtlasTap(region, vUV + step * vec2(-1.0, 1.0));
+    c += AtlasTap(region, vUV + step * vec2(1.0, 1.0));
     return c / 16.0;
 }
 // Five taps a row weighted 1,4,6,4,1: wider than the tent with no gap between its taps.
-vec3 Binomial(sampler2D level, vec2 step) {
+vec3 Binomial(vec2 step) {
     const float weights[5] = float[](1.0, 4.0, 6.0, 4.0, 1.0);
     vec3 c = vec3(0.0);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
-            c += texture(level, vUV + step * vec2(x - 2, y - 2)).rgb * (weights[x] * weights[y]);
+            c += texture(uLevel0, vUV + step * vec2(x - 2, y - 2)).rgb * (weights[x] * weights[y]);
     return c / 256.0;
 }
 void main() {
     vec3 c = texture(uLevel0, vUV).rgb * uWeight0;
 #if LEVELS > 1
-    c += Binomial(uLevel1, uStep1) * uWeight1;
+    c += Binomial(uStep1) * uWeight1;
 #endif
 #if LEVELS > 2
-    c += Tent(uLevel2, uStep2) * uWeight2;
+    c += Tent(uRegion2, uStep2) * uWeight2;
 #endif
 #if LEVELS > 3
-    c += Tent(uLevel3, uStep3) * uWeight3;
+    c += Tent(uRegion3, uStep3) * uWeight3;
 #endif
 #if LEVELS > 4
-    c += Tent(uLevel4, uStep4) * uWeight4;
+    c += Tent(uRegion4, uStep4) * uWeight4;
 #endif
 #if LEVELS > 5
-    c += Tent(uLevel5, uStep5) * uWeight5;
+    c += Tent(uRegion5, uStep5) * uWeight5;
 #endif
 #if LEVELS > 6
-    c += Tent(uLevel6, uStep6) * uWeight6;
+    c += Tent(uRegion6, uStep6) * uWeight6;
 #endif
     fragColor = vec4(c, 1.0);
 }

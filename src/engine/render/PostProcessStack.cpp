@@ -22,6 +22,46 @@ constexpr unsigned CompositeBloom = 1, CompositeTonemap = 2, CompositeVignette =
 // the resolution keeps its look at a sixteenth of the pixels.
 constexpr int BloomStartDivisor = 4;
 
+struct HalvingFootprint {
+    int taps = 0;
+    std::array<float, 24> offsets{}, weights{};
+};
+
+// Across one axis, the footprint on the first bloom level of `halvings` halving passes, each
+// weighting the four texels under and around its pixel 1,3,3,1; as filtered taps, each
+// between two neighbouring texels with their weights' sum.
+HalvingFootprint MakeFootprint(int halvings) {
+    std::vector<double> weights{1.0};  // on texels from `first`, in texels of the first level
+    double first = 0.0;
+    for (int j = 0; j < halvings; ++j) {
+        const int spacing = 1 << j;
+        std::vector<double> next(weights.size() + static_cast<size_t>(3 * spacing), 0.0);
+        const double share[4] = {1.0 / 8, 3.0 / 8, 3.0 / 8, 1.0 / 8};
+        for (size_t t = 0; t < 4; ++t)
+            for (size_t i = 0; i < weights.size(); ++i) next[i + t * static_cast<size_t>(spacing)] += weights[i] * share[t];
+        first -= 1.5 * spacing;
+        weights = std::move(next);
+    }
+    HalvingFootprint footprint;
+    for (size_t i = 0; i + 1 < weights.size() && footprint.taps < static_cast<int>(footprint.offsets.size()); i += 2) {
+        const double sum = weights[i] + weights[i + 1];
+        const double at = first + static_cast<double>(i);
+        footprint.offsets[static_cast<size_t>(footprint.taps)] = static_cast<float>(at + weights[i + 1] / sum);
+        footprint.weights[static_cast<size_t>(footprint.taps)] = static_cast<float>(sum);
+        ++footprint.taps;
+    }
+    return footprint;
+}
+
+const HalvingFootprint& Footprint(int halvings) {
+    static const std::array<HalvingFootprint, PostProcessStack::MaxBloomLevels> footprints = [] {
+        std::array<HalvingFootprint, PostProcessStack::MaxBloomLevels> all;
+        for (int k = 0; k < PostProcessStack::MaxBloomLevels; ++k) all[static_cast<size_t>(k)] = MakeFootprint(k);
+        return all;
+    }();
+    return footprints[static_cast<size_t>(std::clamp(halvings, 0, PostProcessStack::MaxBloomLevels - 1))];
+}
+
 RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i, int w, int h) {
     if (chain.size() <= i) chain.resize(i + 1);
     if (!chain[i]) chain[i] = std::make_unique<RenderTarget>(w, h, true);
@@ -32,8 +72,7 @@ RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i
 
 PostProcessStack::PostProcessStack()
     : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter),
-      _down(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDown),
-      _downQuarter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDownQuarter) {}
+      _downFromFirst(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDownFromFirst) {}
 
 GLProgram& PostProcessStack::Composite(unsigned effects) {
     auto& slot = _composites[effects & 7u];
@@ -59,11 +98,12 @@ GLProgram& PostProcessStack::Combine(int levels) {
 
 // A chain of halving levels upsampled back level by level looks the same as this: every
 // level's glow is a blur of the bright parts, the next one twice as wide, and each level
-// adds its share. On a tiled software driver each pass costs about the same however small
-// it is, so the levels are drawn by as few passes as keep their look: the second level is
-// skipped (the first one read wider stands in for it), the third comes from the first in
-// one pass, and one pass at the first level's size reads every level through a tent as
-// wide as the upsampling chain spread it.
+// adds its share. On a tiled software driver each render target drawn costs about the same
+// however small it is, and more again when the next pass has to wait for it, so the levels
+// take three passes: the first level; every smaller one straight from it, side by side in
+// one atlas (the second level is never drawn: the first read wider stands in for it); and
+// one pass at the first level's size that reads every level through a tent as wide as the
+// upsampling chain spread it.
 unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
     const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
     // The chain ends as small as it did from half resolution: one level fewer.
@@ -79,7 +119,7 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         ++count;
     }
     glDisable(GL_BLEND);
-    RenderTarget& first = Ensure(_downChain, 0, w, h);
+    RenderTarget& first = Ensure(_targets, 0, w, h);
     if (!first.Bind() || !_prefilter.Use()) return 0;
     Bind(0, source.ColorTexture());
     _prefilter.SetTextureUnit("uSource", 0);
@@ -92,25 +132,44 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
     }
     if (count == 1) return first.ColorTexture();
 
-    // Level 2 from level 0 in one pass, then halving; level 1 is never drawn.
+    // Levels 2 and on, left to right in the atlas.
+    std::array<int, MaxBloomLevels> atlasX{};
+    int atlasWidth = 0;
     for (int k = 2; k < count; ++k) {
-        const size_t i = static_cast<size_t>(k);
-        RenderTarget& prev = *_downChain[k == 2 ? 0 : i - 1];
-        RenderTarget& next = Ensure(_downChain, i, widths[i], heights[i]);
-        GLProgram& down = k == 2 ? _downQuarter : _down;
-        next.Bind();
-        down.Use();
-        Bind(0, prev.ColorTexture());
-        down.SetTextureUnit("uSource", 0);
-        down.Set("uTexel", 1.f / prev.Width(), 1.f / prev.Height());
-        PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom down " + std::to_string(k) : std::string());
-        BatchRenderer::Shared().DrawFullscreen();
+        atlasX[static_cast<size_t>(k)] = atlasWidth;
+        atlasWidth += widths[static_cast<size_t>(k)];
+    }
+    RenderTarget* atlas = nullptr;
+    if (count > 2) {
+        atlas = &Ensure(_targets, 1, atlasWidth, heights[2]);
+        atlas->Bind();
+        _downFromFirst.Use();
+        Bind(0, first.ColorTexture());
+        _downFromFirst.SetTextureUnit("uSource", 0);
+        _downFromFirst.Set("uTexel", 1.f / w, 1.f / h);
+        PassProfiler::Scope pass("bloom levels");
+        for (int k = 2; k < count; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            const HalvingFootprint& footprint = Footprint(k);
+            glViewport(atlasX[i], 0, widths[i], heights[i]);
+            glUniform1i(_downFromFirst.Uniform("uTaps"), footprint.taps);
+            glUniform1fv(_downFromFirst.Uniform("uOffsets"), footprint.taps, footprint.offsets.data());
+            glUniform1fv(_downFromFirst.Uniform("uWeights"), footprint.taps, footprint.weights.data());
+            BatchRenderer::Shared().DrawFullscreen();
+        }
     }
 
-    RenderTarget& out = Ensure(_upChain, 0, w, h);
+    RenderTarget& out = Ensure(_targets, 2, w, h);
     GLProgram& combine = Combine(count);
     out.Bind();
     combine.Use();
+    Bind(0, first.ColorTexture());
+    combine.SetTextureUnit("uLevel0", 0);
+    if (atlas) {
+        Bind(1, atlas->ColorTexture());
+        combine.SetTextureUnit("uAtlas", 1);
+        combine.Set("uAtlasHalfTexel", 0.5f / atlasWidth, 0.5f / heights[2]);
+    }
     // Each level's share as the upsampling chain mixed it: level k keeps (1 - scatter) of
     // what reached it and passes scatter on, the last keeps all; the first level stands in
     // for the half-resolution level above it as well, so it passes scatter on twice.
@@ -121,16 +180,20 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         const float weight = k == 0 ? 1.f - passed : k == count - 1 ? passed : passed * (1.f - scatter);
         if (k > 0) passed *= scatter;
         const std::string n = std::to_string(k);
-        RenderTarget& level = *_downChain[k == 1 ? 0 : i];
-        Bind(k, level.ColorTexture());
-        combine.SetTextureUnit(("uLevel" + n).c_str(), k);
         combine.Set(("uWeight" + n).c_str(), weight);
         if (k == 0) continue;
         // The tent's reach, in texels of the level it reads, that spreads the level as far as
         // the chain of tents above it did (their spreads add up; the filtered taps spread
         // a little of their own). Level 1 is read from level 0 through five taps a row.
-        const float reach = k == 1 ? 1.84f : std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
-        combine.Set(("uStep" + n).c_str(), reach / level.Width(), reach / level.Height());
+        if (k == 1) {
+            constexpr float reach = 1.84f;
+            combine.Set("uStep1", reach / w, reach / h);
+            continue;
+        }
+        const float reach = std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
+        combine.Set(("uStep" + n).c_str(), reach / widths[i], reach / heights[i]);
+        combine.Set(("uRegion" + n).c_str(), static_cast<float>(atlasX[i]) / atlasWidth, 0.f,
+                    static_cast<float>(widths[i]) / atlasWidth, static_cast<float>(heights[i]) / heights[2]);
     }
     {
         PassProfiler::Scope pass("bloom up");

@@ -1,8 +1,8 @@
 #pragma once
 // Bloom, ACES tone mapping and vignette from a camera's HDR colour to its
-// viewport on the screen. Bloom works from a quarter of the resolution down; the
-// composite is compiled for the effects in use, and an effect that shows nothing
-// costs nothing.
+// viewport on the screen. Bloom works from a quarter of the resolution down in three
+// passes; the composite is compiled for the effects in use, and an effect that shows
+// nothing costs nothing.
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +16,9 @@ namespace engine {
 
 class PostProcessStack {
 public:
+    // Bloom levels at most, from a quarter of the resolution on, each half the last one.
+    static constexpr int MaxBloomLevels = 5;
+
     PostProcessStack();
     // Draws into the default framebuffer inside `destination`.
     void Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination);
@@ -27,11 +30,11 @@ private:
     // The pass that sums the glow of `levels` bloom levels.
     GLProgram& Combine(int levels);
 
-    static constexpr int MaxBloomLevels = 7;
-    GLProgram _prefilter, _down, _downQuarter;
+    GLProgram _prefilter, _downFromFirst;
     std::array<std::unique_ptr<GLProgram>, 8> _composites;
     std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _combines;
-    std::vector<std::unique_ptr<RenderTarget>> _downChain, _upChain;
+    // The first level, the atlas of the smaller ones, the glow they add up to.
+    std::vector<std::unique_ptr<RenderTarget>> _targets;
 };
 
 }  // namespace engine

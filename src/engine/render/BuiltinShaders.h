@@ -148,18 +148,16 @@ void main() {
 
 // The glow from every level at once, at the first level's size: each level read through a
 // tent as wide as the chain of upsampling tents would have spread it, weighted for its
-// share. Term 0 is the first level as it is; term 1 is the first level spread as far as the
-// level half its size would be (that level is never drawn, its spread is wide enough to read
-// the first level through five taps a row); terms 2 and on are the smaller levels, side by
+// share. Term 0 is the first level as it is; terms 1 and on are the smaller levels, side by
 // side in one atlas (uRegionK: origin and size there), each read as if clamped at its own
 // edges. Compiled with LEVELS terms.
 inline constexpr std::string_view BloomCombine = R"(
 in vec2 vUV;
 uniform sampler2D uLevel0, uAtlas;
-uniform vec2 uStep1, uStep2, uStep3, uStep4, uStep5, uStep6;
-uniform vec4 uRegion2, uRegion3, uRegion4, uRegion5, uRegion6;
+uniform vec2 uStep1, uStep2, uStep3, uStep4;
+uniform vec4 uRegion1, uRegion2, uRegion3, uRegion4;
 uniform vec2 uAtlasHalfTexel;
-uniform float uWeight0, uWeight1, uWeight2, uWeight3, uWeight4, uWeight5, uWeight6;
+uniform float uWeight0, uWeight1, uWeight2, uWeight3, uWeight4;
 out vec4 fragColor;
 vec3 AtlasTap(vec4 region, vec2 uv) {
     vec2 at = clamp(region.xy + uv * region.zw, region.xy + uAtlasHalfTexel,
@@ -178,34 +176,28 @@ vec3 Tent(vec4 region, vec2 step) {
     c += AtlasTap(region, vUV + step * vec2(1.0, 1.0));
     return c / 16.0;
 }
-// Five taps a row weighted 1,4,6,4,1: wider than the tent with no gap between its taps.
-vec3 Binomial(vec2 step) {
-    const float weights[5] = float[](1.0, 4.0, 6.0, 4.0, 1.0);
-    vec3 c = vec3(0.0);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x)
-            c += texture(uLevel0, vUV + step * vec2(x - 2, y - 2)).rgb * (weights[x] * weights[y]);
-    return c / 256.0;
+// The tent's spread from four diagonal taps: enough for the wide, smooth levels.
+vec3 Box(vec4 region, vec2 step) {
+    vec2 d = step * 0.7071;
+    vec3 c = AtlasTap(region, vUV + d * vec2(-1.0, -1.0));
+    c += AtlasTap(region, vUV + d * vec2(1.0, -1.0));
+    c += AtlasTap(region, vUV + d * vec2(-1.0, 1.0));
+    c += AtlasTap(region, vUV + d * vec2(1.0, 1.0));
+    return c * 0.25;
 }
 void main() {
     vec3 c = texture(uLevel0, vUV).rgb * uWeight0;
 #if LEVELS > 1
-    c += Binomial(uStep1) * uWeight1;
+    c += Tent(uRegion1, uStep1) * uWeight1;
 #endif
 #if LEVELS > 2
-    c += Tent(uRegion2, uStep2) * uWeight2;
+    c += Box(uRegion2, uStep2) * uWeight2;
 #endif
 #if LEVELS > 3
-    c += Tent(uRegion3, uStep3) * uWeight3;
+    c += Box(uRegion3, uStep3) * uWeight3;
 #endif
 #if LEVELS > 4
-    c += Tent(uRegion4, uStep4) * uWeight4;
-#endif
-#if LEVELS > 5
-    c += Tent(uRegion5, uStep5) * uWeight5;
-#endif
-#if LEVELS > 6
-    c += Tent(uRegion6, uStep6) * uWeight6;
+    c += Box(uRegion4, uStep4) * uWeight4;
 #endif
     fragColor = vec4(c, 1.0);
 }

@@ -101,8 +101,7 @@ GLProgram& PostProcessStack::Combine(int levels) {
 // adds its share. On a tiled software driver each render target drawn costs about the same
 // however small it is, and more again when the next pass has to wait for it, so the levels
 // take three passes: the first level; every smaller one straight from it, side by side in
-// one atlas (the second level is never drawn: the first read wider stands in for it); and
-// one pass at the first level's size that reads every level through a tent as wide as the
+// one atlas; and one pass at the first level's size that reads every level through a tent as wide as the
 // upsampling chain spread it.
 unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
     const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
@@ -119,6 +118,7 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         ++count;
     }
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);  // the atlas reaches past the camera's viewport
     RenderTarget& first = Ensure(_targets, 0, w, h);
     if (!first.Bind() || !_prefilter.Use()) return 0;
     Bind(0, source.ColorTexture());
@@ -132,23 +132,26 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
     }
     if (count == 1) return first.ColorTexture();
 
-    // Levels 2 and on, left to right in the atlas.
+    // Levels 1 and on, left to right in the atlas, each starting a new tile of the driver's
+    // 64-pixel binning so that its threads draw the levels side by side.
+    constexpr int DriverTile = 64;
     std::array<int, MaxBloomLevels> atlasX{};
     int atlasWidth = 0;
-    for (int k = 2; k < count; ++k) {
-        atlasX[static_cast<size_t>(k)] = atlasWidth;
-        atlasWidth += widths[static_cast<size_t>(k)];
+    for (int k = 1; k < count; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        atlasX[i] = k == 1 ? 0 : atlasX[i - 1] + (widths[i - 1] + DriverTile - 1) / DriverTile * DriverTile;
+        atlasWidth = atlasX[i] + widths[i];
     }
-    RenderTarget* atlas = nullptr;
-    if (count > 2) {
-        atlas = &Ensure(_targets, 1, atlasWidth, heights[2]);
-        atlas->Bind();
-        _downFromFirst.Use();
-        Bind(0, first.ColorTexture());
-        _downFromFirst.SetTextureUnit("uSource", 0);
-        _downFromFirst.Set("uTexel", 1.f / w, 1.f / h);
+    const int atlasHeight = heights[1];
+    RenderTarget& atlas = Ensure(_targets, 1, atlasWidth, atlasHeight);
+    atlas.Bind();
+    _downFromFirst.Use();
+    Bind(0, first.ColorTexture());
+    _downFromFirst.SetTextureUnit("uSource", 0);
+    _downFromFirst.Set("uTexel", 1.f / w, 1.f / h);
+    {
         PassProfiler::Scope pass("bloom levels");
-        for (int k = 2; k < count; ++k) {
+        for (int k = 1; k < count; ++k) {
             const size_t i = static_cast<size_t>(k);
             const HalvingFootprint& footprint = Footprint(k);
             glViewport(atlasX[i], 0, widths[i], heights[i]);
@@ -165,11 +168,9 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
     combine.Use();
     Bind(0, first.ColorTexture());
     combine.SetTextureUnit("uLevel0", 0);
-    if (atlas) {
-        Bind(1, atlas->ColorTexture());
-        combine.SetTextureUnit("uAtlas", 1);
-        combine.Set("uAtlasHalfTexel", 0.5f / atlasWidth, 0.5f / heights[2]);
-    }
+    Bind(1, atlas.ColorTexture());
+    combine.SetTextureUnit("uAtlas", 1);
+    combine.Set("uAtlasHalfTexel", 0.5f / atlasWidth, 0.5f / atlasHeight);
     // Each level's share as the upsampling chain mixed it: level k keeps (1 - scatter) of
     // what reached it and passes scatter on, the last keeps all; the first level stands in
     // for the half-resolution level above it as well, so it passes scatter on twice.
@@ -184,16 +185,11 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         if (k == 0) continue;
         // The tent's reach, in texels of the level it reads, that spreads the level as far as
         // the chain of tents above it did (their spreads add up; the filtered taps spread
-        // a little of their own). Level 1 is read from level 0 through five taps a row.
-        if (k == 1) {
-            constexpr float reach = 1.84f;
-            combine.Set("uStep1", reach / w, reach / h);
-            continue;
-        }
+        // a little of their own).
         const float reach = std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
         combine.Set(("uStep" + n).c_str(), reach / widths[i], reach / heights[i]);
         combine.Set(("uRegion" + n).c_str(), static_cast<float>(atlasX[i]) / atlasWidth, 0.f,
-                    static_cast<float>(widths[i]) / atlasWidth, static_cast<float>(heights[i]) / heights[2]);
+                    static_cast<float>(widths[i]) / atlasWidth, static_cast<float>(heights[i]) / atlasHeight);
     }
     {
         PassProfiler::Scope pass("bloom up");

@@ -124,23 +124,23 @@ void main() {
 )";
 
 // A smaller bloom level straight from the first one: the footprint a chain of halving passes
-// would have had, across each axis as filtered taps between pairs of texels (uOffsets in
-// texels of the source, uWeights summing to one), the same taps down each column.
+// would have had, across each axis as filtered taps between pairs of texels (OFFSETS in
+// texels of the source, WEIGHTS summing to one), the same taps down each column.
 inline constexpr std::string_view BloomDownFromFirst = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
-uniform int uTaps;
-uniform float uOffsets[24];
-uniform float uWeights[24];
 out vec4 fragColor;
 void main() {
+    // TAPS, OFFSETS and WEIGHTS are defined with the footprint, so the loops unroll.
+    const float offsets[TAPS] = float[](OFFSETS);
+    const float weights[TAPS] = float[](WEIGHTS);
     vec3 c = vec3(0.0);
-    for (int y = 0; y < uTaps; ++y) {
+    for (int y = 0; y < TAPS; ++y) {
         vec3 row = vec3(0.0);
-        for (int x = 0; x < uTaps; ++x)
-            row += texture(uSource, vUV + uTexel * vec2(uOffsets[x], uOffsets[y])).rgb * uWeights[x];
-        c += row * uWeights[y];
+        for (int x = 0; x < TAPS; ++x)
+            row += texture(uSource, vUV + uTexel * vec2(offsets[x], offsets[y])).rgb * weights[x];
+        c += row * weights[y];
     }
     fragColor = vec4(c, 1.0);
 }

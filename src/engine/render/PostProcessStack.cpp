@@ -71,8 +71,7 @@ RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i
 }  // namespace
 
 PostProcessStack::PostProcessStack()
-    : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter),
-      _downFromFirst(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDownFromFirst) {}
+    : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter) {}
 
 GLProgram& PostProcessStack::Composite(unsigned effects) {
     auto& slot = _composites[effects & 7u];
@@ -83,6 +82,23 @@ GLProgram& PostProcessStack::Composite(unsigned effects) {
         if (effects & CompositeVignette) defines += "#define VIGNETTE 1\n";
         slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
                                            defines + std::string(BuiltinShaders::Composite));
+    }
+    return *slot;
+}
+
+GLProgram& PostProcessStack::DownFromFirst(int halvings) {
+    auto& slot = _downsFromFirst[static_cast<size_t>(std::clamp(halvings, 1, MaxBloomLevels - 1))];
+    if (!slot) {
+        const HalvingFootprint& footprint = Footprint(halvings);
+        std::string offsets, weights;
+        for (int t = 0; t < footprint.taps; ++t) {
+            offsets += (t ? ", " : "") + std::to_string(footprint.offsets[static_cast<size_t>(t)]);
+            weights += (t ? ", " : "") + std::to_string(footprint.weights[static_cast<size_t>(t)]);
+        }
+        slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
+                                           "#define TAPS " + std::to_string(footprint.taps) + "\n#define OFFSETS " +
+                                                   offsets + "\n#define WEIGHTS " + weights + "\n" +
+                                                   std::string(BuiltinShaders::BloomDownFromFirst));
     }
     return *slot;
 }
@@ -145,19 +161,16 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
     const int atlasHeight = heights[1];
     RenderTarget& atlas = Ensure(_targets, 1, atlasWidth, atlasHeight);
     atlas.Bind();
-    _downFromFirst.Use();
     Bind(0, first.ColorTexture());
-    _downFromFirst.SetTextureUnit("uSource", 0);
-    _downFromFirst.Set("uTexel", 1.f / w, 1.f / h);
     {
         PassProfiler::Scope pass("bloom levels");
         for (int k = 1; k < count; ++k) {
             const size_t i = static_cast<size_t>(k);
-            const HalvingFootprint& footprint = Footprint(k);
+            GLProgram& down = DownFromFirst(k);
+            down.Use();
+            down.SetTextureUnit("uSource", 0);
+            down.Set("uTexel", 1.f / w, 1.f / h);
             glViewport(atlasX[i], 0, widths[i], heights[i]);
-            glUniform1i(_downFromFirst.Uniform("uTaps"), footprint.taps);
-            glUniform1fv(_downFromFirst.Uniform("uOffsets"), footprint.taps, footprint.offsets.data());
-            glUniform1fv(_downFromFirst.Uniform("uWeights"), footprint.taps, footprint.weights.data());
             BatchRenderer::Shared().DrawFullscreen();
         }
     }

@@ -29,8 +29,11 @@ private:
     GLProgram& Composite(unsigned effects);
     // The pass that sums the glow of `levels` bloom levels.
     GLProgram& Combine(int levels);
+    // The pass that draws the level `halvings` halvings below the first straight from it.
+    GLProgram& DownFromFirst(int halvings);
 
-    GLProgram _prefilter, _downFromFirst;
+    GLProgram _prefilter;
+    std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _downsFromFirst;
     std::array<std::unique_ptr<GLProgram>, 8> _composites;
     std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _combines;
     // The first level, the atlas of the smaller ones, the glow they add up to.

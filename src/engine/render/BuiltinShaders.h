@@ -146,11 +146,11 @@ void main() {
 }
 )";
 
-// The glow from every level at once, at the first level's size: each level read through a
-// tent as wide as the chain of upsampling tents would have spread it, weighted for its
-// share. Term 0 is the first level as it is; terms 1 and on are the smaller levels, side by
-// side in one atlas (uRegionK: origin and size there), each read as if clamped at its own
-// edges. Compiled with LEVELS terms.
+// The glow from every level at once, at the first level's size: each level spread as far
+// as the chain of upsampling tents would have spread it, weighted for its share. Term 0 is
+// the first level as it is; terms 1 and on are the smaller levels, side by side in one atlas
+// (uRegionK: origin and size there), each read as if clamped at its own edges. Compiled
+// with LEVELS terms.
 inline constexpr std::string_view BloomCombine = R"(
 in vec2 vUV;
 uniform sampler2D uLevel0, uAtlas;
@@ -164,20 +164,9 @@ vec3 AtlasTap(vec4 region, vec2 uv) {
                     region.xy + region.zw - uAtlasHalfTexel);
     return texture(uAtlas, at).rgb;
 }
-vec3 Tent(vec4 region, vec2 step) {
-    vec3 c = AtlasTap(region, vUV) * 4.0;
-    c += AtlasTap(region, vUV + step * vec2(-1.0, 0.0)) * 2.0;
-    c += AtlasTap(region, vUV + step * vec2(1.0, 0.0)) * 2.0;
-    c += AtlasTap(region, vUV + step * vec2(0.0, -1.0)) * 2.0;
-    c += AtlasTap(region, vUV + step * vec2(0.0, 1.0)) * 2.0;
-    c += AtlasTap(region, vUV + step * vec2(-1.0, -1.0));
-    c += AtlasTap(region, vUV + step * vec2(1.0, -1.0));
-    c += AtlasTap(region, vUV + step * vec2(-1.0, 1.0));
-    c += AtlasTap(region, vUV + step * vec2(1.0, 1.0));
-    return c / 16.0;
-}
-// The tent's spread from four diagonal taps: enough for the wide, smooth levels.
-vec3 Box(vec4 region, vec2 step) {
+// Four diagonal taps spread as far as a nine-tap tent of reach `step` (their spreads
+// match), which is enough for levels this smooth.
+vec3 Spread(vec4 region, vec2 step) {
     vec2 d = step * 0.7071;
     vec3 c = AtlasTap(region, vUV + d * vec2(-1.0, -1.0));
     c += AtlasTap(region, vUV + d * vec2(1.0, -1.0));
@@ -188,16 +177,16 @@ vec3 Box(vec4 region, vec2 step) {
 void main() {
     vec3 c = texture(uLevel0, vUV).rgb * uWeight0;
 #if LEVELS > 1
-    c += Tent(uRegion1, uStep1) * uWeight1;
+    c += Spread(uRegion1, uStep1) * uWeight1;
 #endif
 #if LEVELS > 2
-    c += Box(uRegion2, uStep2) * uWeight2;
+    c += Spread(uRegion2, uStep2) * uWeight2;
 #endif
 #if LEVELS > 3
-    c += Box(uRegion3, uStep3) * uWeight3;
+    c += Spread(uRegion3, uStep3) * uWeight3;
 #endif
 #if LEVELS > 4
-    c += Box(uRegion4, uStep4) * uWeight4;
+    c += Spread(uRegion4, uStep4) * uWeight4;
 #endif
     fragColor = vec4(c, 1.0);
 }

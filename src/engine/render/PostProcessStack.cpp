@@ -117,8 +117,8 @@ GLProgram& PostProcessStack::Combine(int levels) {
 // adds its share. On a tiled software driver each render target drawn costs about the same
 // however small it is, and more again when the next pass has to wait for it, so the levels
 // take three passes: the first level; every smaller one straight from it, side by side in
-// one atlas; and one pass at the first level's size that reads every level through a tent as wide as the
-// upsampling chain spread it.
+// one atlas; and one pass at the first level's size that reads every level spread as far
+// as the upsampling chain spread it.
 unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
     const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
     // The chain ends as small as it did from half resolution: one level fewer.

@@ -123,41 +123,72 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view BloomDown = R"(
+// A smaller bloom level straight from the first one: the footprint a chain of halving passes
+// would have had, across each axis as filtered taps between pairs of texels (OFFSETS in
+// texels of the source, WEIGHTS summing to one), the same taps down each column.
+inline constexpr std::string_view BloomDownFromFirst = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uSource, vUV).rgb * 4.0;
-    c += texture(uSource, vUV + uTexel * vec2(-1.0, -1.0)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(1.0, -1.0)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(-1.0, 1.0)).rgb;
-    c += texture(uSource, vUV + uTexel * vec2(1.0, 1.0)).rgb;
-    fragColor = vec4(c / 8.0, 1.0);
+    // TAPS, OFFSETS and WEIGHTS are defined with the footprint, so the loops unroll.
+    const float offsets[TAPS] = float[](OFFSETS);
+    const float weights[TAPS] = float[](WEIGHTS);
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < TAPS; ++y) {
+        vec3 row = vec3(0.0);
+        for (int x = 0; x < TAPS; ++x)
+            row += texture(uSource, vUV + uTexel * vec2(offsets[x], offsets[y])).rgb * weights[x];
+        c += row * weights[y];
+    }
+    fragColor = vec4(c, 1.0);
 }
 )";
 
-// Upsample: the lower level blurred by a tent, mixed into this level by scatter.
-inline constexpr std::string_view BloomUp = R"(
+// The glow from every level at once, at the first level's size: each level spread as far
+// as the chain of upsampling tents would have spread it, weighted for its share. Term 0 is
+// the first level as it is; terms 1 and on are the smaller levels, side by side in one atlas
+// (uRegionK: origin and size there), each read as if clamped at its own edges. Compiled
+// with LEVELS terms.
+inline constexpr std::string_view BloomCombine = R"(
 in vec2 vUV;
-uniform sampler2D uSource;
-uniform sampler2D uLower;
-uniform vec2 uTexel;
-uniform float uScatter;
+uniform sampler2D uLevel0, uAtlas;
+uniform vec2 uStep1, uStep2, uStep3, uStep4;
+uniform vec4 uRegion1, uRegion2, uRegion3, uRegion4;
+uniform vec2 uAtlasHalfTexel;
+uniform float uWeight0, uWeight1, uWeight2, uWeight3, uWeight4;
 out vec4 fragColor;
+vec3 AtlasTap(vec4 region, vec2 uv) {
+    vec2 at = clamp(region.xy + uv * region.zw, region.xy + uAtlasHalfTexel,
+                    region.xy + region.zw - uAtlasHalfTexel);
+    return texture(uAtlas, at).rgb;
+}
+// Four diagonal taps spread as far as a nine-tap tent of reach `step` (their spreads
+// match), which is enough for levels this smooth.
+vec3 Spread(vec4 region, vec2 step) {
+    vec2 d = step * 0.7071;
+    vec3 c = AtlasTap(region, vUV + d * vec2(-1.0, -1.0));
+    c += AtlasTap(region, vUV + d * vec2(1.0, -1.0));
+    c += AtlasTap(region, vUV + d * vec2(-1.0, 1.0));
+    c += AtlasTap(region, vUV + d * vec2(1.0, 1.0));
+    return c * 0.25;
+}
 void main() {
-    vec3 low = texture(uLower, vUV).rgb * 4.0;
-    low += texture(uLower, vUV + uTexel * vec2(-1.0, 0.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(1.0, 0.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(0.0, -1.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(0.0, 1.0)).rgb * 2.0;
-    low += texture(uLower, vUV + uTexel * vec2(-1.0, -1.0)).rgb;
-    low += texture(uLower, vUV + uTexel * vec2(1.0, -1.0)).rgb;
-    low += texture(uLower, vUV + uTexel * vec2(-1.0, 1.0)).rgb;
-    low += texture(uLower, vUV + uTexel * vec2(1.0, 1.0)).rgb;
-    vec3 high = texture(uSource, vUV).rgb;
-    fragColor = vec4(mix(high, low / 16.0, uScatter), 1.0);
+    vec3 c = texture(uLevel0, vUV).rgb * uWeight0;
+#if LEVELS > 1
+    c += Spread(uRegion1, uStep1) * uWeight1;
+#endif
+#if LEVELS > 2
+    c += Spread(uRegion2, uStep2) * uWeight2;
+#endif
+#if LEVELS > 3
+    c += Spread(uRegion3, uStep3) * uWeight3;
+#endif
+#if LEVELS > 4
+    c += Spread(uRegion4, uStep4) * uWeight4;
+#endif
+    fragColor = vec4(c, 1.0);
 }
 )";
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/BatchRenderer.h"
@@ -21,6 +22,46 @@ constexpr unsigned CompositeBloom = 1, CompositeTonemap = 2, CompositeVignette =
 // the resolution keeps its look at a sixteenth of the pixels.
 constexpr int BloomStartDivisor = 4;
 
+struct HalvingFootprint {
+    int taps = 0;
+    std::array<float, 24> offsets{}, weights{};
+};
+
+// Across one axis, the footprint on the first bloom level of `halvings` halving passes, each
+// weighting the four texels under and around its pixel 1,3,3,1; as filtered taps, each
+// between two neighbouring texels with their weights' sum.
+HalvingFootprint MakeFootprint(int halvings) {
+    std::vector<double> weights{1.0};  // on texels from `first`, in texels of the first level
+    double first = 0.0;
+    for (int j = 0; j < halvings; ++j) {
+        const int spacing = 1 << j;
+        std::vector<double> next(weights.size() + static_cast<size_t>(3 * spacing), 0.0);
+        const double share[4] = {1.0 / 8, 3.0 / 8, 3.0 / 8, 1.0 / 8};
+        for (size_t t = 0; t < 4; ++t)
+            for (size_t i = 0; i < weights.size(); ++i) next[i + t * static_cast<size_t>(spacing)] += weights[i] * share[t];
+        first -= 1.5 * spacing;
+        weights = std::move(next);
+    }
+    HalvingFootprint footprint;
+    for (size_t i = 0; i + 1 < weights.size() && footprint.taps < static_cast<int>(footprint.offsets.size()); i += 2) {
+        const double sum = weights[i] + weights[i + 1];
+        const double at = first + static_cast<double>(i);
+        footprint.offsets[static_cast<size_t>(footprint.taps)] = static_cast<float>(at + weights[i + 1] / sum);
+        footprint.weights[static_cast<size_t>(footprint.taps)] = static_cast<float>(sum);
+        ++footprint.taps;
+    }
+    return footprint;
+}
+
+const HalvingFootprint& Footprint(int halvings) {
+    static const std::array<HalvingFootprint, PostProcessStack::MaxBloomLevels> footprints = [] {
+        std::array<HalvingFootprint, PostProcessStack::MaxBloomLevels> all;
+        for (int k = 0; k < PostProcessStack::MaxBloomLevels; ++k) all[static_cast<size_t>(k)] = MakeFootprint(k);
+        return all;
+    }();
+    return footprints[static_cast<size_t>(std::clamp(halvings, 0, PostProcessStack::MaxBloomLevels - 1))];
+}
+
 RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i, int w, int h) {
     if (chain.size() <= i) chain.resize(i + 1);
     if (!chain[i]) chain[i] = std::make_unique<RenderTarget>(w, h, true);
@@ -30,9 +71,7 @@ RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i
 }  // namespace
 
 PostProcessStack::PostProcessStack()
-    : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter),
-      _down(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomDown),
-      _up(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomUp) {}
+    : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter) {}
 
 GLProgram& PostProcessStack::Composite(unsigned effects) {
     auto& slot = _composites[effects & 7u];
@@ -47,12 +86,56 @@ GLProgram& PostProcessStack::Composite(unsigned effects) {
     return *slot;
 }
 
+GLProgram& PostProcessStack::DownFromFirst(int halvings) {
+    auto& slot = _downsFromFirst[static_cast<size_t>(std::clamp(halvings, 1, MaxBloomLevels - 1))];
+    if (!slot) {
+        const HalvingFootprint& footprint = Footprint(halvings);
+        std::string offsets, weights;
+        for (int t = 0; t < footprint.taps; ++t) {
+            offsets += (t ? ", " : "") + std::to_string(footprint.offsets[static_cast<size_t>(t)]);
+            weights += (t ? ", " : "") + std::to_string(footprint.weights[static_cast<size_t>(t)]);
+        }
+        slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
+                                           "#define TAPS " + std::to_string(footprint.taps) + "\n#define OFFSETS " +
+                                                   offsets + "\n#define WEIGHTS " + weights + "\n" +
+                                                   std::string(BuiltinShaders::BloomDownFromFirst));
+    }
+    return *slot;
+}
+
+GLProgram& PostProcessStack::Combine(int levels) {
+    auto& slot = _combines[static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
+    if (!slot)
+        slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
+                                           "#define LEVELS " + std::to_string(levels) + "\n" +
+                                                   std::string(BuiltinShaders::BloomCombine));
+    return *slot;
+}
+
+// A chain of halving levels upsampled back level by level looks the same as this: every
+// level's glow is a blur of the bright parts, the next one twice as wide, and each level
+// adds its share. On a tiled software driver each render target drawn costs about the same
+// however small it is, and more again when the next pass has to wait for it, so the levels
+// take three passes: the first level; every smaller one straight from it, side by side in
+// one atlas; and one pass at the first level's size that reads every level spread as far
+// as the upsampling chain spread it.
 unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
-    int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
+    const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
     // The chain ends as small as it did from half resolution: one level fewer.
-    const int levels = std::max(1, std::clamp(bloom.maxIterations, 1, 8) - 1);
+    const int maxLevels = std::min(MaxBloomLevels, std::max(1, std::clamp(bloom.maxIterations, 1, 8) - 1));
+    // The sizes of the halving chain; it stops before a level two texels across or less.
+    std::array<int, MaxBloomLevels> widths{}, heights{};
+    widths[0] = w;
+    heights[0] = h;
+    int count = 1;
+    while (count < maxLevels && widths[static_cast<size_t>(count - 1)] > 2 && heights[static_cast<size_t>(count - 1)] > 2) {
+        widths[static_cast<size_t>(count)] = std::max(1, widths[static_cast<size_t>(count - 1)] / 2);
+        heights[static_cast<size_t>(count)] = std::max(1, heights[static_cast<size_t>(count - 1)] / 2);
+        ++count;
+    }
     glDisable(GL_BLEND);
-    RenderTarget& first = Ensure(_downChain, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);  // the atlas reaches past the camera's viewport
+    RenderTarget& first = Ensure(_targets, 0, w, h);
     if (!first.Bind() || !_prefilter.Use()) return 0;
     Bind(0, source.ColorTexture());
     _prefilter.SetTextureUnit("uSource", 0);
@@ -63,47 +146,69 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         PassProfiler::Scope pass("bloom prefilter");
         BatchRenderer::Shared().DrawFullscreen();
     }
-    int count = 1;
-    while (count < levels && w > 2 && h > 2) {
-        RenderTarget& prev = *_downChain[static_cast<size_t>(count - 1)];
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-        RenderTarget& next = Ensure(_downChain, static_cast<size_t>(count), w, h);
-        next.Bind();
-        _down.Use();
-        Bind(0, prev.ColorTexture());
-        _down.SetTextureUnit("uSource", 0);
-        _down.Set("uTexel", 1.f / prev.Width(), 1.f / prev.Height());
-        PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom down " + std::to_string(count) : std::string());
-        BatchRenderer::Shared().DrawFullscreen();
-        ++count;
+    if (count == 1) return first.ColorTexture();
+
+    // Levels 1 and on, left to right in the atlas, each starting a new tile of the driver's
+    // 64-pixel binning so that its threads draw the levels side by side.
+    constexpr int DriverTile = 64;
+    std::array<int, MaxBloomLevels> atlasX{};
+    int atlasWidth = 0;
+    for (int k = 1; k < count; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        atlasX[i] = k == 1 ? 0 : atlasX[i - 1] + (widths[i - 1] + DriverTile - 1) / DriverTile * DriverTile;
+        atlasWidth = atlasX[i] + widths[i];
     }
-    unsigned lower = _downChain[static_cast<size_t>(count - 1)]->ColorTexture();
-    int lowerW = _downChain[static_cast<size_t>(count - 1)]->Width();
-    int lowerH = _downChain[static_cast<size_t>(count - 1)]->Height();
-    for (int i = count - 2; i >= 0; --i) {
-        RenderTarget& level = *_downChain[static_cast<size_t>(i)];
-        RenderTarget& out = Ensure(_upChain, static_cast<size_t>(i), level.Width(), level.Height());
-        out.Bind();
-        _up.Use();
-        Bind(0, level.ColorTexture());
-        Bind(1, lower);
-        _up.SetTextureUnit("uSource", 0);
-        _up.SetTextureUnit("uLower", 1);
-        _up.Set("uTexel", 1.f / lowerW, 1.f / lowerH);
-        // The first level stands in for the half-resolution level above it as well: mixing it
-        // in by scatter twice keeps every level's share of the glow where it was.
-        const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
-        _up.Set("uScatter", i == 0 ? scatter * scatter : scatter);
-        {
-            PassProfiler::Scope pass(PassProfiler::Enabled() ? "bloom up " + std::to_string(i) : std::string());
+    const int atlasHeight = heights[1];
+    RenderTarget& atlas = Ensure(_targets, 1, atlasWidth, atlasHeight);
+    atlas.Bind();
+    Bind(0, first.ColorTexture());
+    {
+        PassProfiler::Scope pass("bloom levels");
+        for (int k = 1; k < count; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            GLProgram& down = DownFromFirst(k);
+            down.Use();
+            down.SetTextureUnit("uSource", 0);
+            down.Set("uTexel", 1.f / w, 1.f / h);
+            glViewport(atlasX[i], 0, widths[i], heights[i]);
             BatchRenderer::Shared().DrawFullscreen();
         }
-        lower = out.ColorTexture();
-        lowerW = out.Width();
-        lowerH = out.Height();
     }
-    return lower;
+
+    RenderTarget& out = Ensure(_targets, 2, w, h);
+    GLProgram& combine = Combine(count);
+    out.Bind();
+    combine.Use();
+    Bind(0, first.ColorTexture());
+    combine.SetTextureUnit("uLevel0", 0);
+    Bind(1, atlas.ColorTexture());
+    combine.SetTextureUnit("uAtlas", 1);
+    combine.Set("uAtlasHalfTexel", 0.5f / atlasWidth, 0.5f / atlasHeight);
+    // Each level's share as the upsampling chain mixed it: level k keeps (1 - scatter) of
+    // what reached it and passes scatter on, the last keeps all; the first level stands in
+    // for the half-resolution level above it as well, so it passes scatter on twice.
+    const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
+    float passed = scatter * scatter;
+    for (int k = 0; k < count; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        const float weight = k == 0 ? 1.f - passed : k == count - 1 ? passed : passed * (1.f - scatter);
+        if (k > 0) passed *= scatter;
+        const std::string n = std::to_string(k);
+        combine.Set(("uWeight" + n).c_str(), weight);
+        if (k == 0) continue;
+        // The tent's reach, in texels of the level it reads, that spreads the level as far as
+        // the chain of tents above it did (their spreads add up; the filtered taps spread
+        // a little of their own).
+        const float reach = std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
+        combine.Set(("uStep" + n).c_str(), reach / widths[i], reach / heights[i]);
+        combine.Set(("uRegion" + n).c_str(), static_cast<float>(atlasX[i]) / atlasWidth, 0.f,
+                    static_cast<float>(widths[i]) / atlasWidth, static_cast<float>(heights[i]) / atlasHeight);
+    }
+    {
+        PassProfiler::Scope pass("bloom up");
+        BatchRenderer::Shared().DrawFullscreen();
+    }
+    return out.ColorTexture();
 }
 
 void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination) {

@@ -1,8 +1,8 @@
 #pragma once
 // Bloom, ACES tone mapping and vignette from a camera's HDR colour to its
-// viewport on the screen. Bloom works from a quarter of the resolution down; the
-// composite is compiled for the effects in use, and an effect that shows nothing
-// costs nothing.
+// viewport on the screen. Bloom works from a quarter of the resolution down in three
+// passes; the composite is compiled for the effects in use, and an effect that shows
+// nothing costs nothing.
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +16,9 @@ namespace engine {
 
 class PostProcessStack {
 public:
+    // Bloom levels at most, from a quarter of the resolution on, each half the last one.
+    static constexpr int MaxBloomLevels = 5;
+
     PostProcessStack();
     // Draws into the default framebuffer inside `destination`.
     void Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination);
@@ -24,10 +27,17 @@ private:
     unsigned Bloom(RenderTarget& source, const BloomSettings& bloom);
     // The composite for a set of effects (CompositeBloom | CompositeTonemap | CompositeVignette).
     GLProgram& Composite(unsigned effects);
+    // The pass that sums the glow of `levels` bloom levels.
+    GLProgram& Combine(int levels);
+    // The pass that draws the level `halvings` halvings below the first straight from it.
+    GLProgram& DownFromFirst(int halvings);
 
-    GLProgram _prefilter, _down, _up;
+    GLProgram _prefilter;
+    std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _downsFromFirst;
     std::array<std::unique_ptr<GLProgram>, 8> _composites;
-    std::vector<std::unique_ptr<RenderTarget>> _downChain, _upChain;
+    std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _combines;
+    // The first level, the atlas of the smaller ones, the glow they add up to.
+    std::vector<std::unique_ptr<RenderTarget>> _targets;
 };
 
 }  // namespace engine

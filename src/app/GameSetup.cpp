@@ -30,6 +30,7 @@
 #include "ui/dialogs/GiftCodeDialogView.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/screens/HomeScreen.h"
+#include "ui/screens/VideoIntroScreen.h"
 #include "ui/widgets/LoadingOverlayView.h"
 
 namespace gv {
@@ -46,7 +47,11 @@ public:
 
 void GameSetup::BeginBootLoads(const CommandLineOptions& options) {
     BootCatalogLoads::BeginAll();
-    if (!options.headless) engine::Font::BeginWarmUp();
+    if (options.headless) return;
+    engine::Font::BeginWarmUp();
+    // The splash shows the logo in its first frame: its picture is rasterised meanwhile.
+    const std::string_view start = options.scene.empty() ? std::string_view(SceneNames[0]) : options.scene;
+    if (options.level.empty() && start == "00_BootIntro") BootCatalogLoads::BeginSpritePicture(VideoIntroScreen::LogoSpriteKey);
 }
 
 void GameSetup::Install(const CommandLineOptions& options) {

@@ -81,6 +81,13 @@ bool AssetManifestLoader::IsSafeAssetPath(std::string_view path) {
     return !path.empty() && path.back() != '/' && engine::IsSafeRelativePath(path);
 }
 
+SpriteImageRef AssetManifestLoader::FirstImageOf(const AssetManifestJson& manifest, std::string_view name) {
+    const float ppu = manifest.pixelsPerUnit > 0 ? static_cast<float>(manifest.pixelsPerUnit) : 1.f;
+    for (const auto& tex : manifest.textures)
+        if (!tex.name.empty() && tex.name == name) return MakeSpriteEntry(tex, ppu)->GetFrame(0);
+    return nullptr;
+}
+
 void AssetManifestLoader::FillSpriteRegistry(const AssetManifestJson& manifest, SpriteRegistrySO& sprites) {
     const float ppu = manifest.pixelsPerUnit > 0 ? static_cast<float>(manifest.pixelsPerUnit) : 1.f;
     sprites.sprites.clear();

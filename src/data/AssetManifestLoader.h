@@ -71,6 +71,9 @@ public:
     static bool LoadSpritesFromResources(SpriteRegistrySO& sprites);
 
     static void FillSpriteRegistry(const AssetManifestJson& manifest, SpriteRegistrySO& sprites);
+    // The picture FillSpriteRegistry gives the named sprite (its first frame); null when
+    // the manifest has no such sprite.
+    static SpriteImageRef FirstImageOf(const AssetManifestJson& manifest, std::string_view name);
     static void FillAudioCatalog(const AssetManifestJson& manifest, AudioCatalogSO& audio);
     // Registers the font names of the manifest; how many were registered.
     static int32_t RegisterFonts(const AssetManifestJson& manifest);

@@ -413,15 +413,19 @@ void AppBootstrap::FlushPersistentState(bool captureBattleSnapshot) {
     if (!_saveService) return;
     // Until the SDK is ready a cloud restore may still replace the local state.
     if (_sdkService != nullptr && _sdkService->IsSdkActiveRuntime() && !_sdkService->IsBootstrapReady()) return;
+    // One write of each file: the snapshot (with the settings naming its battle first when
+    // they do not yet), then the profile, then the settings.
     if (captureBattleSnapshot && MidBattleSnapshotProvider) {
         try {
-            if (auto snapshot = MidBattleSnapshotProvider()) _saveService->SaveBattleSnapshot(*snapshot);
+            if (auto snapshot = MidBattleSnapshotProvider()) {
+                _saveService->SaveBattleSnapshotProfileAndSettings(*snapshot);
+                return;
+            }
         } catch (const std::exception& e) {
             DiagLogger::Error(Tag, std::string("Failed capturing mid-battle snapshot: ") + e.what());
         }
     }
-    _saveService->SaveProfile();
-    _saveService->SaveGlobalSettings();
+    _saveService->SaveProfileAndSettings();
 }
 
 void AppBootstrap::ResetRuntimeForLogout() {

@@ -2,12 +2,15 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "data/AssetManifestLoader.h"
 #include "data/CatalogBuilder.h"
 #include "data/MonsterAnimCalibrationSO.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/TextureCache.h"
 #include "services/BootCatalogBuilders.h"
 
 namespace gv {
@@ -17,7 +20,7 @@ namespace {
 struct Load {
     void (*key)() = nullptr;
     std::string root;  // a load made for another resources root is not used
-    std::future<std::shared_ptr<void>> result;
+    std::shared_future<std::shared_ptr<void>> result;
 };
 
 std::mutex& LoadsMutex() {
@@ -57,12 +60,36 @@ void BootCatalogLoads::BeginErased(void (*key)(), std::function<std::shared_ptr<
     Load load;
     load.key = key;
     load.root = std::move(root);
-    load.result = std::async(std::launch::async, std::move(build));
+    load.result = std::async(std::launch::async, std::move(build)).share();
     loads.push_back(std::move(load));
 }
 
-std::future<std::shared_ptr<void>> BootCatalogLoads::TakeErased(void (*key)()) {
-    std::future<std::shared_ptr<void>> taken;
+std::shared_future<std::shared_ptr<void>> BootCatalogLoads::FindErased(void (*key)()) {
+    const std::string root = engine::Resources::Root();
+    std::lock_guard<std::mutex> lock(LoadsMutex());
+    for (const Load& l : Loads())
+        if (l.key == key && l.root == root) return l.result;
+    return {};
+}
+
+void BootCatalogLoads::BeginSpritePicture(std::string spriteName) {
+    const Builder<AssetManifestLoader::Parsed> manifestBuilder = &AssetManifestLoader::ParseFromResources;
+    Begin(manifestBuilder);
+    std::shared_future<std::shared_ptr<void>> manifest = FindErased(reinterpret_cast<void (*)()>(manifestBuilder));
+    if (!manifest.valid()) return;
+    std::thread([manifest = std::move(manifest), name = std::move(spriteName)] {
+        try {
+            const auto parsed = std::static_pointer_cast<AssetManifestLoader::Parsed>(manifest.get());
+            if (SpriteImageRef image = AssetManifestLoader::FirstImageOf(parsed->manifest, name))
+                engine::TextureCache::Get(image->assetPath, image->textureWidth, image->textureHeight);
+        } catch (...) {
+            // The screen that shows the picture reads it itself and meets the failure there.
+        }
+    }).detach();
+}
+
+std::shared_future<std::shared_ptr<void>> BootCatalogLoads::TakeErased(void (*key)()) {
+    std::shared_future<std::shared_ptr<void>> taken;
     const std::string root = engine::Resources::Root();
     std::lock_guard<std::mutex> lock(LoadsMutex());
     auto& loads = Loads();

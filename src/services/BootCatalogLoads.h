@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 
 namespace gv {
 
@@ -29,12 +30,17 @@ public:
             return std::static_pointer_cast<T>(result.get());
         return builder();
     }
+    // Starts the manifest's load and, once it is parsed, reads the named sprite's picture
+    // into the texture cache on a worker thread of its own: a screen that shows it in its
+    // first frame finds it rasterised (or waits for the read under way).
+    static void BeginSpritePicture(std::string spriteName);
     // Drops the loads nobody took, once they end.
     static void Reset();
 
 private:
     static void BeginErased(void (*key)(), std::function<std::shared_ptr<void>()> build);
-    static std::future<std::shared_ptr<void>> TakeErased(void (*key)());
+    static std::shared_future<std::shared_ptr<void>> TakeErased(void (*key)());
+    static std::shared_future<std::shared_ptr<void>> FindErased(void (*key)());
 };
 
 }  // namespace gv

@@ -412,7 +412,35 @@ bool SaveService::SaveGlobalSettings(bool notifyCloud) {
     return ok;
 }
 
+bool SaveService::SaveProfileAndSettings() {
+    const bool profileOk = WriteProfileFile();
+    auto& slot = _globalSettings.slotSummary;
+    slot.id = 0;
+    slot.isUsed = true;
+    slot.lastPlayedUtcMs = Now();
+    slot.heroLevel = _profile.heroLevel;
+    const bool announce = !IsCloudSaveSuppressed();
+    if (announce) AdvanceAccountSavedAt();
+    const bool settingsOk = WriteGlobalSettingsFile();
+    AnnounceSave(_profilePath, profileOk, "Profile", announce ? "profile" : nullptr);
+    AnnounceSave(_globalSettingsPath, settingsOk, "GlobalSettings", announce ? "global_settings" : nullptr);
+    return profileOk && settingsOk;
+}
+
 bool SaveService::SaveBattleSnapshot(const BattleSnapshotData& snapshot) {
+    const bool ok = WriteBattleSnapshot(snapshot);
+    if (ok) SaveGlobalSettings(true);
+    AnnounceSave(_battleSnapshotPath, ok, "BattleSnapshot", nullptr);
+    return ok;
+}
+
+bool SaveService::SaveBattleSnapshotProfileAndSettings(const BattleSnapshotData& snapshot) {
+    const bool ok = WriteBattleSnapshot(snapshot);
+    AnnounceSave(_battleSnapshotPath, ok, "BattleSnapshot", nullptr);
+    return SaveProfileAndSettings() && ok;
+}
+
+bool SaveService::WriteBattleSnapshot(const BattleSnapshotData& snapshot) {
     BattleSnapshotData record = snapshot;
     record.schemaVersion = 1;
     // The settings name the battle before its snapshot lands: a kill between the two
@@ -426,13 +454,10 @@ bool SaveService::SaveBattleSnapshot(const BattleSnapshotData& snapshot) {
     slot.activeGameMode = record.gameMode;
     bool ok = named || WriteGlobalSettingsFile();
     if (ok) ok = WriteJsonAtomic(_battleSnapshotPath, record);
-    if (ok) {
-        SaveGlobalSettings(true);
-    } else {
+    if (!ok) {
         slot = keptSlot;
         if (!named) WriteGlobalSettingsFile();
     }
-    AnnounceSave(_battleSnapshotPath, ok, "BattleSnapshot", nullptr);
     return ok;
 }
 

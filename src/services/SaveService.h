@@ -50,6 +50,13 @@ public:
     // Device-local settings (language, audio) change no account data: no cloud notice.
     bool SaveDeviceLocalSettings() { return SaveGlobalSettings(false); }
     bool SaveGlobalSettings(bool notifyCloud);
+    // SaveProfile then SaveGlobalSettings, with the settings file written once: the
+    // profile first, then the settings carrying its slot summary. True when both landed.
+    bool SaveProfileAndSettings();
+    // SaveBattleSnapshot then SaveProfileAndSettings, with the settings written once after
+    // the snapshot (and before it only when they do not name this battle yet). True when
+    // all of them landed.
+    bool SaveBattleSnapshotProfileAndSettings(const BattleSnapshotData& snapshot);
 
     // Installs a profile restored from the cloud; `applyAccountFields` copies the
     // account fields into the settings. On failure memory is as it was before.
@@ -104,6 +111,8 @@ private:
     int64_t Now() const;
     void AdvanceAccountSavedAt();
     bool WriteProfileFile();
+    // The snapshot file, after the settings that name its battle; the slot as it was on failure.
+    bool WriteBattleSnapshot(const BattleSnapshotData& snapshot);
     bool WriteGlobalSettingsFile();
     template <class T>
     bool WriteJsonAtomic(const std::string& path, T record);

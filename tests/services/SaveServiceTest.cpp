@@ -1,5 +1,7 @@
 #include "services/SaveService.h"
 
+#include <algorithm>
+
 #include "engine/platform/Clock.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Platform.h"
@@ -220,6 +222,80 @@ TEST_F(SaveServiceTest, AccountSavesRaiseNoticesAndMoveTheSaveTimeForward) {
     EXPECT_TRUE(service->IsCloudSaveSuppressed());
     service->EndCloudSuppress();
     EXPECT_FALSE(service->IsCloudSaveSuppressed());
+}
+
+TEST_F(SaveServiceTest, SavingProfileAndSettingsTogetherWritesEachFileOnce) {
+    auto service = Loaded();
+    std::vector<std::string> notices;
+    service->OnAccountDataSaved.Subscribe([&](const std::string& r) { notices.push_back(r); });
+    std::vector<std::string> written;
+    auto writesOf = [&](const std::string& file) {
+        return std::count_if(written.begin(), written.end(),
+                             [&](const std::string& path) { return path.rfind(file, 0) == 0; });
+    };
+    Fs.FailWrite = [&](const std::string& path) {
+        written.push_back(path);
+        return false;  // records, fails nothing
+    };
+
+    service->Profile().orbs = 42;
+    service->Profile().heroLevel = 3;
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    EXPECT_EQ(writesOf(ProfileFile()), 1);
+    EXPECT_EQ(writesOf(SettingsFile()), 1);
+    EXPECT_EQ(notices, (std::vector<std::string>{"profile", "global_settings"}));
+    EXPECT_EQ(service->GlobalSettings().accountSavedAtUtcMs, NowMs);
+    auto reloaded = Loaded();
+    EXPECT_EQ(reloaded->Profile().orbs, 42);
+    EXPECT_EQ(reloaded->GlobalSettings().slotSummary.heroLevel, 3);
+
+    // A profile that cannot be written fails the save; the settings are still written.
+    written.clear();
+    service->Profile().orbs = 7;
+    Fs.FailWrite = [&](const std::string& path) {
+        written.push_back(path);
+        return path.rfind(ProfileFile(), 0) == 0;
+    };
+    EXPECT_FALSE(service->SaveProfileAndSettings());
+    EXPECT_EQ(writesOf(SettingsFile()), 1);
+    EXPECT_EQ(Loaded()->Profile().orbs, 42);
+}
+
+TEST_F(SaveServiceTest, SavingASnapshotWithProfileAndSettingsWritesTheSettingsBeforeOnlyForANewBattle) {
+    auto service = Loaded();
+    std::vector<std::string> written;
+    Fs.FailWrite = [&](const std::string& path) {
+        written.push_back(path);
+        return false;  // records, fails nothing
+    };
+    auto writesOf = [&](const std::string& file) {
+        return std::count_if(written.begin(), written.end(),
+                             [&](const std::string& path) { return path.rfind(file, 0) == 0; });
+    };
+    BattleSnapshotData snapshot;
+    snapshot.levelId = "h_2";
+    service->Profile().orbs = 11;
+    ASSERT_TRUE(service->SaveBattleSnapshotProfileAndSettings(snapshot));
+    // In order: the settings naming the battle, the snapshot, the profile, the settings.
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[0].rfind(SettingsFile(), 0), 0u);
+    EXPECT_EQ(written[1].rfind(SnapshotFile(), 0), 0u);
+    EXPECT_EQ(written[2].rfind(ProfileFile(), 0), 0u);
+    EXPECT_EQ(written[3].rfind(SettingsFile(), 0), 0u);
+
+    // The settings already name this battle: each file once.
+    written.clear();
+    ASSERT_TRUE(service->SaveBattleSnapshotProfileAndSettings(snapshot));
+    EXPECT_EQ(writesOf(SettingsFile()), 1);
+    EXPECT_EQ(writesOf(SnapshotFile()), 1);
+    EXPECT_EQ(writesOf(ProfileFile()), 1);
+
+    auto reloaded = Loaded();
+    EXPECT_TRUE(reloaded->HasActiveBattleSnapshot());
+    EXPECT_EQ(reloaded->Profile().orbs, 11);
+    BattleSnapshotData back;
+    ASSERT_TRUE(reloaded->TryLoadBattleSnapshot(back));
+    EXPECT_EQ(back.levelId, "h_2");
 }
 
 TEST_F(SaveServiceTest, SimulatedWriteFailureFailsEverySaveAndTouchesNoFile) {

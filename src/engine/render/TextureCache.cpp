@@ -1,6 +1,8 @@
 #include "engine/render/TextureCache.h"
 
 #include <chrono>
+#include <exception>
+#include <future>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -17,6 +19,9 @@ using Key = std::tuple<std::string, int, int>;
 struct CacheState {
     std::mutex mutex;
     std::map<Key, std::shared_ptr<Texture>, std::less<>> textures;
+    // Pictures a thread is reading now: another thread asking for one waits for it.
+    std::map<Key, std::shared_future<std::shared_ptr<Texture>>, std::less<>> reading;
+    int64_t generation = 0;  // moved on by Clear: a read begun before it is not kept
     int64_t loads = 0;
     double seconds = 0.0;
 };
@@ -54,32 +59,60 @@ std::shared_ptr<Texture> TextureCache::Get(std::string_view path, int width, int
     if (path.empty()) return nullptr;
     auto& s = S();
     Key key = MakeKey(path, width, height);
+    std::promise<std::shared_ptr<Texture>> done;
+    int64_t generation = 0;
+    {
+        std::unique_lock lock(s.mutex);
+        if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
+        if (auto it = s.reading.find(key); it != s.reading.end()) {
+            // Another thread reads this picture now (a boot picture begun early): take its result.
+            std::shared_future<std::shared_ptr<Texture>> pending = it->second;
+            lock.unlock();
+            return pending.get();
+        }
+        s.reading.emplace(key, done.get_future().share());
+        generation = s.generation;
+    }
+    // Read outside the lock so that a loading thread does not stall drawing.
+    std::shared_ptr<Texture> texture;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        texture = LoadUncached(path, std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    } catch (...) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.generation == generation) s.reading.erase(key);
+        }
+        done.set_exception(std::current_exception());
+        throw;
+    }
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     {
         std::lock_guard lock(s.mutex);
-        if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
+        if (s.generation == generation) {
+            s.reading.erase(key);
+            s.loads += 1;
+            s.seconds += spent;
+            s.textures.emplace(std::move(key), texture);
+        }
     }
-    // Read outside the lock so that a loading thread does not stall drawing;
-    // two threads asking for the same new picture both read it, the first kept.
-    const auto start = std::chrono::steady_clock::now();
-    auto texture = LoadUncached(path, std::get<0>(key), std::get<1>(key), std::get<2>(key));
-    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::lock_guard lock(s.mutex);
-    s.loads += 1;
-    s.seconds += spent;
-    auto [it, inserted] = s.textures.emplace(std::move(key), std::move(texture));
-    return it->second;
+    done.set_value(texture);
+    return texture;
 }
 
 bool TextureCache::IsCached(std::string_view path, int width, int height) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
-    return s.textures.find(MakeKey(path, width, height)) != s.textures.end();
+    const Key key = MakeKey(path, width, height);
+    return s.textures.find(key) != s.textures.end() || s.reading.find(key) != s.reading.end();
 }
 
 void TextureCache::Clear() {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     s.textures.clear();
+    s.reading.clear();
+    s.generation += 1;
     s.loads = 0;
     s.seconds = 0.0;
 }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "../platform/TempDir.h"
 #include "engine/platform/Resources.h"
@@ -74,6 +76,19 @@ TEST_F(TextureCacheTest, EachFileAndSizeIsReadOnce) {
     ASSERT_TRUE(own);
     EXPECT_EQ(own->Width(), 20);
     EXPECT_EQ(own->Height(), 10);
+}
+
+TEST_F(TextureCacheTest, ThreadsAskingForOneNewPictureTogetherReadItOnceAndShareIt) {
+    // A large size makes the read long enough for the others to arrive while it runs.
+    std::vector<std::shared_ptr<Texture>> got(6);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < got.size(); ++i)
+        threads.emplace_back([&got, i] { got[i] = TextureCache::Get("Sprites/halves.svg", 1024, 512); });
+    for (auto& t : threads) t.join();
+    ASSERT_TRUE(got[0]);
+    for (const auto& texture : got) EXPECT_EQ(texture, got[0]);
+    EXPECT_EQ(TextureCache::LoadCount(), 1);
+    EXPECT_EQ(got[0]->Width(), 1024);
 }
 
 TEST_F(TextureCacheTest, MissingBrokenAndUnsafeFilesGiveNoTextureAndAreNotReadAgain) {

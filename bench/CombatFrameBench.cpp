@@ -14,6 +14,17 @@
 // around every pass, an occlusion query counting its fragments) and print a table of the passes
 // with their median milliseconds; their wall time is the serialised frame, slower than a real one.
 //   CombatFrameBench --benchmark_filter=CombatFramePasses
+//
+// CombatFrameCounted300Creeps runs 20 steady frames inside one function that a profiler can count
+// alone: the game and engine side of a frame is what that function executes less what the GL
+// driver executes under it. Counted with
+//   GALLIUM_NOOP=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy valgrind --tool=callgrind
+//     --separate-threads=yes --compress-strings=no --compress-pos=no
+//     --toggle-collect='*CountedFrames*' --callgrind-out-file=out.%p
+//     CombatFrameBench --benchmark_filter=CombatFrameCounted
+//   scripts/count-frame-instructions.py out.<pid>-01 20
+// (the valgrind command on one line; the script prints instructions per frame: all, the driver's,
+// the game's side).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,7 +133,14 @@ private:
     int _frames = 0;
 };
 
-void RunCombatFrame(benchmark::State& state, int creepCount, bool passes = false) {
+// The frames a profiler counts; kept out of line so that its name marks them.
+constexpr int CountedFrameCount = 20;
+[[gnu::noinline]] void CountedFrames(engine::Application& app) { app.StepFrames(CountedFrameCount, 1.0 / 60.0); }
+
+enum class FrameMode { Timed, Passes, Counted };
+
+void RunCombatFrame(benchmark::State& state, int creepCount, FrameMode mode = FrameMode::Timed) {
+    const bool passes = mode == FrameMode::Passes;
     engine::ResetEngineForTests();
     engine::Resources::SetRoot(GLV_RESOURCES_DIR);
     engine::Platform::SetPersistentDataPath("/tmp/glv_combat_frame_bench");
@@ -169,6 +187,10 @@ void RunCombatFrame(benchmark::State& state, int creepCount, bool passes = false
     PassTable table;
     engine::PassProfiler::SetEnabled(passes);
     for (auto _ : state) {
+        if (mode == FrameMode::Counted) {
+            CountedFrames(app);
+            continue;
+        }
         app.StepFrames(1, 1.0 / 60.0);
         if (passes) table.Add(engine::PassProfiler::LastFrame());
     }
@@ -180,7 +202,7 @@ void RunCombatFrame(benchmark::State& state, int creepCount, bool passes = false
     state.counters["batches"] = stats.batches;
     state.counters["entities"] = static_cast<double>(driver->ViewMirror().Views().size());
 
-    if (creepCount > 0 && !passes) {
+    if (creepCount > 0 && mode == FrameMode::Timed) {
         // A mirror pass over the same world with its own pool: after the first pass (views made)
         // nothing is allocated while the same entities live on.
         gv::CombatViewPoolManager pool(catalog.get(), gv::ServiceLocator::TryGet<gv::SpriteRegistrySO>(), holder, holder,
@@ -205,11 +227,13 @@ void RunCombatFrame(benchmark::State& state, int creepCount, bool passes = false
 }
 void BM_CombatFrame300Creeps(benchmark::State& state) { RunCombatFrame(state, 300); }
 void BM_CombatFrame0Creeps(benchmark::State& state) { RunCombatFrame(state, 0); }
-void BM_CombatFramePasses300Creeps(benchmark::State& state) { RunCombatFrame(state, 300, true); }
-void BM_CombatFramePasses0Creeps(benchmark::State& state) { RunCombatFrame(state, 0, true); }
+void BM_CombatFramePasses300Creeps(benchmark::State& state) { RunCombatFrame(state, 300, FrameMode::Passes); }
+void BM_CombatFramePasses0Creeps(benchmark::State& state) { RunCombatFrame(state, 0, FrameMode::Passes); }
+void BM_CombatFrameCounted300Creeps(benchmark::State& state) { RunCombatFrame(state, 300, FrameMode::Counted); }
 BENCHMARK(BM_CombatFrame300Creeps)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_CombatFrame0Creeps)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_CombatFramePasses300Creeps)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 BENCHMARK(BM_CombatFramePasses0Creeps)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
+BENCHMARK(BM_CombatFrameCounted300Creeps)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

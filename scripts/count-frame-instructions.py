@@ -4,7 +4,7 @@
 Usage: count-frame-instructions.py <callgrind.out (main thread)> <frames> [top]
 
 The profile must be written with --compress-strings=no --compress-pos=no (see
-bench/GameSideFrameBench.cpp). All = every instruction collected. Driver = the inclusive cost of
+bench/CombatFrameBench.cpp, CombatFrameCounted300Creeps). All = every instruction collected. Driver = the inclusive cost of
 every call made from outside the driver into it (the GL libraries, Mesa, LLVM), so the C library
 work that the driver itself calls counts as driver work. Game side = all - driver. "Outside" is the other split: the own instructions of everything
 outside the driver libraries, the C library work the driver calls included. With a third

@@ -68,7 +68,7 @@ void WhispEntity::TryInitiateSoloMerge(WorldModel* world) {
         if (!c || c.get() == this) continue;
         // Only lone whisps merge; the kind and archetype turn the rest of the field away first.
         const CreepEntity* creep = AsCreep(c.get());
-        if (!creep || creep->Archetype != MonsterArchetype::Whisp || typeid(*c) != typeid(WhispEntity)) continue;
+        if (!creep || creep->Archetype != MonsterArchetype::Whisp || typeid(*creep) != typeid(WhispEntity)) continue;
         auto w = std::static_pointer_cast<WhispEntity>(c);
         if (!w->IsActive || w->IsDestroyed || w->IsInGroup || w->State != WhispState::Joining) continue;
         if (!ice && w->ElementType == gv::ElementType::Ice) ice = w;

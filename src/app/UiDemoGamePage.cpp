@@ -35,8 +35,8 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vec2;
 
-// The map rectangle in world units (one per reference pixel, y up).
-constexpr float MapLeft = 20.f, MapBottom = 370.f, MapWidth = 440.f, MapHeight = 300.f;
+// The map rectangle's lower-left corner in world units (one per reference pixel, y up).
+constexpr float MapLeft = 20.f, MapBottom = 370.f;
 
 RectTransform* PlaceTop(RectTransform* parent, const char* name, float x, float top, float w, float h) {
     RectTransform* rt = engine::CreateUiObject(name, parent);

@@ -231,13 +231,14 @@ std::string JsonToText(const T& value, bool pretty = true) {
 #define GLV_JSON_WRITE_FIELD(field) glvJson[#field] = ::engine::json_detail::Write(glvRecord.field);
 #define GLV_JSON_READ_FIELD(field) ::engine::json_detail::ReadField(glvJson, #field, glvRecord.field);
 
-// Place after the record, in the record's namespace.
+// Place after the record, in the record's namespace. A record in an unnamed namespace may be only
+// read or only written, so neither half warns when unused.
 #define GLV_JSON_RECORD(Type, ...)                                                   \
-    inline void to_json(::engine::Json& glvJson, const Type& glvRecord) {           \
+    [[maybe_unused]] inline void to_json(::engine::Json& glvJson, const Type& glvRecord) {           \
         glvJson = ::engine::Json::object();                                         \
         GLV_JSON_FOR_EACH(GLV_JSON_WRITE_FIELD, __VA_ARGS__)                        \
     }                                                                               \
-    inline void from_json(const ::engine::Json& glvJson, Type& glvRecord) {         \
+    [[maybe_unused]] inline void from_json(const ::engine::Json& glvJson, Type& glvRecord) { \
         if (!::engine::json_detail::BeginRecord(glvJson)) return;                   \
         GLV_JSON_FOR_EACH(GLV_JSON_READ_FIELD, __VA_ARGS__)                         \
     }

@@ -27,7 +27,7 @@ class ILocalizationService;
 class IProgressService;
 class IScreenRouter;
 class ISaveService;
-class MapPolygonEntry;
+struct MapPolygonEntry;
 class ModalStackManager;
 class SpriteRegistrySO;
 class TmvButton;

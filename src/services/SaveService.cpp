@@ -385,13 +385,18 @@ bool SaveService::HasActiveBattleSnapshot() {
     return _globalSettings.slotSummary.isInBattle && _fs->Exists(_battleSnapshotPath);
 }
 
+// The slot summary shows the profile as of its latest save.
+void SaveService::TouchSlotSummary() {
+    auto& slot = _globalSettings.slotSummary;
+    slot.isUsed = true;
+    slot.lastPlayedUtcMs = Now();
+    slot.heroLevel = _profile.heroLevel;
+}
+
 bool SaveService::SaveProfile() {
     const bool ok = WriteProfileFile();
     if (ok) {
-        auto& slot = _globalSettings.slotSummary;
-        slot.isUsed = true;
-        slot.lastPlayedUtcMs = Now();
-        slot.heroLevel = _profile.heroLevel;
+        TouchSlotSummary();
         if (!IsCloudSaveSuppressed()) AdvanceAccountSavedAt();
         WriteGlobalSettingsFile();  // the slot summary only; its result does not decide the save
     }
@@ -400,11 +405,8 @@ bool SaveService::SaveProfile() {
 }
 
 bool SaveService::SaveGlobalSettings(bool notifyCloud) {
-    auto& slot = _globalSettings.slotSummary;
-    slot.id = 0;
-    slot.isUsed = true;
-    slot.lastPlayedUtcMs = Now();
-    slot.heroLevel = _profile.heroLevel;
+    _globalSettings.slotSummary.id = 0;
+    TouchSlotSummary();
     const bool announce = notifyCloud && !IsCloudSaveSuppressed();
     if (announce) AdvanceAccountSavedAt();
     const bool ok = WriteGlobalSettingsFile();
@@ -414,11 +416,8 @@ bool SaveService::SaveGlobalSettings(bool notifyCloud) {
 
 bool SaveService::SaveProfileAndSettings() {
     const bool profileOk = WriteProfileFile();
-    auto& slot = _globalSettings.slotSummary;
-    slot.id = 0;
-    slot.isUsed = true;
-    slot.lastPlayedUtcMs = Now();
-    slot.heroLevel = _profile.heroLevel;
+    _globalSettings.slotSummary.id = 0;
+    TouchSlotSummary();
     const bool announce = !IsCloudSaveSuppressed();
     if (announce) AdvanceAccountSavedAt();
     const bool settingsOk = WriteGlobalSettingsFile();

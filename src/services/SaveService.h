@@ -113,6 +113,7 @@ private:
     bool WriteProfileFile();
     // The snapshot file, after the settings that name its battle; the slot as it was on failure.
     bool WriteBattleSnapshot(const BattleSnapshotData& snapshot);
+    void TouchSlotSummary();
     bool WriteGlobalSettingsFile();
     template <class T>
     bool WriteJsonAtomic(const std::string& path, T record);

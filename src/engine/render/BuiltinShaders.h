@@ -6,7 +6,10 @@
 namespace engine::BuiltinShaders {
 
 // The sprite vertex stage: positions through the view-projection, UV and colour passed
-// on as vUV and vColor. Shaders include it as "Engine/SpriteVertex.glsl".
+// on as vUV and vColor, and vLightUV: where the point falls in the view, 0..1, which is
+// where lit layers read the light buffer. The view is the bound viewport, so that is the
+// clip position moved into 0..1; interpolated, it spares every pixel a division.
+// Shaders include it as "Engine/SpriteVertex.glsl".
 inline constexpr std::string_view SpriteVertex = R"(#ifdef VERTEX
 in vec2 aPosition;
 in vec2 aUV;
@@ -14,10 +17,12 @@ in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUV;
 out vec4 vColor;
+out vec2 vLightUV;
 void main() {
     vUV = aUV;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
+    vLightUV = gl_Position.xy * 0.5 + 0.5;
 }
 #endif
 )";
@@ -33,17 +38,14 @@ inline constexpr std::string_view Sprite = R"(
 #ifdef FRAGMENT
 in vec2 vUV;
 in vec4 vColor;
+in vec2 vLightUV;
 uniform sampler2D _MainTex;
 uniform sampler2D uLightTexture;
 uniform float uLit;
-uniform vec4 uViewport;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(_MainTex, vUV) * vColor;
-    if (uLit > 0.5) {
-        vec2 luv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
-        c.rgb *= texture(uLightTexture, luv).rgb;
-    }
+    if (uLit > 0.5) c.rgb *= texture(uLightTexture, vLightUV).rgb;
     fragColor = c;
 }
 #endif

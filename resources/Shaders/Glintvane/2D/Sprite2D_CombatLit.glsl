@@ -10,10 +10,10 @@
 #ifdef FRAGMENT
 in vec2 vUV;
 in vec4 vColor;
+in vec2 vLightUV;
 uniform sampler2D _MainTex;
 uniform sampler2D uLightTexture;
 uniform float uLit;
-uniform vec4 uViewport;
 uniform float uTime;
 uniform vec4 _Color; // = 1 1 1 1
 uniform float _HitFlashAmount; // = 0
@@ -34,7 +34,7 @@ out vec4 fragColor;
 void main() {
     vec4 tex = texture(_MainTex, vUV);
     vec4 c = tex * vColor * _Color;
-    if (uLit > 0.5) c.rgb *= texture(uLightTexture, (gl_FragCoord.xy - uViewport.xy) / uViewport.zw).rgb;
+    if (uLit > 0.5) c.rgb *= texture(uLightTexture, vLightUV).rgb;
 #ifdef FROST
     c.rgb = mix(c.rgb, c.rgb * _FrostColor.rgb + vec3(0.08, 0.12, 0.18), clamp(_FrostTint, 0.0, 1.0));
 #endif

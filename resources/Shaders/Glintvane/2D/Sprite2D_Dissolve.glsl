@@ -6,10 +6,10 @@
 #ifdef FRAGMENT
 in vec2 vUV;
 in vec4 vColor;
+in vec2 vLightUV;
 uniform sampler2D _MainTex;
 uniform sampler2D uLightTexture;
 uniform float uLit;
-uniform vec4 uViewport;
 uniform vec4 _Color; // = 1 1 1 1
 uniform float _DissolveAmount; // = 0
 uniform vec4 _DissolveEdgeColor; // = 0.55 0.9 1 1
@@ -19,7 +19,7 @@ out vec4 fragColor;
 #ifdef FRAGMENT
 void main() {
     vec4 c = texture(_MainTex, vUV) * vColor * _Color;
-    if (uLit > 0.5) c.rgb *= texture(uLightTexture, (gl_FragCoord.xy - uViewport.xy) / uViewport.zw).rgb;
+    if (uLit > 0.5) c.rgb *= texture(uLightTexture, vLightUV).rgb;
 #ifdef DISSOLVE
     c.rgb += SpriteDissolve(vUV, _DissolveAmount, _DissolveEdgeColor.rgb);
 #endif

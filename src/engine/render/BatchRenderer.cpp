@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/DrawOpacity.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/PassProfiler.h"
 #include "engine/render/RenderStats.h"
@@ -142,8 +143,8 @@ const char* BlendName(BlendMode mode) {
 }
 
 // "<shader> <blend> <texture w>x<h>[ lit]" for the pass profiler.
-std::string BatchLabel(const Shader& shader, const Material& material, const DrawBatch& batch, bool lit) {
-    std::string label = shader.Name() + " " + BlendName(material.blendMode);
+std::string BatchLabel(const Shader& shader, BlendMode blend, const DrawBatch& batch, bool lit) {
+    std::string label = shader.Name() + " " + BlendName(blend);
     if (batch.texture) label += " " + std::to_string(batch.texture->Width()) + "x" + std::to_string(batch.texture->Height());
     if (lit) label += " lit";
     return label;
@@ -185,9 +186,11 @@ void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
             }
         }
         if (program == nullptr) continue;
-        if (static_cast<int>(material.blendMode) != lastBlend) {
-            ApplyBlend(material.blendMode);
-            lastBlend = static_cast<int>(material.blendMode);
+        // Opaque pixels come out the same unblended, for less work per pixel.
+        const BlendMode blend = DrawsOpaque(list, batch) ? BlendMode::Opaque : material.blendMode;
+        if (static_cast<int>(blend) != lastBlend) {
+            ApplyBlend(blend);
+            lastBlend = static_cast<int>(blend);
         }
         PixelRect scissor = view.viewport;
         if (batch.clip.width > 0) {
@@ -207,7 +210,7 @@ void BatchRenderer::Draw(DrawList& list, const RenderView& view) {
         BindTexture(0, batch.texture);
         ApplyProperties(*program, *program->owner, material, batch.block, batch.texture);
         glBindVertexArray(_vao);
-        PassProfiler::Scope pass(PassProfiler::Enabled() ? BatchLabel(shader, material, batch, lit) : std::string());
+        PassProfiler::Scope pass(PassProfiler::Enabled() ? BatchLabel(shader, blend, batch, lit) : std::string());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
         auto& stats = RenderStats::Current();

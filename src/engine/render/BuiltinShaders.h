@@ -34,6 +34,7 @@ constexpr std::string_view Piece(std::string_view includeName) {
 
 // Default sprite: texture x vertex colour, modulated by the light buffer on lit layers.
 inline constexpr std::string_view Sprite = R"(
+// alpha = _MainTex * vertex
 #include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawOpacity.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/PassProfiler.h"
@@ -184,16 +185,23 @@ void SceneRenderer::RenderCamera(Camera& camera, DrawList& list, const std::vect
         _hdr->Resize(rect.width, rect.height);
         if (!_hdr->Bind()) volume = nullptr;
     }
+    list.Clear();
+    for (Renderer* r : renderers)
+        if (r->renderLayer >= 0 && r->renderLayer < 32 && ((camera.cullingMask >> r->renderLayer) & 1u))
+            r->Submit(list);
+    list.Build();
+    // A first draw that covers the view opaquely hides whatever the view started from.
+    const bool startHidden = CoversViewOpaquely(list, viewProjection);
     if (volume) {
         glDisable(GL_SCISSOR_TEST);
-        if (camera.clearFlags != CameraClearFlags::SolidColor) {
+        if (!startHidden && camera.clearFlags != CameraClearFlags::SolidColor) {
             // Keep what earlier cameras drew: start from the screen's pixels.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
             PassProfiler::Scope pass("copy screen into hdr");
             glBlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, 0, rect.width,
                               rect.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             _hdr->Bind();
-        } else {
+        } else if (!startHidden) {
             const Color bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.f);
             PassProfiler::Scope pass("camera clear (hdr)", true);
@@ -205,7 +213,7 @@ void SceneRenderer::RenderCamera(Camera& camera, DrawList& list, const std::vect
         glViewport(rect.x, rect.y, rect.width, rect.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect.x, rect.y, rect.width, rect.height);
-        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        if (camera.clearFlags == CameraClearFlags::SolidColor && !startHidden) {
             const Color bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             PassProfiler::Scope pass("camera clear", true);
@@ -213,11 +221,6 @@ void SceneRenderer::RenderCamera(Camera& camera, DrawList& list, const std::vect
         }
         view.viewport = rect;
     }
-
-    list.Clear();
-    for (Renderer* r : renderers)
-        if (r->renderLayer >= 0 && r->renderLayer < 32 && ((camera.cullingMask >> r->renderLayer) & 1u))
-            r->Submit(list);
     BatchRenderer::Shared().Draw(list, view);
 
     if (volume) _post.Apply(*_hdr, *volume->sharedProfile, rect);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -93,6 +94,49 @@ std::vector<Shader::PropertyKeyword> ParsePropertyKeywords(const std::string& so
     return result;
 }
 
+// The "// alpha = _MainTex * vertex [* _Colour...] [except KEYWORD...]" line; undeclared
+// unless it names the main texture, the vertex colour and only colour properties the shader
+// declares, each once.
+Shader::AlphaRule ParseAlphaRule(const std::string& source, const std::vector<ShaderProperty>& props) {
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> terms;
+        for (std::string word; words >> word;) terms.push_back(word);
+        if (terms.size() < 3 || terms[0] != "//" || terms[1] != "alpha" || terms[2] != "=") continue;
+        Shader::AlphaRule rule;
+        bool texture = false, vertex = false;
+        size_t i = 3;
+        for (; i < terms.size() && terms[i] != "except"; ++i) {
+            const std::string& term = terms[i];
+            if ((i - 3) % 2 == 1) {
+                if (term != "*") return {};
+            } else if (term == "_MainTex" && !texture) {
+                texture = true;
+            } else if (term == "vertex" && !vertex) {
+                vertex = true;
+            } else {
+                const int id = Shader::PropertyToID(term);
+                const auto named = std::find_if(props.begin(), props.end(), [id](const ShaderProperty& p) {
+                    return p.id == id && p.type == ShaderPropertyType::Color;
+                });
+                const auto index = static_cast<size_t>(named - props.begin());
+                if (named == props.end() ||
+                    std::find(rule.colorProperties.begin(), rule.colorProperties.end(), index) !=
+                            rule.colorProperties.end())
+                    return {};
+                rule.colorProperties.push_back(index);
+            }
+        }
+        if ((i - 3) % 2 == 0 || !texture || !vertex) return {};  // empty, or ending in "*"
+        for (++i; i < terms.size(); ++i) rule.exceptKeywords.push_back(terms[i]);
+        rule.declared = true;
+        return rule;
+    }
+    return {};
+}
+
 }  // namespace
 
 int Shader::PropertyToID(std::string_view name) {
@@ -115,7 +159,8 @@ Shader::Shader(std::string name, std::string source, bool builtIn)
       _source(std::move(source)),
       _builtIn(builtIn),
       _properties(ParseProperties(_source)),
-      _propertyKeywords(ParsePropertyKeywords(_source, _properties)) {}
+      _propertyKeywords(ParsePropertyKeywords(_source, _properties)),
+      _alpha(ParseAlphaRule(_source, _properties)) {}
 
 Shader::~Shader() {
     if (_glGeneration == GraphicsDevice::Generation() && GraphicsDevice::Current())

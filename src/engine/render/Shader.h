@@ -7,6 +7,11 @@
 // A `// keyword NAME when _Property` line defines NAME only in the variant drawn for
 // renderers whose float property is not zero (from their block, else the material), so
 // work that a zero value makes vanish is compiled out of every other draw.
+// A `// alpha = _MainTex * vertex [* _Colour...] [except KEYWORD...]` line says that the
+// shader's output alpha is the main texture's alpha times the vertex colour's times those
+// colour properties', and that it drops no fragment, in every variant without the keywords
+// named: where the factors are all 1 its pixels are opaque, where the texture is clear so
+// are they (the renderer then skips blending, clears under it, and transparent margins).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,6 +79,13 @@ public:
         size_t propertyIndex;  // into Properties()
     };
     const std::vector<PropertyKeyword>& PropertyKeywords() const { return _propertyKeywords; }
+    // The `alpha = ...` line.
+    struct AlphaRule {
+        bool declared = false;
+        std::vector<size_t> colorProperties;     // into Properties()
+        std::vector<std::string> exceptKeywords;  // variants it says nothing about
+    };
+    const AlphaRule& Alpha() const { return _alpha; }
 
     // Compiles (once per keyword set) and binds the program. A shader that
     // does not compile logs once and binds the default shader instead.
@@ -97,6 +109,7 @@ private:
     bool _failed = false;
     std::vector<ShaderProperty> _properties;
     std::vector<PropertyKeyword> _propertyKeywords;
+    AlphaRule _alpha;
     std::map<std::string, ShaderProgram> _variants;
     uint64_t _glGeneration = 0;
 };

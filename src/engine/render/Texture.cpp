@@ -161,6 +161,15 @@ void Texture::WriteRegion(int x, int y, int width, int height, std::span<const u
     ++_revision;
 }
 
+bool Texture::IsOpaque() const {
+    if (_opaqueRevision != _revision) {
+        _opaque = true;
+        for (size_t i = 3; i < _pixels.size() && _opaque; i += 4) _opaque = _pixels[i] == 255;
+        _opaqueRevision = _revision;
+    }
+    return _opaque;
+}
+
 unsigned Texture::Handle() {
     if (GraphicsDevice::Current() == nullptr) return 0;
     if (_glGeneration != GraphicsDevice::Generation()) {

@@ -56,6 +56,8 @@ public:
     uint64_t Id() const { return _id; }
     // Counts pixel changes, so copies of the pixels know when they are stale.
     uint64_t Revision() const { return _revision; }
+    // Every pixel's alpha is 255 (worked out once per revision of the pixels).
+    bool IsOpaque() const;
     // Set by the shared atlas once it holds a copy; the destructor then tells it.
     void MarkPlacedInAtlas() { _placedInAtlas = true; }
 
@@ -74,6 +76,8 @@ private:
     bool _placedInAtlas = false;
     uint64_t _id = 0;
     uint64_t _revision = 0;
+    mutable uint64_t _opaqueRevision = ~uint64_t{0};  // the revision _opaque was found for
+    mutable bool _opaque = false;
     unsigned _glName = 0;
     uint64_t _glGeneration = 0;
     FilterMode _uploadedFilter = FilterMode::Bilinear;

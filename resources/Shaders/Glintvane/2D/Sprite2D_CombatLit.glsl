@@ -6,6 +6,7 @@
 // keyword DISSOLVE when _DissolveAmount
 // keyword RIM when _RimStrength
 // keyword HITFLASH when _HitFlashAmount
+// alpha = _MainTex * vertex * _Color except DISSOLVE
 #include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;

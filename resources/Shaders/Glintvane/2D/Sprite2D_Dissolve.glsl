@@ -2,6 +2,7 @@
 // battle looks (hit flash, frost, burn, cracks, rim): the spirit statues of the ice and
 // death schools. Lit by the light buffer like the default sprite.
 // keyword DISSOLVE when _DissolveAmount
+// alpha = _MainTex * vertex * _Color except DISSOLVE
 #include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;

@@ -37,6 +37,12 @@ public:
     // Size in world units, and the rect in texture coordinates 0..1.
     Vec2 Size() const { return {_rect.width / _pixelsPerUnit, _rect.height / _pixelsPerUnit}; }
     Rect UVRect() const;
+    // The part of rect() that can show anything: outside it every filtered sample of the
+    // texture has alpha 0, so a draw that is clear where its texture is changes no pixel
+    // there. Width 0 when the sprite is clear all over; the whole rect when that cannot be
+    // told (a repeating texture, a rect reaching past the texture). Found once per revision
+    // of the texture's pixels.
+    Rect VisibleRect() const;
 
 private:
     std::shared_ptr<Texture> _texture;
@@ -44,6 +50,8 @@ private:
     Vec2 _pivot;
     float _pixelsPerUnit = 1.f;
     SpriteBorder _border;
+    mutable Rect _visibleRect;
+    mutable uint64_t _visibleRevision = ~uint64_t{0};  // the texture revision it was found for
 };
 
 }  // namespace engine

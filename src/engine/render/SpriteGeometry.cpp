@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/DrawOpacity.h"
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,13 @@ Vertex MakeVertex(const Affine2D& t, float x, float y, float u, float v, Color c
     vert.v = v;
     vert.SetColor(c);
     return vert;
+}
+
+// The draw samples the sprite's own texture and leaves the pixels where that is clear as
+// they were: the sprite's clear margins need not be drawn.
+bool MayTrimClearMargins(const DrawState& state, const Sprite& sprite) {
+    const Material& material = state.material ? *state.material : *Material::DefaultSprite();
+    return ResolveMainTexture(state) == sprite.texture().get() && ClearWhereTextureIsClear(material, state.block);
 }
 
 // Flips mirror the geometry about the object's origin, as the texture stays put.
@@ -126,7 +135,20 @@ void AppendSprite(DrawList& list, const DrawState& state, const SpriteQuad& q) {
     }
     const Vec2 size = q.drawMode == SpriteDrawMode::Simple ? q.sprite->Size() : q.size;
     const Rect rect(-q.sprite->pivot().x * size.x, -q.sprite->pivot().y * size.y, size.x, size.y);
-    AppendRect(list, s, t, rect, q.sprite->UVRect(), q.color);
+    if (!MayTrimClearMargins(s, *q.sprite)) {
+        AppendRect(list, s, t, rect, q.sprite->UVRect(), q.color);
+        return;
+    }
+    // Only the part that can show: the clear margins would cost their pixels for nothing.
+    const Rect& full = q.sprite->rect();
+    const Rect visible = q.sprite->VisibleRect();
+    if (visible.width <= 0.f || visible.height <= 0.f) return;
+    const float fx0 = (visible.x - full.x) / full.width, fx1 = (visible.XMax() - full.x) / full.width;
+    const float fy0 = (visible.y - full.y) / full.height, fy1 = (visible.YMax() - full.y) / full.height;
+    const Rect part(rect.x + fx0 * rect.width, rect.y + fy0 * rect.height, (fx1 - fx0) * rect.width,
+                    (fy1 - fy0) * rect.height);
+    const float tw = static_cast<float>(q.sprite->texture()->Width()), th = static_cast<float>(q.sprite->texture()->Height());
+    AppendRect(list, s, t, part, Rect(visible.x / tw, visible.y / th, visible.width / tw, visible.height / th), q.color);
 }
 
 }  // namespace engine

@@ -151,6 +151,105 @@ TEST_F(SceneRenderTest, PointLightBrightensItsSurroundingsOnLitLayersOnly) {
     EXPECT_RGB_NEAR(At(32, 4), 255, 255, 255);  // HUD ignores the light
 }
 
+// The light buffer spans the camera's own viewport: a camera on the right half of the screen
+// lights its sprites where its lights are in its view.
+TEST_F(SceneRenderTest, LitLayersReadTheLightWhereItIsInTheCamerasViewport) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        int lightX, farX;  // screen pixels of the light and of a spot out of its reach
+    } cases[] = {
+            {"the whole screen", {0.f, 0.f, 1.f, 1.f}, 24, 56},
+            {"the right half", {0.5f, 0.f, 0.5f, 1.f}, 40, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetEngineForTests();
+        Camera* cam = MakeCamera();
+        cam->rect = c.rect;
+        MakeSprite({1, 1, 1}, {32, 32}, 64, "Background");
+        auto* g = GameObject::Create("Global")->AddComponent<Light2D>();
+        g->lightType = Light2D::LightType::Global;
+        g->intensity = 0.2f;
+        GameObject* point = GameObject::Create("Point");
+        // The right-half view is 32 units wide around x = 32: world 24 falls on screen x 40.
+        point->GetTransform()->SetPosition({24, 40, 0});
+        auto* p = point->AddComponent<Light2D>();
+        p->intensity = 1.f;
+        p->pointLightInnerRadius = 4;
+        p->pointLightOuterRadius = 8;
+        Render();
+        EXPECT_RGB_NEAR(At(c.lightX, 40), 255, 255, 255);
+        EXPECT_RGB_NEAR(At(c.farX, 10), 51, 51, 51);
+    }
+}
+
+// An opaque backdrop over the whole view hides the camera's clear, which is then not drawn;
+// one that leaves a strip of the view uncovered keeps it.
+TEST_F(SceneRenderTest, AnOpaqueBackdropOverTheWholeViewTakesThePlaceOfTheClear) {
+    struct Off {
+        ~Off() { PassProfiler::SetEnabled(false); }
+    } off;
+    auto backdrop = std::make_shared<Material>(Shader::FromSource("Backdrop", R"(
+// alpha = _MainTex * vertex
+#ifdef VERTEX
+in vec2 aPosition;
+in vec2 aUV;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUV) * vColor; }
+#endif
+)"));
+    const auto hasClear = [] {
+        for (const PassSample& s : PassProfiler::LastFrame())
+            if (s.label.rfind("camera clear", 0) == 0) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        float size;
+        bool postProcessing;
+        bool cleared;
+    } cases[] = {
+            {"covering, straight to the screen", 64, false, false},
+            {"covering, through post-processing", 64, true, false},
+            {"a strip short", 60, false, true},
+            {"a strip short, through post-processing", 60, true, true},
+    };
+    PassProfiler::SetEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetEngineForTests();
+        Camera* cam = MakeCamera({1, 0, 0});
+        cam->renderPostProcessing = c.postProcessing;
+        if (c.postProcessing)
+            GameObject::Create("Volume")->AddComponent<Volume>()->sharedProfile = std::make_shared<VolumeProfile>();
+        SpriteRenderer* back = MakeSprite({0, 0, 1}, {32, 32 - (64 - c.size) / 2}, 64, "Background");
+        back->GetTransform()->SetLocalScale({1.f, c.size / 64.f, 1.f});
+        back->SetSharedMaterial(backdrop);
+        MakeSprite({0, 1, 0}, {32, 32}, 8, "Entities");
+        Render();
+        EXPECT_EQ(hasClear(), c.cleared);
+        EXPECT_RGB_NEAR(At(32, 32), 0, 255, 0);
+        EXPECT_RGB_NEAR(At(5, 5), 0, 0, 255);
+        if (c.cleared) EXPECT_RGB_NEAR(At(5, 62), 255, 0, 0);
+        else EXPECT_RGB_NEAR(At(5, 62), 0, 0, 255);
+    }
+}
+
 TEST_F(SceneRenderTest, LineMeshAndTextComponents) {
     MakeCamera();
     GameObject* lineGo = GameObject::Create("Line");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <span>
 #include <variant>
@@ -14,19 +15,6 @@ const MaterialPropertyBlock::Value* ValueOf(const ShaderProperty& prop, const Ma
                                             const MaterialPropertyBlock* block) {
     const MaterialPropertyBlock::Value* value = block ? block->Find(prop.id) : nullptr;
     return value ? value : material.Values().Find(prop.id);
-}
-
-bool KeywordOn(const std::string& keyword, const Shader& shader, const Material& material,
-               const MaterialPropertyBlock* block) {
-    if (material.IsKeywordEnabled(keyword)) return true;
-    for (const Shader::PropertyKeyword& k : shader.PropertyKeywords()) {
-        if (k.keyword != keyword) continue;
-        const ShaderProperty& prop = shader.Properties()[k.propertyIndex];
-        const MaterialPropertyBlock::Value* value = ValueOf(prop, material, block);
-        const float f = value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : prop.defaultValue.r;
-        if (f != 0.f) return true;
-    }
-    return false;
 }
 
 // The colour properties the shader's alpha is multiplied by all have alpha 1 for this draw.
@@ -103,9 +91,18 @@ bool CoverView(std::span<const ViewRect> rects) {
 // factors and excepts nothing: what holds for the named shader holds for it too.
 bool AlphaRuleHolds(const Material& material, const MaterialPropertyBlock* block) {
     const Shader& shader = *material.shader();
-    if (!shader.Alpha().declared) return false;
-    for (const std::string& keyword : shader.Alpha().exceptKeywords)
-        if (KeywordOn(keyword, shader, material, block)) return false;
+    const Shader::AlphaRule& rule = shader.Alpha();
+    if (!rule.declared) return false;
+    if (!material.Keywords().empty())
+        for (const std::string& keyword : rule.exceptKeywords)
+            if (material.IsKeywordEnabled(keyword)) return false;
+    for (uint32_t bits = rule.exceptPropertyKeywords; bits != 0; bits &= bits - 1) {
+        const auto index = static_cast<size_t>(std::countr_zero(bits));
+        const ShaderProperty& prop = shader.Properties()[shader.PropertyKeywords()[index].propertyIndex];
+        const MaterialPropertyBlock::Value* value = ValueOf(prop, material, block);
+        const float f = value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : prop.defaultValue.r;
+        if (f != 0.f) return false;  // that variant is on
+    }
     return true;
 }
 

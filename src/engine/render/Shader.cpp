@@ -160,7 +160,12 @@ Shader::Shader(std::string name, std::string source, bool builtIn)
       _builtIn(builtIn),
       _properties(ParseProperties(_source)),
       _propertyKeywords(ParsePropertyKeywords(_source, _properties)),
-      _alpha(ParseAlphaRule(_source, _properties)) {}
+      _alpha(ParseAlphaRule(_source, _properties)) {
+    for (size_t i = 0; i < _propertyKeywords.size(); ++i)
+        if (std::find(_alpha.exceptKeywords.begin(), _alpha.exceptKeywords.end(), _propertyKeywords[i].keyword) !=
+            _alpha.exceptKeywords.end())
+            _alpha.exceptPropertyKeywords |= 1u << i;
+}
 
 Shader::~Shader() {
     if (_glGeneration == GraphicsDevice::Generation() && GraphicsDevice::Current())

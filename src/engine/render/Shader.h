@@ -84,6 +84,7 @@ public:
         bool declared = false;
         std::vector<size_t> colorProperties;     // into Properties()
         std::vector<std::string> exceptKeywords;  // variants it says nothing about
+        uint32_t exceptPropertyKeywords = 0;      // those of them that are property keywords, as bits
     };
     const AlphaRule& Alpha() const { return _alpha; }
 

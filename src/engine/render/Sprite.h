@@ -39,10 +39,19 @@ public:
     Rect UVRect() const;
     // The part of rect() that can show anything: outside it every filtered sample of the
     // texture has alpha 0, so a draw that is clear where its texture is changes no pixel
-    // there. Width 0 when the sprite is clear all over; the whole rect when that cannot be
-    // told (a repeating texture, a rect reaching past the texture). Found once per revision
-    // of the texture's pixels.
-    Rect VisibleRect() const;
+    // there. Empty (width 0) when the sprite is clear all over; the whole rect when that
+    // cannot be told (a repeating texture, a rect reaching past the texture). Found once
+    // per revision of the texture's pixels.
+    struct VisiblePart {
+        Rect texels;    // in texture pixels, within rect()
+        Rect uv;        // the same in texture coordinates 0..1
+        Rect fraction;  // the same as a part of rect(), 0..1 on both axes
+    };
+    const VisiblePart& Visible() const {
+        if (_visibleRevision != _texture->Revision() || _visibleWrap != _texture->wrapMode) FindVisiblePart();
+        return _visible;
+    }
+    Rect VisibleRect() const { return Visible().texels; }
 
 private:
     std::shared_ptr<Texture> _texture;
@@ -50,8 +59,11 @@ private:
     Vec2 _pivot;
     float _pixelsPerUnit = 1.f;
     SpriteBorder _border;
-    mutable Rect _visibleRect;
-    mutable uint64_t _visibleRevision = ~uint64_t{0};  // the texture revision it was found for
+    void FindVisiblePart() const;
+
+    mutable VisiblePart _visible;
+    mutable uint64_t _visibleRevision = ~uint64_t{0};  // the texture's revision and wrap it was found for
+    mutable TextureWrapMode _visibleWrap = TextureWrapMode::Clamp;
 };
 
 }  // namespace engine

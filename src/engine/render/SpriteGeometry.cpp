@@ -140,15 +140,11 @@ void AppendSprite(DrawList& list, const DrawState& state, const SpriteQuad& q) {
         return;
     }
     // Only the part that can show: the clear margins would cost their pixels for nothing.
-    const Rect& full = q.sprite->rect();
-    const Rect visible = q.sprite->VisibleRect();
-    if (visible.width <= 0.f || visible.height <= 0.f) return;
-    const float fx0 = (visible.x - full.x) / full.width, fx1 = (visible.XMax() - full.x) / full.width;
-    const float fy0 = (visible.y - full.y) / full.height, fy1 = (visible.YMax() - full.y) / full.height;
-    const Rect part(rect.x + fx0 * rect.width, rect.y + fy0 * rect.height, (fx1 - fx0) * rect.width,
-                    (fy1 - fy0) * rect.height);
-    const float tw = static_cast<float>(q.sprite->texture()->Width()), th = static_cast<float>(q.sprite->texture()->Height());
-    AppendRect(list, s, t, part, Rect(visible.x / tw, visible.y / th, visible.width / tw, visible.height / th), q.color);
+    const Sprite::VisiblePart& visible = q.sprite->Visible();
+    if (visible.texels.width <= 0.f || visible.texels.height <= 0.f) return;
+    const Rect& f = visible.fraction;
+    const Rect part(rect.x + f.x * rect.width, rect.y + f.y * rect.height, f.width * rect.width, f.height * rect.height);
+    AppendRect(list, s, t, part, visible.uv, q.color);
 }
 
 }  // namespace engine

@@ -148,6 +148,8 @@ TEST_F(DrawOpacityTest, OpaqueBatchesAreTheOnesBlendingCannotChange) {
     fading->SetFloat("_Fade", 0.5f);
     std::string unlined = TintedSource;
     unlined.erase(unlined.find("// alpha"), unlined.find("#ifdef VERTEX") - unlined.find("// alpha"));
+    auto keyworded = std::make_shared<Material>(shader);
+    keyworded->EnableKeyword("FADE");
     auto unknown = std::make_shared<Material>(Shader::FromSource("Unknown", unlined));
     MaterialPropertyBlock redTint, halfBlock;
     redTint.SetColor("_Color", {1, 0, 0, 1});
@@ -169,6 +171,7 @@ TEST_F(DrawOpacityTest, OpaqueBatchesAreTheOnesBlendingCannotChange) {
             {"material tint alpha below 1", halfTint.get(), opaque.get(), nullptr, 1.f, false},
             {"block tint alpha below 1", alpha.get(), opaque.get(), &halfBlock, 1.f, false},
             {"an excepted variant (it discards)", fading.get(), opaque.get(), nullptr, 1.f, false},
+            {"the excepted keyword set on the material", keyworded.get(), opaque.get(), nullptr, 1.f, false},
             {"a shader without an alpha line", unknown.get(), opaque.get(), nullptr, 1.f, false},
     };
     ASSERT_FALSE(unknown->shader()->Alpha().declared);

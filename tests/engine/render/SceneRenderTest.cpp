@@ -184,9 +184,9 @@ TEST_F(SceneRenderTest, LitLayersReadTheLightWhereItIsInTheCamerasViewport) {
     }
 }
 
-// An opaque backdrop over the whole view hides the camera's clear, which is then not drawn;
-// one that leaves a strip of the view uncovered keeps it.
-TEST_F(SceneRenderTest, AnOpaqueBackdropOverTheWholeViewTakesThePlaceOfTheClear) {
+// An opaque backdrop over the whole view hides the camera's start (its clear, or the copy of
+// what earlier cameras drew), which is then not drawn; one that leaves a strip uncovered keeps it.
+TEST_F(SceneRenderTest, AnOpaqueBackdropOverTheWholeViewTakesThePlaceOfWhatTheViewStartsFrom) {
     struct Off {
         ~Off() { PassProfiler::SetEnabled(false); }
     } off;
@@ -213,27 +213,38 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUV) * vColor; }
 #endif
 )"));
-    const auto hasClear = [] {
+    // The pass that gives the view its start: the clear, or the copy of what earlier cameras drew.
+    const auto hasStart = [](CameraClearFlags flags) {
+        const std::string start = flags == CameraClearFlags::SolidColor ? "camera clear" : "copy screen into hdr";
         for (const PassSample& s : PassProfiler::LastFrame())
-            if (s.label.rfind("camera clear", 0) == 0) return true;
+            if (s.label.rfind(start, 0) == 0) return true;
         return false;
     };
     struct Case {
         const char* what;
         float size;
         bool postProcessing;
-        bool cleared;
+        CameraClearFlags clearFlags;
+        bool started;
     } cases[] = {
-            {"covering, straight to the screen", 64, false, false},
-            {"covering, through post-processing", 64, true, false},
-            {"a strip short", 60, false, true},
-            {"a strip short, through post-processing", 60, true, true},
+            {"covering, straight to the screen", 64, false, CameraClearFlags::SolidColor, false},
+            {"covering, through post-processing", 64, true, CameraClearFlags::SolidColor, false},
+            {"covering what the screen holds, through post-processing", 64, true, CameraClearFlags::Nothing, false},
+            {"a strip short", 60, false, CameraClearFlags::SolidColor, true},
+            {"a strip short, through post-processing", 60, true, CameraClearFlags::SolidColor, true},
+            {"a strip short of what the screen holds", 60, true, CameraClearFlags::Nothing, true},
     };
     PassProfiler::SetEnabled(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetEngineForTests();
+        if (c.clearFlags == CameraClearFlags::Nothing) {
+            Camera* under = MakeCamera({1, 0, 0}, "Under Camera");  // leaves red for the one on top
+            under->depth = -1;
+            under->cullingMask = 0;
+        }
         Camera* cam = MakeCamera({1, 0, 0});
+        cam->clearFlags = c.clearFlags;
         cam->renderPostProcessing = c.postProcessing;
         if (c.postProcessing)
             GameObject::Create("Volume")->AddComponent<Volume>()->sharedProfile = std::make_shared<VolumeProfile>();
@@ -242,10 +253,10 @@ void main() { fragColor = texture(_MainTex, vUV) * vColor; }
         back->SetSharedMaterial(backdrop);
         MakeSprite({0, 1, 0}, {32, 32}, 8, "Entities");
         Render();
-        EXPECT_EQ(hasClear(), c.cleared);
+        EXPECT_EQ(hasStart(c.clearFlags), c.started);
         EXPECT_RGB_NEAR(At(32, 32), 0, 255, 0);
         EXPECT_RGB_NEAR(At(5, 5), 0, 0, 255);
-        if (c.cleared) EXPECT_RGB_NEAR(At(5, 62), 255, 0, 0);
+        if (c.started) EXPECT_RGB_NEAR(At(5, 62), 255, 0, 0);
         else EXPECT_RGB_NEAR(At(5, 62), 0, 0, 255);
     }
 }

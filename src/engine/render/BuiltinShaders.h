@@ -150,9 +150,14 @@ void main() {
 // as the chain of upsampling tents would have spread it, weighted for its share. Term 0 is
 // the first level as it is; terms 1 and on are the smaller levels, side by side in one atlas
 // (uRegionK: origin and size there), each read as if clamped at its own edges. Compiled
-// with LEVELS terms.
+// with LEVELS terms. The target has a border of one texel around the first level's size
+// (uInner maps its UV to the first level's): the glow there repeats the edge, as a clamped
+// read would; with VIGNETTE the alpha is the vignette's weight, carried on past the edge so
+// that a filtered read of it near the edge is as good as inside.
 inline constexpr std::string_view BloomCombine = R"(
 in vec2 vUV;
+uniform vec4 uInner;        // xy scale, zw offset
+uniform vec4 uInnerClamp;   // the first level's outermost texel centres: xy low, zw high
 uniform sampler2D uLevel0, uAtlas;
 uniform vec2 uStep1, uStep2, uStep3, uStep4;
 uniform vec4 uRegion1, uRegion2, uRegion3, uRegion4;
@@ -166,61 +171,81 @@ vec3 AtlasTap(vec4 region, vec2 uv) {
 }
 // Four diagonal taps spread as far as a nine-tap tent of reach `step` (their spreads
 // match), which is enough for levels this smooth.
-vec3 Spread(vec4 region, vec2 step) {
+vec3 Spread(vec2 at, vec4 region, vec2 step) {
     vec2 d = step * 0.7071;
-    vec3 c = AtlasTap(region, vUV + d * vec2(-1.0, -1.0));
-    c += AtlasTap(region, vUV + d * vec2(1.0, -1.0));
-    c += AtlasTap(region, vUV + d * vec2(-1.0, 1.0));
-    c += AtlasTap(region, vUV + d * vec2(1.0, 1.0));
+    vec3 c = AtlasTap(region, at + d * vec2(-1.0, -1.0));
+    c += AtlasTap(region, at + d * vec2(1.0, -1.0));
+    c += AtlasTap(region, at + d * vec2(-1.0, 1.0));
+    c += AtlasTap(region, at + d * vec2(1.0, 1.0));
     return c * 0.25;
 }
 void main() {
-    vec3 c = texture(uLevel0, vUV).rgb * uWeight0;
+    vec2 uv = vUV * uInner.xy + uInner.zw;
+    vec2 at = clamp(uv, uInnerClamp.xy, uInnerClamp.zw);
+    vec3 c = texture(uLevel0, at).rgb * uWeight0;
 #if LEVELS > 1
-    c += Spread(uRegion1, uStep1) * uWeight1;
+    c += Spread(at, uRegion1, uStep1) * uWeight1;
 #endif
 #if LEVELS > 2
-    c += Spread(uRegion2, uStep2) * uWeight2;
+    c += Spread(at, uRegion2, uStep2) * uWeight2;
 #endif
 #if LEVELS > 3
-    c += Spread(uRegion3, uStep3) * uWeight3;
+    c += Spread(at, uRegion3, uStep3) * uWeight3;
 #endif
 #if LEVELS > 4
-    c += Spread(uRegion4, uStep4) * uWeight4;
+    c += Spread(at, uRegion4, uStep4) * uWeight4;
 #endif
+#ifdef VIGNETTE
+    fragColor = vec4(c, Vignette(uv));
+#else
     fragColor = vec4(c, 1.0);
+#endif
+}
+)";
+
+// The vignette's weight of the scene at a point of the view (0..1 across it): 1 keeps the
+// scene, 0 is the vignette's colour. A smooth function of the position, so a pass at a
+// fraction of the resolution can work it out for the composite to read back filtered.
+inline constexpr std::string_view Vignette = R"(
+uniform vec2 uVignetteScale;
+uniform float uVignettePower;
+float Vignette(vec2 uv) {
+    vec2 d = abs(uv - 0.5) * uVignetteScale;
+    return pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignettePower);
 }
 )";
 
 // Scene + bloom, ACES filmic tone mapping, vignette, then out to the display. Compiled with
 // BLOOM, TONEMAP and VIGNETTE defined for the effects in use, so a full-screen pixel does
-// only the work whose effect shows.
+// only the work whose effect shows; with VIGNETTE_IN_BLOOM the vignette's weight comes in the
+// bloom texture's alpha. The source is read texel for texel: it is the destination's size;
+// uBloomUV maps the view's UV into the bloom texture (scale, offset), which may have a border.
 inline constexpr std::string_view Composite = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
+uniform vec2 uOrigin;
 uniform sampler2D uBloom;
+uniform vec4 uBloomUV;
 uniform float uBloomIntensity;
 uniform vec4 uVignetteColor;
-uniform float uVignetteIntensity;
-uniform float uVignetteSmoothness;
-uniform vec2 uAspect;
 out vec4 fragColor;
 vec3 Aces(vec3 x) {
     const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
     return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
 }
 void main() {
-    vec3 c = texture(uSource, vUV).rgb;
+    vec3 c = texelFetch(uSource, ivec2(gl_FragCoord.xy - uOrigin), 0).rgb;
 #ifdef BLOOM
-    c += texture(uBloom, vUV).rgb * uBloomIntensity;
+    vec4 bloom = texture(uBloom, vUV * uBloomUV.xy + uBloomUV.zw);
+    c += bloom.rgb * uBloomIntensity;
 #endif
 #ifdef TONEMAP
     c = Aces(c);
 #endif
-#ifdef VIGNETTE
-    vec2 d = abs(vUV - 0.5) * uVignetteIntensity * uAspect;
-    float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness * 5.0 + 0.0001);
-    c = mix(uVignetteColor.rgb, c, v);
+#if defined(VIGNETTE_IN_BLOOM)
+    c = mix(uVignetteColor.rgb, c, bloom.a);
+#elif defined(VIGNETTE)
+    c = mix(uVignetteColor.rgb, c, Vignette(vUV));
 #endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

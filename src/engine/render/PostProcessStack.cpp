@@ -17,7 +17,7 @@ void Bind(int unit, unsigned texture) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
-constexpr unsigned CompositeBloom = 1, CompositeTonemap = 2, CompositeVignette = 4;
+constexpr unsigned CompositeBloom = 1, CompositeTonemap = 2, CompositeVignette = 4, CompositeVignetteInBloom = 8;
 // The first bloom level's size against the source: bloom is a wide blur, and a quarter of
 // the resolution keeps its look at a sixteenth of the pixels.
 constexpr int BloomStartDivisor = 4;
@@ -74,12 +74,13 @@ PostProcessStack::PostProcessStack()
     : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter) {}
 
 GLProgram& PostProcessStack::Composite(unsigned effects) {
-    auto& slot = _composites[effects & 7u];
+    auto& slot = _composites[effects % _composites.size()];
     if (!slot) {
         std::string defines;
         if (effects & CompositeBloom) defines += "#define BLOOM 1\n";
         if (effects & CompositeTonemap) defines += "#define TONEMAP 1\n";
-        if (effects & CompositeVignette) defines += "#define VIGNETTE 1\n";
+        if (effects & CompositeVignetteInBloom) defines += "#define VIGNETTE_IN_BLOOM 1\n";
+        else if (effects & CompositeVignette) defines += "#define VIGNETTE 1\n" + std::string(BuiltinShaders::Vignette);
         slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
                                            defines + std::string(BuiltinShaders::Composite));
     }
@@ -103,13 +104,20 @@ GLProgram& PostProcessStack::DownFromFirst(int halvings) {
     return *slot;
 }
 
-GLProgram& PostProcessStack::Combine(int levels) {
-    auto& slot = _combines[static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
+GLProgram& PostProcessStack::Combine(int levels, bool vignette) {
+    auto& slot = _combines[vignette ? 1 : 0][static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
     if (!slot)
-        slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
-                                           "#define LEVELS " + std::to_string(levels) + "\n" +
-                                                   std::string(BuiltinShaders::BloomCombine));
+        slot = std::make_unique<GLProgram>(
+                BuiltinShaders::FullscreenVertex,
+                "#define LEVELS " + std::to_string(levels) + "\n" +
+                        (vignette ? "#define VIGNETTE 1\n" + std::string(BuiltinShaders::Vignette) : std::string()) +
+                        std::string(BuiltinShaders::BloomCombine));
     return *slot;
+}
+
+void PostProcessStack::VignetteShape::SetOn(GLProgram& program) const {
+    program.Set("uVignetteScale", scaleX, scaleY);
+    program.Set("uVignettePower", power);
 }
 
 // A chain of halving levels upsampled back level by level looks the same as this: every
@@ -119,7 +127,8 @@ GLProgram& PostProcessStack::Combine(int levels) {
 // take three passes: the first level; every smaller one straight from it, side by side in
 // one atlas; and one pass at the first level's size that reads every level spread as far
 // as the upsampling chain spread it.
-unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
+PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom,
+                                                      const VignetteShape& vignette) {
     const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
     // The chain ends as small as it did from half resolution: one level fewer.
     const int maxLevels = std::min(MaxBloomLevels, std::max(1, std::clamp(bloom.maxIterations, 1, 8) - 1));
@@ -136,7 +145,7 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);  // the atlas reaches past the camera's viewport
     RenderTarget& first = Ensure(_targets, 0, w, h);
-    if (!first.Bind() || !_prefilter.Use()) return 0;
+    if (!first.Bind() || !_prefilter.Use()) return {};
     Bind(0, source.ColorTexture());
     _prefilter.SetTextureUnit("uSource", 0);
     _prefilter.Set("uTexel", 1.f / source.Width(), 1.f / source.Height());  // taps one texel off
@@ -146,7 +155,7 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         PassProfiler::Scope pass("bloom prefilter");
         BatchRenderer::Shared().DrawFullscreen();
     }
-    if (count == 1) return first.ColorTexture();
+    if (count == 1) return {first.ColorTexture(), false, {1.f, 1.f, 0.f, 0.f}};
 
     // Levels 1 and on, left to right in the atlas, each starting a new tile of the driver's
     // 64-pixel binning so that its threads draw the levels side by side.
@@ -175,10 +184,16 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         }
     }
 
-    RenderTarget& out = Ensure(_targets, 2, w, h);
-    GLProgram& combine = Combine(count);
+    // The glow with a border of one texel: the vignette's weight in its alpha goes on past
+    // the edge, so that the composite reads it filtered there as well as inside.
+    RenderTarget& out = Ensure(_targets, 2, w + 2, h + 2);
+    GLProgram& combine = Combine(count, vignette.on);
     out.Bind();
     combine.Use();
+    if (vignette.on) vignette.SetOn(combine);
+    const float bw = static_cast<float>(w), bh = static_cast<float>(h);
+    combine.Set("uInner", (bw + 2.f) / bw, (bh + 2.f) / bh, -1.f / bw, -1.f / bh);
+    combine.Set("uInnerClamp", 0.5f / bw, 0.5f / bh, 1.f - 0.5f / bw, 1.f - 0.5f / bh);
     Bind(0, first.ColorTexture());
     combine.SetTextureUnit("uLevel0", 0);
     Bind(1, atlas.ColorTexture());
@@ -208,19 +223,28 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         PassProfiler::Scope pass("bloom up");
         BatchRenderer::Shared().DrawFullscreen();
     }
-    return out.ColorTexture();
+    return {out.ColorTexture(), vignette.on, {bw / (bw + 2.f), bh / (bh + 2.f), 1.f / (bw + 2.f), 1.f / (bh + 2.f)}};
 }
 
 void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination) {
-    unsigned bloom = 0;
-    const bool useBloom = profile.bloom.active && profile.bloom.intensity > 0.f;
-    if (useBloom) bloom = Bloom(source, profile.bloom);
     const auto& v = profile.vignette;
+    VignetteShape vignette;
     const float vignetteIntensity = v.active ? std::max(v.intensity, 0.f) * 2.f : 0.f;
+    vignette.on = vignetteIntensity > 0.f;
+    if (vignette.on) {
+        const float aspect =
+                destination.height > 0 ? static_cast<float>(destination.width) / destination.height : 1.f;
+        vignette.scaleX = vignetteIntensity * (v.rounded ? aspect : 1.f);
+        vignette.scaleY = vignetteIntensity;
+        vignette.power = std::clamp(v.smoothness, 0.01f, 1.f) * 5.f + 0.0001f;
+    }
+    BloomResult bloom;
+    const bool useBloom = profile.bloom.active && profile.bloom.intensity > 0.f;
+    if (useBloom) bloom = Bloom(source, profile.bloom, vignette);
     unsigned effects = 0;
-    if (bloom) effects |= CompositeBloom;
+    if (bloom.texture) effects |= CompositeBloom;
     if (profile.tonemapping.active && profile.tonemapping.mode == TonemappingMode::ACES) effects |= CompositeTonemap;
-    if (vignetteIntensity > 0.f) effects |= CompositeVignette;
+    if (vignette.on) effects |= bloom.vignetteInAlpha ? CompositeVignetteInBloom : CompositeVignette;
     RenderTarget::BindDefault();
     glViewport(destination.x, destination.y, destination.width, destination.height);
     glEnable(GL_SCISSOR_TEST);
@@ -230,18 +254,16 @@ void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile,
     if (!composite.Use()) return;
     Bind(0, source.ColorTexture());
     composite.SetTextureUnit("uSource", 0);
-    if (bloom) {
-        Bind(1, bloom);
+    composite.Set("uOrigin", static_cast<float>(destination.x), static_cast<float>(destination.y));
+    if (bloom.texture) {
+        Bind(1, bloom.texture);
         composite.SetTextureUnit("uBloom", 1);
         composite.Set("uBloomIntensity", profile.bloom.intensity);
+        composite.Set("uBloomUV", bloom.uv[0], bloom.uv[1], bloom.uv[2], bloom.uv[3]);
     }
-    if (effects & CompositeVignette) {
+    if (vignette.on) {
         composite.Set("uVignetteColor", v.color.r, v.color.g, v.color.b, 1.f);
-        composite.Set("uVignetteIntensity", vignetteIntensity);
-        composite.Set("uVignetteSmoothness", std::clamp(v.smoothness, 0.01f, 1.f));
-        const float aspect =
-                destination.height > 0 ? static_cast<float>(destination.width) / destination.height : 1.f;
-        composite.Set("uAspect", v.rounded ? aspect : 1.f, 1.f);
+        if (!bloom.vignetteInAlpha) vignette.SetOn(composite);
     }
     PassProfiler::Scope pass("composite to screen");
     BatchRenderer::Shared().DrawFullscreen();

@@ -24,18 +24,32 @@ public:
     void Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination);
 
 private:
-    unsigned Bloom(RenderTarget& source, const BloomSettings& bloom);
-    // The composite for a set of effects (CompositeBloom | CompositeTonemap | CompositeVignette).
+    // The vignette as the shaders take it; `on` when it shows.
+    struct VignetteShape {
+        bool on = false;
+        float scaleX = 0.f, scaleY = 0.f, power = 1.f;
+        void SetOn(GLProgram& program) const;
+    };
+    struct BloomResult {
+        unsigned texture = 0;
+        bool vignetteInAlpha = false;  // its alpha holds the vignette's weight of the scene
+        std::array<float, 4> uv{1.f, 1.f, 0.f, 0.f};  // the view's UV to the texture's: scale, offset
+    };
+    // The glow to add to the scene; the vignette rides along in its alpha where a pass at
+    // the glow's resolution can work it out.
+    BloomResult Bloom(RenderTarget& source, const BloomSettings& bloom, const VignetteShape& vignette);
+    // The composite for a set of effects (CompositeBloom | CompositeTonemap | CompositeVignette
+    // or CompositeVignetteInBloom).
     GLProgram& Composite(unsigned effects);
-    // The pass that sums the glow of `levels` bloom levels.
-    GLProgram& Combine(int levels);
+    // The pass that sums the glow of `levels` bloom levels, with the vignette in its alpha or not.
+    GLProgram& Combine(int levels, bool vignette);
     // The pass that draws the level `halvings` halvings below the first straight from it.
     GLProgram& DownFromFirst(int halvings);
 
     GLProgram _prefilter;
     std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _downsFromFirst;
-    std::array<std::unique_ptr<GLProgram>, 8> _composites;
-    std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _combines;
+    std::array<std::unique_ptr<GLProgram>, 16> _composites;
+    std::array<std::array<std::unique_ptr<GLProgram>, MaxBloomLevels>, 2> _combines;
     // The first level, the atlas of the smaller ones, the glow they add up to.
     std::vector<std::unique_ptr<RenderTarget>> _targets;
 };

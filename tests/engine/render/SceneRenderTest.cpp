@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "RenderTestSupport.h"
@@ -260,6 +262,51 @@ TEST_F(SceneRenderTest, PostProcessingBloomTonemapVignette) {
     profile.vignette = {.active = true, .color = {0, 0, 0}, .intensity = 0.6f, .smoothness = 0.4f};
     Render();
     EXPECT_LT(At(1, 1).r, At(10, 32).r - 20);  // corners darker than the middle
+}
+
+// With bloom on, the vignette is worked out at the glow's resolution and read back filtered:
+// where nothing glows, the frame matches the vignette worked out at every pixel.
+TEST_F(SceneRenderTest, VignetteWithBloomMatchesTheVignetteWithout) {
+    Camera* cam = MakeCamera({0.6f, 0.5f, 0.4f});
+    cam->rect = {0.f, 0.25f, 1.f, 0.5f};  // twice as wide as tall: a rounded vignette differs
+    cam->orthographicSize = 16;
+    cam->renderPostProcessing = true;
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    auto& profile = *volume->sharedProfile;
+    profile.tonemapping = {.active = true, .mode = TonemappingMode::ACES};
+    for (const bool rounded : {false, true}) {
+        SCOPED_TRACE(rounded ? "rounded" : "square");
+        profile.vignette = {.active = true, .color = {0.1f, 0.05f, 0.2f}, .intensity = 0.6f, .smoothness = 0.4f,
+                            .rounded = rounded};
+        profile.bloom.active = false;
+        Render();
+        const std::vector<uint8_t> perPixel = pixels;
+        profile.bloom = {.active = true, .threshold = 1.f, .intensity = 1.f, .scatter = 0.7f};  // nothing this bright
+        Render();
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(perPixel[i])));
+        // Read back filtered from texels four pixels apart, a sixteenth of this small view.
+        EXPECT_LE(worst, 3);
+        EXPECT_LT(At(0, 16).r, At(32, 32).r - 20);  // the vignette is there
+    }
+}
+
+// The composite reads the offscreen colour texel for texel into the camera's own part of the screen.
+TEST_F(SceneRenderTest, PostProcessedCameraInABandOfTheScreen) {
+    Camera* cam = MakeCamera({0, 0, 0});
+    cam->rect = {0.5f, 0.25f, 0.5f, 0.5f};  // the right half of the middle band
+    cam->orthographicSize = 16;
+    cam->renderPostProcessing = true;
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    volume->sharedProfile->tonemapping = {.active = true, .mode = TonemappingMode::ACES};
+    MakeSprite({1, 1, 1}, {32, 32}, 4)->color = {4.f, 4.f, 4.f, 1.f};  // 4 pixels across, in the band's right half
+    Render();
+    EXPECT_GT(At(48, 32).r, 240);             // the sprite, tone mapped to nearly white
+    EXPECT_RGB_NEAR(At(48 + 4, 32), 0, 0, 0);  // the camera's background beside it
+    EXPECT_RGB_NEAR(At(16, 32), 0, 0, 0);      // left of the camera: the letterbox
+    EXPECT_RGB_NEAR(At(48, 60), 0, 0, 0);
 }
 
 // The measuring tool's view of a frame: every pass in order, what it drew into and how many

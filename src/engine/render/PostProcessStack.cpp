@@ -64,7 +64,8 @@ const HalvingFootprint& Footprint(int halvings) {
 
 RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i, int w, int h) {
     if (chain.size() <= i) chain.resize(i + 1);
-    if (!chain[i]) chain[i] = std::make_unique<RenderTarget>(w, h, true);
+    // Full floats: the levels are few pixels, each read by many taps.
+    if (!chain[i]) chain[i] = std::make_unique<RenderTarget>(w, h, RenderTarget::Format::Float);
     chain[i]->Resize(w, h);
     return *chain[i];
 }
@@ -157,17 +158,22 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
     }
     if (count == 1) return {first.ColorTexture(), false, {1.f, 1.f, 0.f, 0.f}};
 
-    // Levels 1 and on, left to right in the atlas, each starting a new tile of the driver's
-    // 64-pixel binning so that its threads draw the levels side by side.
+    // Levels 1 and on, left to right in the atlas, each centred on a corner of the driver's
+    // 64-pixel binning tiles: its threads draw a tile each, so a level's many taps are
+    // shared out between four of them instead of falling to one.
     constexpr int DriverTile = 64;
-    std::array<int, MaxBloomLevels> atlasX{};
+    const auto tileUp = [](int x) { return (x + DriverTile - 1) / DriverTile * DriverTile; };
+    std::array<int, MaxBloomLevels> atlasX{}, atlasY{};
+    const int cornerY = tileUp(heights[1] / 2);
     int atlasWidth = 0;
     for (int k = 1; k < count; ++k) {
         const size_t i = static_cast<size_t>(k);
-        atlasX[i] = k == 1 ? 0 : atlasX[i - 1] + (widths[i - 1] + DriverTile - 1) / DriverTile * DriverTile;
+        const int cornerX = tileUp(atlasWidth + widths[i] / 2);
+        atlasX[i] = cornerX - widths[i] / 2;
+        atlasY[i] = cornerY - heights[i] / 2;
         atlasWidth = atlasX[i] + widths[i];
     }
-    const int atlasHeight = heights[1];
+    const int atlasHeight = cornerY + (heights[1] + 1) / 2;
     RenderTarget& atlas = Ensure(_targets, 1, atlasWidth, atlasHeight);
     atlas.Bind();
     Bind(0, first.ColorTexture());
@@ -179,7 +185,7 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
             down.Use();
             down.SetTextureUnit("uSource", 0);
             down.Set("uTexel", 1.f / w, 1.f / h);
-            glViewport(atlasX[i], 0, widths[i], heights[i]);
+            glViewport(atlasX[i], atlasY[i], widths[i], heights[i]);
             BatchRenderer::Shared().DrawFullscreen();
         }
     }
@@ -216,7 +222,8 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
         // a little of their own).
         const float reach = std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
         combine.Set(("uStep" + n).c_str(), reach / widths[i], reach / heights[i]);
-        combine.Set(("uRegion" + n).c_str(), static_cast<float>(atlasX[i]) / atlasWidth, 0.f,
+        combine.Set(("uRegion" + n).c_str(), static_cast<float>(atlasX[i]) / atlasWidth,
+                    static_cast<float>(atlasY[i]) / atlasHeight,
                     static_cast<float>(widths[i]) / atlasWidth, static_cast<float>(heights[i]) / atlasHeight);
     }
     {

@@ -146,55 +146,74 @@ void main() {
 }
 )";
 
-// The glow from every level at once, at the first level's size: each level spread as far
-// as the chain of upsampling tents would have spread it, weighted for its share. Term 0 is
-// the first level as it is; terms 1 and on are the smaller levels, side by side in one atlas
-// (uRegionK: origin and size there), each read as if clamped at its own edges. Compiled
-// with LEVELS terms. The target has a border of one texel around the first level's size
-// (uInner maps its UV to the first level's): the glow there repeats the edge, as a clamped
-// read would; with VIGNETTE the alpha is the vignette's weight, carried on past the edge so
-// that a filtered read of it near the edge is as good as inside.
+// Filtered reads of one level among others side by side in a texture, as if clamped at the
+// level's own edges: `region` is its origin and size in the texture's UV, uHalfTexel half a
+// texel of the texture.
+inline constexpr std::string_view BloomRegionTaps = R"(
+uniform vec2 uHalfTexel;
+vec3 RegionTap(sampler2D atlas, vec4 region, vec2 uv) {
+    vec2 at = clamp(region.xy + uv * region.zw, region.xy + uHalfTexel, region.xy + region.zw - uHalfTexel);
+    return texture(atlas, at).rgb;
+}
+// Four diagonal taps `diagonal` off (in the level's UV along each axis) spread as far as a
+// nine-tap tent of the square root of two times that reach (their spreads match), which is
+// enough for levels this smooth.
+vec3 Spread(sampler2D atlas, vec4 region, vec2 uv, vec2 diagonal) {
+    vec3 c = RegionTap(atlas, region, uv - diagonal);
+    c += RegionTap(atlas, region, uv + vec2(diagonal.x, -diagonal.y));
+    c += RegionTap(atlas, region, uv + vec2(-diagonal.x, diagonal.y));
+    c += RegionTap(atlas, region, uv + diagonal);
+    return c * 0.25;
+}
+)";
+
+// The wide part of the glow at the second level's size: that level as it is and the smaller
+// ones each spread, weighted for their shares, from the atlas (uRegionK: origin and size
+// there); the pass that reads this spreads it once more, so each level here is spread by
+// as much less. Compiled with LEVELS levels in all, the first one included.
+inline constexpr std::string_view BloomWide = R"(
+in vec2 vUV;
+uniform sampler2D uAtlas;
+uniform vec4 uRegion1, uRegion2, uRegion3, uRegion4;
+uniform vec2 uDiagonal2, uDiagonal3, uDiagonal4;
+uniform float uWeight1, uWeight2, uWeight3, uWeight4;
+out vec4 fragColor;
+void main() {
+    vec3 c = RegionTap(uAtlas, uRegion1, vUV) * uWeight1;
+#if LEVELS > 2
+    c += Spread(uAtlas, uRegion2, vUV, uDiagonal2) * uWeight2;
+#endif
+#if LEVELS > 3
+    c += Spread(uAtlas, uRegion3, vUV, uDiagonal3) * uWeight3;
+#endif
+#if LEVELS > 4
+    c += Spread(uAtlas, uRegion4, vUV, uDiagonal4) * uWeight4;
+#endif
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// The glow at the first level's size: the first level as it is plus the wide part spread as
+// far as an upsampling tent would have (uWideRegion: where the wide part is in uWide, at
+// the second level's size), each weighted for its share. The target has a border of one
+// texel around the first level's size (uInner maps its UV to the first level's): the glow
+// there repeats the edge, as a clamped read would; with VIGNETTE the alpha is the vignette's
+// weight, carried on past the edge so that a filtered read of it near the edge is as good
+// as inside.
 inline constexpr std::string_view BloomCombine = R"(
 in vec2 vUV;
 uniform vec4 uInner;        // xy scale, zw offset
 uniform vec4 uInnerClamp;   // the first level's outermost texel centres: xy low, zw high
-uniform sampler2D uLevel0, uAtlas;
-uniform vec2 uStep1, uStep2, uStep3, uStep4;
-uniform vec4 uRegion1, uRegion2, uRegion3, uRegion4;
-uniform vec2 uAtlasHalfTexel;
-uniform float uWeight0, uWeight1, uWeight2, uWeight3, uWeight4;
+uniform sampler2D uLevel0, uWide;
+uniform vec4 uWideRegion;
+uniform vec2 uWideDiagonal;
+uniform float uWeight0, uWideWeight;
 out vec4 fragColor;
-vec3 AtlasTap(vec4 region, vec2 uv) {
-    vec2 at = clamp(region.xy + uv * region.zw, region.xy + uAtlasHalfTexel,
-                    region.xy + region.zw - uAtlasHalfTexel);
-    return texture(uAtlas, at).rgb;
-}
-// Four diagonal taps spread as far as a nine-tap tent of reach `step` (their spreads
-// match), which is enough for levels this smooth.
-vec3 Spread(vec2 at, vec4 region, vec2 step) {
-    vec2 d = step * 0.7071;
-    vec3 c = AtlasTap(region, at + d * vec2(-1.0, -1.0));
-    c += AtlasTap(region, at + d * vec2(1.0, -1.0));
-    c += AtlasTap(region, at + d * vec2(-1.0, 1.0));
-    c += AtlasTap(region, at + d * vec2(1.0, 1.0));
-    return c * 0.25;
-}
 void main() {
     vec2 uv = vUV * uInner.xy + uInner.zw;
     vec2 at = clamp(uv, uInnerClamp.xy, uInnerClamp.zw);
     vec3 c = texture(uLevel0, at).rgb * uWeight0;
-#if LEVELS > 1
-    c += Spread(at, uRegion1, uStep1) * uWeight1;
-#endif
-#if LEVELS > 2
-    c += Spread(at, uRegion2, uStep2) * uWeight2;
-#endif
-#if LEVELS > 3
-    c += Spread(at, uRegion3, uStep3) * uWeight3;
-#endif
-#if LEVELS > 4
-    c += Spread(at, uRegion4, uStep4) * uWeight4;
-#endif
+    c += Spread(uWide, uWideRegion, at, uWideDiagonal) * uWideWeight;
 #ifdef VIGNETTE
     fragColor = vec4(c, Vignette(uv));
 #else

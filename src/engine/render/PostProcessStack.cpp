@@ -105,14 +105,23 @@ GLProgram& PostProcessStack::DownFromFirst(int halvings) {
     return *slot;
 }
 
-GLProgram& PostProcessStack::Combine(int levels, bool vignette) {
-    auto& slot = _combines[vignette ? 1 : 0][static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
+GLProgram& PostProcessStack::Combine(bool vignette) {
+    auto& slot = _combines[vignette ? 1 : 0];
     if (!slot)
         slot = std::make_unique<GLProgram>(
                 BuiltinShaders::FullscreenVertex,
-                "#define LEVELS " + std::to_string(levels) + "\n" +
-                        (vignette ? "#define VIGNETTE 1\n" + std::string(BuiltinShaders::Vignette) : std::string()) +
-                        std::string(BuiltinShaders::BloomCombine));
+                (vignette ? "#define VIGNETTE 1\n" + std::string(BuiltinShaders::Vignette) : std::string()) +
+                        std::string(BuiltinShaders::BloomRegionTaps) + std::string(BuiltinShaders::BloomCombine));
+    return *slot;
+}
+
+GLProgram& PostProcessStack::Wide(int levels) {
+    auto& slot = _wides[static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
+    if (!slot)
+        slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
+                                           "#define LEVELS " + std::to_string(levels) + "\n" +
+                                                   std::string(BuiltinShaders::BloomRegionTaps) +
+                                                   std::string(BuiltinShaders::BloomWide));
     return *slot;
 }
 
@@ -124,10 +133,13 @@ void PostProcessStack::VignetteShape::SetOn(GLProgram& program) const {
 // A chain of halving levels upsampled back level by level looks the same as this: every
 // level's glow is a blur of the bright parts, the next one twice as wide, and each level
 // adds its share. On a tiled software driver each render target drawn costs about the same
-// however small it is, and more again when the next pass has to wait for it, so the levels
-// take three passes: the first level; every smaller one straight from it, side by side in
-// one atlas; and one pass at the first level's size that reads every level spread as far
-// as the upsampling chain spread it.
+// however small it is, and a pass lasts as long as its slowest tile, so the levels take
+// four passes: the first level; every smaller one straight from it, side by side in one
+// atlas; the wide part of the glow at the second level's size, every smaller level spread
+// as far as the upsampling chain spread it less what the last pass adds; and the glow at
+// the first level's size, the first level plus the wide part spread as the second level was.
+// The wide part at a quarter of the pixels takes three quarters of the taps off the last
+// pass, whose tiles were the slowest of all.
 PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom,
                                                       const VignetteShape& vignette) {
     const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
@@ -190,10 +202,74 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
         }
     }
 
+    // Each level's share as the upsampling chain mixed it: level k keeps (1 - scatter) of
+    // what reached it and passes scatter on, the last keeps all; the first level stands in
+    // for the half-resolution level above it as well, so it passes scatter on twice.
+    const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
+    std::array<float, MaxBloomLevels> weights{};
+    float passed = scatter * scatter;
+    for (int k = 0; k < count; ++k) {
+        weights[static_cast<size_t>(k)] = k == 0 ? 1.f - passed : k == count - 1 ? passed : passed * (1.f - scatter);
+        if (k > 0) passed *= scatter;
+    }
+    // The reach (per axis, squared, in texels of level k) that the chain of upsampling tents
+    // spread level k over: their spreads add up, a quarter as much in level k's texels for
+    // each level above it.
+    const auto chainSpread = [](int k) { return 0.75f * (1.f - std::pow(0.25f, static_cast<float>(k))); };
+    const auto regionOf = [](int x, int y, int width, int height, int textureWidth, int textureHeight) {
+        return std::array<float, 4>{static_cast<float>(x) / textureWidth, static_cast<float>(y) / textureHeight,
+                                    static_cast<float>(width) / textureWidth, static_cast<float>(height) / textureHeight};
+    };
+    const auto setRegion = [](GLProgram& program, const char* name, const std::array<float, 4>& r) {
+        program.Set(name, r[0], r[1], r[2], r[3]);
+    };
+
+    // The wide part of the glow, levels 1 and on, at level 1's size, centred on a tile corner
+    // like the levels; with level 1 alone, it is level 1 itself.
+    unsigned wideTexture = atlas.ColorTexture();
+    std::array<float, 4> wideRegion = regionOf(atlasX[1], atlasY[1], widths[1], heights[1], atlasWidth, atlasHeight);
+    std::array<float, 2> wideHalfTexel{0.5f / atlasWidth, 0.5f / atlasHeight};
+    float wideWeight = weights[1];
+    if (count > 2) {
+        const int wideX = tileUp(widths[1] / 2) - widths[1] / 2, wideY = tileUp(heights[1] / 2) - heights[1] / 2;
+        const int wideWidth = wideX + widths[1], wideHeight = wideY + heights[1];
+        RenderTarget& wide = Ensure(_targets, 3, wideWidth, wideHeight);
+        GLProgram& program = Wide(count);
+        wide.Bind();
+        program.Use();
+        Bind(0, atlas.ColorTexture());
+        program.SetTextureUnit("uAtlas", 0);
+        program.Set("uHalfTexel", 0.5f / atlasWidth, 0.5f / atlasHeight);
+        for (int k = 1; k < count; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            const std::string n = std::to_string(k);
+            program.Set(("uWeight" + n).c_str(), weights[i]);
+            setRegion(program, ("uRegion" + n).c_str(),
+                      regionOf(atlasX[i], atlasY[i], widths[i], heights[i], atlasWidth, atlasHeight));
+            if (k == 1) continue;
+            // What the chain spread level k over, less what the combining pass spreads all of
+            // this by: level 1's spread, a quarter as much in level k's texels for each level
+            // between.
+            const float spread =
+                    std::max(0.f, chainSpread(k) - chainSpread(1) * std::pow(0.25f, static_cast<float>(k - 1)));
+            const float diagonal = std::sqrt(spread);
+            program.Set(("uDiagonal" + n).c_str(), diagonal / widths[i], diagonal / heights[i]);
+        }
+        glViewport(wideX, wideY, widths[1], heights[1]);
+        {
+            PassProfiler::Scope pass("bloom wide");
+            BatchRenderer::Shared().DrawFullscreen();
+        }
+        wideTexture = wide.ColorTexture();
+        wideRegion = regionOf(wideX, wideY, widths[1], heights[1], wideWidth, wideHeight);
+        wideHalfTexel = {0.5f / wideWidth, 0.5f / wideHeight};
+        wideWeight = 1.f;
+    }
+
     // The glow with a border of one texel: the vignette's weight in its alpha goes on past
     // the edge, so that the composite reads it filtered there as well as inside.
     RenderTarget& out = Ensure(_targets, 2, w + 2, h + 2);
-    GLProgram& combine = Combine(count, vignette.on);
+    GLProgram& combine = Combine(vignette.on);
     out.Bind();
     combine.Use();
     if (vignette.on) vignette.SetOn(combine);
@@ -202,30 +278,14 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
     combine.Set("uInnerClamp", 0.5f / bw, 0.5f / bh, 1.f - 0.5f / bw, 1.f - 0.5f / bh);
     Bind(0, first.ColorTexture());
     combine.SetTextureUnit("uLevel0", 0);
-    Bind(1, atlas.ColorTexture());
-    combine.SetTextureUnit("uAtlas", 1);
-    combine.Set("uAtlasHalfTexel", 0.5f / atlasWidth, 0.5f / atlasHeight);
-    // Each level's share as the upsampling chain mixed it: level k keeps (1 - scatter) of
-    // what reached it and passes scatter on, the last keeps all; the first level stands in
-    // for the half-resolution level above it as well, so it passes scatter on twice.
-    const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
-    float passed = scatter * scatter;
-    for (int k = 0; k < count; ++k) {
-        const size_t i = static_cast<size_t>(k);
-        const float weight = k == 0 ? 1.f - passed : k == count - 1 ? passed : passed * (1.f - scatter);
-        if (k > 0) passed *= scatter;
-        const std::string n = std::to_string(k);
-        combine.Set(("uWeight" + n).c_str(), weight);
-        if (k == 0) continue;
-        // The tent's reach, in texels of the level it reads, that spreads the level as far as
-        // the chain of tents above it did (their spreads add up; the filtered taps spread
-        // a little of their own).
-        const float reach = std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
-        combine.Set(("uStep" + n).c_str(), reach / widths[i], reach / heights[i]);
-        combine.Set(("uRegion" + n).c_str(), static_cast<float>(atlasX[i]) / atlasWidth,
-                    static_cast<float>(atlasY[i]) / atlasHeight,
-                    static_cast<float>(widths[i]) / atlasWidth, static_cast<float>(heights[i]) / atlasHeight);
-    }
+    Bind(1, wideTexture);
+    combine.SetTextureUnit("uWide", 1);
+    combine.Set("uHalfTexel", wideHalfTexel[0], wideHalfTexel[1]);
+    setRegion(combine, "uWideRegion", wideRegion);
+    combine.Set("uWeight0", weights[0]);
+    combine.Set("uWideWeight", wideWeight);
+    const float diagonal = std::sqrt(chainSpread(1));
+    combine.Set("uWideDiagonal", diagonal / widths[1], diagonal / heights[1]);
     {
         PassProfiler::Scope pass("bloom up");
         BatchRenderer::Shared().DrawFullscreen();

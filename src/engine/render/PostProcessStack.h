@@ -1,6 +1,6 @@
 #pragma once
 // Bloom, ACES tone mapping and vignette from a camera's HDR colour to its
-// viewport on the screen. Bloom works from a quarter of the resolution down in three
+// viewport on the screen. Bloom works from a quarter of the resolution down in four
 // passes; the composite is compiled for the effects in use, and an effect that shows
 // nothing costs nothing.
 #include <array>
@@ -41,16 +41,20 @@ private:
     // The composite for a set of effects (CompositeBloom | CompositeTonemap | CompositeVignette
     // or CompositeVignetteInBloom).
     GLProgram& Composite(unsigned effects);
-    // The pass that sums the glow of `levels` bloom levels, with the vignette in its alpha or not.
-    GLProgram& Combine(int levels, bool vignette);
+    // The pass that sums the glow at the first level's size from the first level and the wide
+    // part, with the vignette in its alpha or not.
+    GLProgram& Combine(bool vignette);
+    // The pass that sums the wide part of the glow of `levels` bloom levels at level 1's size.
+    GLProgram& Wide(int levels);
     // The pass that draws the level `halvings` halvings below the first straight from it.
     GLProgram& DownFromFirst(int halvings);
 
     GLProgram _prefilter;
     std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _downsFromFirst;
     std::array<std::unique_ptr<GLProgram>, 16> _composites;
-    std::array<std::array<std::unique_ptr<GLProgram>, MaxBloomLevels>, 2> _combines;
-    // The first level, the atlas of the smaller ones, the glow they add up to.
+    std::array<std::unique_ptr<GLProgram>, 2> _combines;
+    std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _wides;
+    // The first level, the atlas of the smaller ones, the glow they add up to, its wide part.
     std::vector<std::unique_ptr<RenderTarget>> _targets;
 };
 

@@ -264,6 +264,29 @@ TEST_F(SceneRenderTest, PostProcessingBloomTonemapVignette) {
     EXPECT_LT(At(1, 1).r, At(10, 32).r - 20);  // corners darker than the middle
 }
 
+// The glow spreads evenly around what glows and fades with the distance: each bloom level is
+// read back from where it was drawn, in the atlas and in the wide part of the glow.
+TEST_F(SceneRenderTest, BloomGlowIsCentredOnWhatGlows) {
+    Camera* cam = MakeCamera({0, 0, 0});
+    cam->renderPostProcessing = true;
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    volume->sharedProfile->bloom = {.active = true, .threshold = 1.f, .intensity = 1.f, .scatter = 0.7f};
+    MakeSprite({1, 1, 1}, {32, 32}, 4)->color = {16.f, 16.f, 16.f, 1.f};  // pixels 30..33 both ways
+    Render();
+    int last = 256;
+    for (const int d : {4, 7, 11, 16, 24}) {
+        SCOPED_TRACE(d);
+        const int right = At(31 + d, 31).r, left = At(32 - d, 31).r, up = At(31, 31 + d).r, down = At(31, 32 - d).r;
+        EXPECT_NEAR(left, right, 2);
+        EXPECT_NEAR(up, down, 2);
+        EXPECT_NEAR(up, right, 2);
+        EXPECT_LT(right, last);
+        last = right;
+    }
+    EXPECT_GT(last, 0);  // the widest levels reach far
+}
+
 // With bloom on, the vignette is worked out at the glow's resolution and read back filtered:
 // where nothing glows, the frame matches the vignette worked out at every pixel.
 TEST_F(SceneRenderTest, VignetteWithBloomMatchesTheVignetteWithout) {

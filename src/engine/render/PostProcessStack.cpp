@@ -306,7 +306,10 @@ void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile,
         vignette.power = std::clamp(v.smoothness, 0.01f, 1.f) * 5.f + 0.0001f;
     }
     BloomResult bloom;
-    const bool useBloom = profile.bloom.active && profile.bloom.intensity > 0.f;
+    // Nothing glows when the brightest a texel may be stays under the threshold's soft knee.
+    const float brightest = profile.bloom.clamp > 0.f ? profile.bloom.clamp : 65472.f;
+    const bool useBloom = profile.bloom.active && profile.bloom.intensity > 0.f &&
+                          brightest > std::max(profile.bloom.threshold, 0.f) * 0.5f;
     if (useBloom) bloom = Bloom(source, profile.bloom, vignette);
     unsigned effects = 0;
     if (bloom.texture) effects |= CompositeBloom;

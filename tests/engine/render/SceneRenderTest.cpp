@@ -287,6 +287,44 @@ TEST_F(SceneRenderTest, BloomGlowIsCentredOnWhatGlows) {
     EXPECT_GT(last, 0);  // the widest levels reach far
 }
 
+// Bloom whose glow cannot show draws none of its passes; the composite still draws the frame.
+TEST_F(SceneRenderTest, BloomThatShowsNothingDrawsNoPasses) {
+    struct Off {
+        ~Off() { PassProfiler::SetEnabled(false); }
+    } off;
+    PassProfiler::SetEnabled(true);
+    Camera* cam = MakeCamera({0.2f, 0.2f, 0.2f});
+    cam->renderPostProcessing = true;
+    MakeSprite({1, 1, 1}, {32, 32}, 8)->color = {8.f, 8.f, 8.f, 1.f};
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    struct Case {
+        const char* name;
+        BloomSettings bloom;
+        bool drawn;
+    };
+    const Case cases[] = {
+            {"on", {.active = true, .threshold = 1.f, .intensity = 1.f}, true},
+            {"switched off", {.active = false, .threshold = 1.f, .intensity = 1.f}, false},
+            {"no intensity", {.active = true, .threshold = 1.f, .intensity = 0.f}, false},
+            {"clamped under the knee", {.active = true, .threshold = 10.f, .intensity = 1.f, .clamp = 5.f}, false},
+            {"clamped over the knee", {.active = true, .threshold = 10.f, .intensity = 1.f, .clamp = 5.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        volume->sharedProfile->bloom = c.bloom;
+        Render();
+        int bloomPasses = 0, composites = 0;
+        for (const PassSample& s : PassProfiler::LastFrame()) {
+            if (s.label.rfind("bloom", 0) == 0) ++bloomPasses;
+            if (s.label == "composite to screen") ++composites;
+        }
+        EXPECT_EQ(bloomPasses > 0, c.drawn);
+        EXPECT_EQ(composites, 1);
+        EXPECT_GT(At(32, 32).r, 200);
+    }
+}
+
 // With bloom on, the vignette is worked out at the glow's resolution and read back filtered:
 // where nothing glows, the frame matches the vignette worked out at every pixel.
 TEST_F(SceneRenderTest, VignetteWithBloomMatchesTheVignetteWithout) {

@@ -155,9 +155,9 @@ vec3 RegionTap(sampler2D atlas, vec4 region, vec2 uv) {
     vec2 at = clamp(region.xy + uv * region.zw, region.xy + uHalfTexel, region.xy + region.zw - uHalfTexel);
     return texture(atlas, at).rgb;
 }
-// Four diagonal taps `diagonal` off (in the level's UV along each axis) spread as far as a
-// nine-tap tent of the square root of two times that reach (their spreads match), which is
-// enough for levels this smooth.
+// Four diagonal taps, `diagonal` off the point along each axis (in the level's UV): as wide
+// a spread as a nine-tap tent reaching the square root of two times as far, which is enough
+// for levels this smooth.
 vec3 Spread(sampler2D atlas, vec4 region, vec2 uv, vec2 diagonal) {
     vec3 c = RegionTap(atlas, region, uv - diagonal);
     c += RegionTap(atlas, region, uv + vec2(diagonal.x, -diagonal.y));
@@ -169,8 +169,8 @@ vec3 Spread(sampler2D atlas, vec4 region, vec2 uv, vec2 diagonal) {
 
 // The wide part of the glow at the second level's size: that level as it is and the smaller
 // ones each spread, weighted for their shares, from the atlas (uRegionK: origin and size
-// there); the pass that reads this spreads it once more, so each level here is spread by
-// as much less. Compiled with LEVELS levels in all, the first one included.
+// there); the pass that reads this spreads it once more, so each level here is spread that
+// much less. Compiled with LEVELS levels in all, the first one included.
 inline constexpr std::string_view BloomWide = R"(
 in vec2 vUV;
 uniform sampler2D uAtlas;

@@ -62,6 +62,14 @@ const HalvingFootprint& Footprint(int halvings) {
     return footprints[static_cast<size_t>(std::clamp(halvings, 0, PostProcessStack::MaxBloomLevels - 1))];
 }
 
+// Texels around the levels are never drawn, yet a filtered read at a level's edge weighs them
+// by zero, and zero times whatever the memory held may be no number: they are cleared, in
+// the same pass as the drawing, which on a tiled driver costs next to nothing.
+void ClearUndrawn() {
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i, int w, int h) {
     if (chain.size() <= i) chain.resize(i + 1);
     // Full floats: the levels are few pixels, each read by many taps.
@@ -188,6 +196,7 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
     const int atlasHeight = cornerY + (heights[1] + 1) / 2;
     RenderTarget& atlas = Ensure(_targets, 1, atlasWidth, atlasHeight);
     atlas.Bind();
+    ClearUndrawn();
     Bind(0, first.ColorTexture());
     {
         PassProfiler::Scope pass("bloom levels");
@@ -236,6 +245,7 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
         RenderTarget& wide = Ensure(_targets, 3, wideWidth, wideHeight);
         GLProgram& program = Wide(count);
         wide.Bind();
+        ClearUndrawn();
         program.Use();
         Bind(0, atlas.ColorTexture());
         program.SetTextureUnit("uAtlas", 0);

@@ -237,12 +237,11 @@ float Vignette(vec2 uv) {
 // Scene + bloom, ACES filmic tone mapping, vignette, then out to the display. Compiled with
 // BLOOM, TONEMAP and VIGNETTE defined for the effects in use, so a full-screen pixel does
 // only the work whose effect shows; with VIGNETTE_IN_BLOOM the vignette's weight comes in the
-// bloom texture's alpha. The source is read texel for texel: it is the destination's size;
-// uBloomUV maps the view's UV into the bloom texture (scale, offset), which may have a border.
+// bloom texture's alpha. The source is the destination's size and read through a sampler
+// of the nearest texel, texel for texel; uBloomUV maps the view's UV into the bloom texture (scale, offset), which may have a border.
 inline constexpr std::string_view Composite = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
-uniform vec2 uOrigin;
 uniform sampler2D uBloom;
 uniform vec4 uBloomUV;
 uniform float uBloomIntensity;
@@ -253,7 +252,7 @@ vec3 Aces(vec3 x) {
     return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
 }
 void main() {
-    vec3 c = texelFetch(uSource, ivec2(gl_FragCoord.xy - uOrigin), 0).rgb;
+    vec3 c = texture(uSource, vUV).rgb;
 #ifdef BLOOM
     vec4 bloom = texture(uBloom, vUV * uBloomUV.xy + uBloomUV.zw);
     c += bloom.rgb * uBloomIntensity;

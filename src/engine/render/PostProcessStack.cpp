@@ -8,6 +8,7 @@
 
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/PassProfiler.h"
 
 namespace engine {
@@ -81,6 +82,26 @@ RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i
 
 PostProcessStack::PostProcessStack()
     : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter) {}
+
+PostProcessStack::~PostProcessStack() {
+    if (_texelSampler && _samplerGeneration == GraphicsDevice::Generation() && GraphicsDevice::Current())
+        glDeleteSamplers(1, &_texelSampler);
+}
+
+unsigned PostProcessStack::TexelSampler() {
+    if (_samplerGeneration != GraphicsDevice::Generation()) {
+        _texelSampler = 0;
+        _samplerGeneration = GraphicsDevice::Generation();
+    }
+    if (_texelSampler == 0) {
+        glGenSamplers(1, &_texelSampler);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return _texelSampler;
+}
 
 GLProgram& PostProcessStack::Composite(unsigned effects) {
     auto& slot = _composites[effects % _composites.size()];
@@ -332,9 +353,11 @@ void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile,
     glDisable(GL_BLEND);
     GLProgram& composite = Composite(effects);
     if (!composite.Use()) return;
+    // The source is the destination's size: read texel for texel, unfiltered, which the
+    // software driver does faster than it fetches a texel by its number.
     Bind(0, source.ColorTexture());
+    glBindSampler(0, TexelSampler());
     composite.SetTextureUnit("uSource", 0);
-    composite.Set("uOrigin", static_cast<float>(destination.x), static_cast<float>(destination.y));
     if (bloom.texture) {
         Bind(1, bloom.texture);
         composite.SetTextureUnit("uBloom", 1);
@@ -345,8 +368,11 @@ void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile,
         composite.Set("uVignetteColor", v.color.r, v.color.g, v.color.b, 1.f);
         if (!bloom.vignetteInAlpha) vignette.SetOn(composite);
     }
-    PassProfiler::Scope pass("composite to screen");
-    BatchRenderer::Shared().DrawFullscreen();
+    {
+        PassProfiler::Scope pass("composite to screen");
+        BatchRenderer::Shared().DrawFullscreen();
+    }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
 }
 

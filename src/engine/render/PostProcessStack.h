@@ -4,6 +4,7 @@
 // passes; the composite is compiled for the effects in use, and an effect that shows
 // nothing costs nothing.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     static constexpr int MaxBloomLevels = 5;
 
     PostProcessStack();
+    ~PostProcessStack();
+    PostProcessStack(const PostProcessStack&) = delete;
+    PostProcessStack& operator=(const PostProcessStack&) = delete;
     // Draws into the default framebuffer inside `destination`.
     void Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination);
 
@@ -48,6 +52,8 @@ private:
     GLProgram& Wide(int levels);
     // The pass that draws the level `halvings` halvings below the first straight from it.
     GLProgram& DownFromFirst(int halvings);
+    // Reads the nearest texel, clamped at the edges, whatever the texture's own filtering.
+    unsigned TexelSampler();
 
     GLProgram _prefilter;
     std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _downsFromFirst;
@@ -56,6 +62,8 @@ private:
     std::array<std::unique_ptr<GLProgram>, MaxBloomLevels> _wides;
     // The first level, the atlas of the smaller ones, the glow they add up to, its wide part.
     std::vector<std::unique_ptr<RenderTarget>> _targets;
+    unsigned _texelSampler = 0;
+    uint64_t _samplerGeneration = 0;
 };
 
 }  // namespace engine

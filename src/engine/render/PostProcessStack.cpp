@@ -308,6 +308,7 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
     combine.Set("uInner", (bw + 2.f) / bw, (bh + 2.f) / bh, -1.f / bw, -1.f / bh);
     combine.Set("uInnerClamp", 0.5f / bw, 0.5f / bh, 1.f - 0.5f / bw, 1.f - 0.5f / bh);
     Bind(0, first.ColorTexture());
+    glBindSampler(0, TexelSampler());  // read at its texels' centres only
     combine.SetTextureUnit("uLevel0", 0);
     Bind(1, wideTexture);
     combine.SetTextureUnit("uWide", 1);
@@ -321,6 +322,7 @@ PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, cons
         PassProfiler::Scope pass("bloom up");
         BatchRenderer::Shared().DrawFullscreen();
     }
+    glBindSampler(0, 0);
     return {out.ColorTexture(), vignette.on, {bw / (bw + 2.f), bh / (bh + 2.f), 1.f / (bw + 2.f), 1.f / (bh + 2.f)}};
 }
 

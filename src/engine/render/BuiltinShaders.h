@@ -149,64 +149,106 @@ void main() {
 }
 )";
 
-// The glow from every level at once, at the first level's size: each level spread as far
-// as the chain of upsampling tents would have spread it, weighted for its share. Term 0 is
-// the first level as it is; terms 1 and on are the smaller levels, side by side in one atlas
-// (uRegionK: origin and size there), each read as if clamped at its own edges. Compiled
-// with LEVELS terms.
-inline constexpr std::string_view BloomCombine = R"(
-in vec2 vUV;
-uniform sampler2D uLevel0, uAtlas;
-uniform vec2 uStep1, uStep2, uStep3, uStep4;
-uniform vec4 uRegion1, uRegion2, uRegion3, uRegion4;
-uniform vec2 uAtlasHalfTexel;
-uniform float uWeight0, uWeight1, uWeight2, uWeight3, uWeight4;
-out vec4 fragColor;
-vec3 AtlasTap(vec4 region, vec2 uv) {
-    vec2 at = clamp(region.xy + uv * region.zw, region.xy + uAtlasHalfTexel,
-                    region.xy + region.zw - uAtlasHalfTexel);
-    return texture(uAtlas, at).rgb;
+// Filtered reads of one level among others side by side in a texture, as if clamped at the
+// level's own edges: `region` is its origin and size in the texture's UV, uHalfTexel half a
+// texel of the texture.
+inline constexpr std::string_view BloomRegionTaps = R"(
+uniform vec2 uHalfTexel;
+vec3 RegionTap(sampler2D atlas, vec4 region, vec2 uv) {
+    vec2 at = clamp(region.xy + uv * region.zw, region.xy + uHalfTexel, region.xy + region.zw - uHalfTexel);
+    return texture(atlas, at).rgb;
 }
-// Four diagonal taps spread as far as a nine-tap tent of reach `step` (their spreads
-// match), which is enough for levels this smooth.
-vec3 Spread(vec4 region, vec2 step) {
-    vec2 d = step * 0.7071;
-    vec3 c = AtlasTap(region, vUV + d * vec2(-1.0, -1.0));
-    c += AtlasTap(region, vUV + d * vec2(1.0, -1.0));
-    c += AtlasTap(region, vUV + d * vec2(-1.0, 1.0));
-    c += AtlasTap(region, vUV + d * vec2(1.0, 1.0));
+// Four diagonal taps, `diagonal` off the point along each axis (in the level's UV): as wide
+// a spread as a nine-tap tent reaching the square root of two times as far, which is enough
+// for levels this smooth.
+vec3 Spread(sampler2D atlas, vec4 region, vec2 uv, vec2 diagonal) {
+    vec3 c = RegionTap(atlas, region, uv - diagonal);
+    c += RegionTap(atlas, region, uv + vec2(diagonal.x, -diagonal.y));
+    c += RegionTap(atlas, region, uv + vec2(-diagonal.x, diagonal.y));
+    c += RegionTap(atlas, region, uv + diagonal);
     return c * 0.25;
 }
+)";
+
+// The wide part of the glow at the second level's size: that level as it is and the smaller
+// ones each spread, weighted for their shares, from the atlas (uRegionK: origin and size
+// there); the pass that reads this spreads it once more, so each level here is spread that
+// much less. Compiled with LEVELS levels in all, the first one included.
+inline constexpr std::string_view BloomWide = R"(
+in vec2 vUV;
+uniform sampler2D uAtlas;
+uniform vec4 uRegion1, uRegion2, uRegion3, uRegion4;
+uniform vec2 uDiagonal2, uDiagonal3, uDiagonal4;
+uniform float uWeight1, uWeight2, uWeight3, uWeight4;
+out vec4 fragColor;
 void main() {
-    vec3 c = texture(uLevel0, vUV).rgb * uWeight0;
-#if LEVELS > 1
-    c += Spread(uRegion1, uStep1) * uWeight1;
-#endif
+    vec3 c = RegionTap(uAtlas, uRegion1, vUV) * uWeight1;
 #if LEVELS > 2
-    c += Spread(uRegion2, uStep2) * uWeight2;
+    c += Spread(uAtlas, uRegion2, vUV, uDiagonal2) * uWeight2;
 #endif
 #if LEVELS > 3
-    c += Spread(uRegion3, uStep3) * uWeight3;
+    c += Spread(uAtlas, uRegion3, vUV, uDiagonal3) * uWeight3;
 #endif
 #if LEVELS > 4
-    c += Spread(uRegion4, uStep4) * uWeight4;
+    c += Spread(uAtlas, uRegion4, vUV, uDiagonal4) * uWeight4;
 #endif
     fragColor = vec4(c, 1.0);
 }
 )";
 
+// The glow at the first level's size: the first level as it is plus the wide part spread as
+// far as an upsampling tent would have (uWideRegion: where the wide part is in uWide, at
+// the second level's size), each weighted for its share. The target has a border of one
+// texel around the first level's size (uInner maps its UV to the first level's): the glow
+// there repeats the edge, as a clamped read would; with VIGNETTE the alpha is the vignette's
+// weight, carried on past the edge so that a filtered read of it near the edge is as good
+// as inside.
+inline constexpr std::string_view BloomCombine = R"(
+in vec2 vUV;
+uniform vec4 uInner;        // xy scale, zw offset
+uniform vec4 uInnerClamp;   // the first level's outermost texel centres: xy low, zw high
+uniform sampler2D uLevel0, uWide;
+uniform vec4 uWideRegion;
+uniform vec2 uWideDiagonal;
+uniform float uWeight0, uWideWeight;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vUV * uInner.xy + uInner.zw;
+    vec2 at = clamp(uv, uInnerClamp.xy, uInnerClamp.zw);
+    vec3 c = texture(uLevel0, at).rgb * uWeight0;
+    c += Spread(uWide, uWideRegion, at, uWideDiagonal) * uWideWeight;
+#ifdef VIGNETTE
+    fragColor = vec4(c, Vignette(uv));
+#else
+    fragColor = vec4(c, 1.0);
+#endif
+}
+)";
+
+// The vignette's weight of the scene at a point of the view (0..1 across it): 1 keeps the
+// scene, 0 is the vignette's colour. A smooth function of the position, so a pass at a
+// fraction of the resolution can work it out for the composite to read back filtered.
+inline constexpr std::string_view Vignette = R"(
+uniform vec2 uVignetteScale;
+uniform float uVignettePower;
+float Vignette(vec2 uv) {
+    vec2 d = abs(uv - 0.5) * uVignetteScale;
+    return pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignettePower);
+}
+)";
+
 // Scene + bloom, ACES filmic tone mapping, vignette, then out to the display. Compiled with
 // BLOOM, TONEMAP and VIGNETTE defined for the effects in use, so a full-screen pixel does
-// only the work whose effect shows.
+// only the work whose effect shows; with VIGNETTE_IN_BLOOM the vignette's weight comes in the
+// bloom texture's alpha. The source is the destination's size and read through a sampler
+// of the nearest texel, texel for texel; uBloomUV maps the view's UV into the bloom texture (scale, offset), which may have a border.
 inline constexpr std::string_view Composite = R"(
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
+uniform vec4 uBloomUV;
 uniform float uBloomIntensity;
 uniform vec4 uVignetteColor;
-uniform float uVignetteIntensity;
-uniform float uVignetteSmoothness;
-uniform vec2 uAspect;
 out vec4 fragColor;
 vec3 Aces(vec3 x) {
     const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
@@ -215,15 +257,16 @@ vec3 Aces(vec3 x) {
 void main() {
     vec3 c = texture(uSource, vUV).rgb;
 #ifdef BLOOM
-    c += texture(uBloom, vUV).rgb * uBloomIntensity;
+    vec4 bloom = texture(uBloom, vUV * uBloomUV.xy + uBloomUV.zw);
+    c += bloom.rgb * uBloomIntensity;
 #endif
 #ifdef TONEMAP
     c = Aces(c);
 #endif
-#ifdef VIGNETTE
-    vec2 d = abs(vUV - 0.5) * uVignetteIntensity * uAspect;
-    float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness * 5.0 + 0.0001);
-    c = mix(uVignetteColor.rgb, c, v);
+#if defined(VIGNETTE_IN_BLOOM)
+    c = mix(uVignetteColor.rgb, c, bloom.a);
+#elif defined(VIGNETTE)
+    c = mix(uVignetteColor.rgb, c, Vignette(vUV));
 #endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

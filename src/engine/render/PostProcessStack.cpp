@@ -8,6 +8,7 @@
 
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/PassProfiler.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ void Bind(int unit, unsigned texture) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
-constexpr unsigned CompositeBloom = 1, CompositeTonemap = 2, CompositeVignette = 4;
+constexpr unsigned CompositeBloom = 1, CompositeTonemap = 2, CompositeVignette = 4, CompositeVignetteInBloom = 8;
 // The first bloom level's size against the source: bloom is a wide blur, and a quarter of
 // the resolution keeps its look at a sixteenth of the pixels.
 constexpr int BloomStartDivisor = 4;
@@ -62,9 +63,18 @@ const HalvingFootprint& Footprint(int halvings) {
     return footprints[static_cast<size_t>(std::clamp(halvings, 0, PostProcessStack::MaxBloomLevels - 1))];
 }
 
+// Texels around the levels are never drawn, yet a filtered read at a level's edge weighs them
+// by zero, and zero times whatever the memory held may be no number: they are cleared, in
+// the same pass as the drawing, which on a tiled driver costs next to nothing.
+void ClearUndrawn() {
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i, int w, int h) {
     if (chain.size() <= i) chain.resize(i + 1);
-    if (!chain[i]) chain[i] = std::make_unique<RenderTarget>(w, h, true);
+    // Full floats: the levels are few pixels, each read by many taps.
+    if (!chain[i]) chain[i] = std::make_unique<RenderTarget>(w, h, RenderTarget::Format::Float);
     chain[i]->Resize(w, h);
     return *chain[i];
 }
@@ -73,13 +83,34 @@ RenderTarget& Ensure(std::vector<std::unique_ptr<RenderTarget>>& chain, size_t i
 PostProcessStack::PostProcessStack()
     : _prefilter(BuiltinShaders::FullscreenVertex, BuiltinShaders::BloomPrefilter) {}
 
+PostProcessStack::~PostProcessStack() {
+    if (_texelSampler && _samplerGeneration == GraphicsDevice::Generation() && GraphicsDevice::Current())
+        glDeleteSamplers(1, &_texelSampler);
+}
+
+unsigned PostProcessStack::TexelSampler() {
+    if (_samplerGeneration != GraphicsDevice::Generation()) {
+        _texelSampler = 0;
+        _samplerGeneration = GraphicsDevice::Generation();
+    }
+    if (_texelSampler == 0) {
+        glGenSamplers(1, &_texelSampler);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(_texelSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return _texelSampler;
+}
+
 GLProgram& PostProcessStack::Composite(unsigned effects) {
-    auto& slot = _composites[effects & 7u];
+    auto& slot = _composites[effects % _composites.size()];
     if (!slot) {
         std::string defines;
         if (effects & CompositeBloom) defines += "#define BLOOM 1\n";
         if (effects & CompositeTonemap) defines += "#define TONEMAP 1\n";
-        if (effects & CompositeVignette) defines += "#define VIGNETTE 1\n";
+        if (effects & CompositeVignetteInBloom) defines += "#define VIGNETTE_IN_BLOOM 1\n";
+        else if (effects & CompositeVignette) defines += "#define VIGNETTE 1\n" + std::string(BuiltinShaders::Vignette);
         slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
                                            defines + std::string(BuiltinShaders::Composite));
     }
@@ -103,23 +134,43 @@ GLProgram& PostProcessStack::DownFromFirst(int halvings) {
     return *slot;
 }
 
-GLProgram& PostProcessStack::Combine(int levels) {
-    auto& slot = _combines[static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
+GLProgram& PostProcessStack::Combine(bool vignette) {
+    auto& slot = _combines[vignette ? 1 : 0];
+    if (!slot)
+        slot = std::make_unique<GLProgram>(
+                BuiltinShaders::FullscreenVertex,
+                (vignette ? "#define VIGNETTE 1\n" + std::string(BuiltinShaders::Vignette) : std::string()) +
+                        std::string(BuiltinShaders::BloomRegionTaps) + std::string(BuiltinShaders::BloomCombine));
+    return *slot;
+}
+
+GLProgram& PostProcessStack::Wide(int levels) {
+    auto& slot = _wides[static_cast<size_t>(std::clamp(levels, 1, MaxBloomLevels) - 1)];
     if (!slot)
         slot = std::make_unique<GLProgram>(BuiltinShaders::FullscreenVertex,
                                            "#define LEVELS " + std::to_string(levels) + "\n" +
-                                                   std::string(BuiltinShaders::BloomCombine));
+                                                   std::string(BuiltinShaders::BloomRegionTaps) +
+                                                   std::string(BuiltinShaders::BloomWide));
     return *slot;
+}
+
+void PostProcessStack::VignetteShape::SetOn(GLProgram& program) const {
+    program.Set("uVignetteScale", scaleX, scaleY);
+    program.Set("uVignettePower", power);
 }
 
 // A chain of halving levels upsampled back level by level looks the same as this: every
 // level's glow is a blur of the bright parts, the next one twice as wide, and each level
 // adds its share. On a tiled software driver each render target drawn costs about the same
-// however small it is, and more again when the next pass has to wait for it, so the levels
-// take three passes: the first level; every smaller one straight from it, side by side in
-// one atlas; and one pass at the first level's size that reads every level spread as far
-// as the upsampling chain spread it.
-unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom) {
+// however small it is, and a pass lasts as long as its slowest tile, so the levels take
+// four passes: the first level; every smaller one straight from it, side by side in one
+// atlas; the wide part of the glow at the second level's size, every smaller level spread
+// as far as the upsampling chain spread it less what the last pass adds; and the glow at
+// the first level's size, the first level plus the wide part spread as the second level was.
+// The wide part at a quarter of the pixels takes three quarters of the taps off the last
+// pass, whose tiles were the slowest of all.
+PostProcessStack::BloomResult PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloom,
+                                                      const VignetteShape& vignette) {
     const int w = std::max(1, source.Width() / BloomStartDivisor), h = std::max(1, source.Height() / BloomStartDivisor);
     // The chain ends as small as it did from half resolution: one level fewer.
     const int maxLevels = std::min(MaxBloomLevels, std::max(1, std::clamp(bloom.maxIterations, 1, 8) - 1));
@@ -136,7 +187,7 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);  // the atlas reaches past the camera's viewport
     RenderTarget& first = Ensure(_targets, 0, w, h);
-    if (!first.Bind() || !_prefilter.Use()) return 0;
+    if (!first.Bind() || !_prefilter.Use()) return {};
     Bind(0, source.ColorTexture());
     _prefilter.SetTextureUnit("uSource", 0);
     _prefilter.Set("uTexel", 1.f / source.Width(), 1.f / source.Height());  // taps one texel off
@@ -146,21 +197,27 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
         PassProfiler::Scope pass("bloom prefilter");
         BatchRenderer::Shared().DrawFullscreen();
     }
-    if (count == 1) return first.ColorTexture();
+    if (count == 1) return {first.ColorTexture(), false, {1.f, 1.f, 0.f, 0.f}};
 
-    // Levels 1 and on, left to right in the atlas, each starting a new tile of the driver's
-    // 64-pixel binning so that its threads draw the levels side by side.
+    // Levels 1 and on, left to right in the atlas, each centred on a corner of the driver's
+    // 64-pixel binning tiles: its threads draw a tile each, so a level's many taps are
+    // shared out between four of them instead of falling to one.
     constexpr int DriverTile = 64;
-    std::array<int, MaxBloomLevels> atlasX{};
+    const auto tileUp = [](int x) { return (x + DriverTile - 1) / DriverTile * DriverTile; };
+    std::array<int, MaxBloomLevels> atlasX{}, atlasY{};
+    const int cornerY = tileUp(heights[1] / 2);
     int atlasWidth = 0;
     for (int k = 1; k < count; ++k) {
         const size_t i = static_cast<size_t>(k);
-        atlasX[i] = k == 1 ? 0 : atlasX[i - 1] + (widths[i - 1] + DriverTile - 1) / DriverTile * DriverTile;
+        const int cornerX = tileUp(atlasWidth + widths[i] / 2);
+        atlasX[i] = cornerX - widths[i] / 2;
+        atlasY[i] = cornerY - heights[i] / 2;
         atlasWidth = atlasX[i] + widths[i];
     }
-    const int atlasHeight = heights[1];
+    const int atlasHeight = cornerY + (heights[1] + 1) / 2;
     RenderTarget& atlas = Ensure(_targets, 1, atlasWidth, atlasHeight);
     atlas.Bind();
+    ClearUndrawn();
     Bind(0, first.ColorTexture());
     {
         PassProfiler::Scope pass("bloom levels");
@@ -170,57 +227,127 @@ unsigned PostProcessStack::Bloom(RenderTarget& source, const BloomSettings& bloo
             down.Use();
             down.SetTextureUnit("uSource", 0);
             down.Set("uTexel", 1.f / w, 1.f / h);
-            glViewport(atlasX[i], 0, widths[i], heights[i]);
+            glViewport(atlasX[i], atlasY[i], widths[i], heights[i]);
             BatchRenderer::Shared().DrawFullscreen();
         }
     }
 
-    RenderTarget& out = Ensure(_targets, 2, w, h);
-    GLProgram& combine = Combine(count);
-    out.Bind();
-    combine.Use();
-    Bind(0, first.ColorTexture());
-    combine.SetTextureUnit("uLevel0", 0);
-    Bind(1, atlas.ColorTexture());
-    combine.SetTextureUnit("uAtlas", 1);
-    combine.Set("uAtlasHalfTexel", 0.5f / atlasWidth, 0.5f / atlasHeight);
     // Each level's share as the upsampling chain mixed it: level k keeps (1 - scatter) of
     // what reached it and passes scatter on, the last keeps all; the first level stands in
     // for the half-resolution level above it as well, so it passes scatter on twice.
     const float scatter = std::clamp(bloom.scatter, 0.f, 1.f);
+    std::array<float, MaxBloomLevels> weights{};
     float passed = scatter * scatter;
     for (int k = 0; k < count; ++k) {
-        const size_t i = static_cast<size_t>(k);
-        const float weight = k == 0 ? 1.f - passed : k == count - 1 ? passed : passed * (1.f - scatter);
+        weights[static_cast<size_t>(k)] = k == 0 ? 1.f - passed : k == count - 1 ? passed : passed * (1.f - scatter);
         if (k > 0) passed *= scatter;
-        const std::string n = std::to_string(k);
-        combine.Set(("uWeight" + n).c_str(), weight);
-        if (k == 0) continue;
-        // The tent's reach, in texels of the level it reads, that spreads the level as far as
-        // the chain of tents above it did (their spreads add up; the filtered taps spread
-        // a little of their own).
-        const float reach = std::sqrt(1.5f * (1.f - std::pow(0.25f, static_cast<float>(k))));
-        combine.Set(("uStep" + n).c_str(), reach / widths[i], reach / heights[i]);
-        combine.Set(("uRegion" + n).c_str(), static_cast<float>(atlasX[i]) / atlasWidth, 0.f,
-                    static_cast<float>(widths[i]) / atlasWidth, static_cast<float>(heights[i]) / atlasHeight);
     }
+    // The reach (per axis, squared, in texels of level k) that the chain of upsampling tents
+    // spread level k over: their spreads add up, a quarter as much in level k's texels for
+    // each level above it.
+    const auto chainSpread = [](int k) { return 0.75f * (1.f - std::pow(0.25f, static_cast<float>(k))); };
+    const auto regionOf = [](int x, int y, int width, int height, int textureWidth, int textureHeight) {
+        return std::array<float, 4>{static_cast<float>(x) / textureWidth, static_cast<float>(y) / textureHeight,
+                                    static_cast<float>(width) / textureWidth, static_cast<float>(height) / textureHeight};
+    };
+    const auto setRegion = [](GLProgram& program, const char* name, const std::array<float, 4>& r) {
+        program.Set(name, r[0], r[1], r[2], r[3]);
+    };
+
+    // The wide part of the glow, levels 1 and on, at level 1's size, centred on a tile corner
+    // like the levels; with level 1 alone, it is level 1 itself.
+    unsigned wideTexture = atlas.ColorTexture();
+    std::array<float, 4> wideRegion = regionOf(atlasX[1], atlasY[1], widths[1], heights[1], atlasWidth, atlasHeight);
+    std::array<float, 2> wideHalfTexel{0.5f / atlasWidth, 0.5f / atlasHeight};
+    float wideWeight = weights[1];
+    if (count > 2) {
+        const int wideX = tileUp(widths[1] / 2) - widths[1] / 2, wideY = tileUp(heights[1] / 2) - heights[1] / 2;
+        const int wideWidth = wideX + widths[1], wideHeight = wideY + heights[1];
+        RenderTarget& wide = Ensure(_targets, 3, wideWidth, wideHeight);
+        GLProgram& program = Wide(count);
+        wide.Bind();
+        ClearUndrawn();
+        program.Use();
+        Bind(0, atlas.ColorTexture());
+        program.SetTextureUnit("uAtlas", 0);
+        program.Set("uHalfTexel", 0.5f / atlasWidth, 0.5f / atlasHeight);
+        for (int k = 1; k < count; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            const std::string n = std::to_string(k);
+            program.Set(("uWeight" + n).c_str(), weights[i]);
+            setRegion(program, ("uRegion" + n).c_str(),
+                      regionOf(atlasX[i], atlasY[i], widths[i], heights[i], atlasWidth, atlasHeight));
+            if (k == 1) continue;
+            // What the chain spread level k over, less what the combining pass spreads all of
+            // this by: level 1's spread, a quarter as much in level k's texels for each level
+            // between.
+            const float spread =
+                    std::max(0.f, chainSpread(k) - chainSpread(1) * std::pow(0.25f, static_cast<float>(k - 1)));
+            const float diagonal = std::sqrt(spread);
+            program.Set(("uDiagonal" + n).c_str(), diagonal / widths[i], diagonal / heights[i]);
+        }
+        glViewport(wideX, wideY, widths[1], heights[1]);
+        {
+            PassProfiler::Scope pass("bloom wide");
+            BatchRenderer::Shared().DrawFullscreen();
+        }
+        wideTexture = wide.ColorTexture();
+        wideRegion = regionOf(wideX, wideY, widths[1], heights[1], wideWidth, wideHeight);
+        wideHalfTexel = {0.5f / wideWidth, 0.5f / wideHeight};
+        wideWeight = 1.f;
+    }
+
+    // The glow with a border of one texel: the vignette's weight in its alpha goes on past
+    // the edge, so that the composite reads it filtered there as well as inside.
+    RenderTarget& out = Ensure(_targets, 2, w + 2, h + 2);
+    GLProgram& combine = Combine(vignette.on);
+    out.Bind();
+    combine.Use();
+    if (vignette.on) vignette.SetOn(combine);
+    const float bw = static_cast<float>(w), bh = static_cast<float>(h);
+    combine.Set("uInner", (bw + 2.f) / bw, (bh + 2.f) / bh, -1.f / bw, -1.f / bh);
+    combine.Set("uInnerClamp", 0.5f / bw, 0.5f / bh, 1.f - 0.5f / bw, 1.f - 0.5f / bh);
+    Bind(0, first.ColorTexture());
+    glBindSampler(0, TexelSampler());  // read at its texels' centres only
+    combine.SetTextureUnit("uLevel0", 0);
+    Bind(1, wideTexture);
+    combine.SetTextureUnit("uWide", 1);
+    combine.Set("uHalfTexel", wideHalfTexel[0], wideHalfTexel[1]);
+    setRegion(combine, "uWideRegion", wideRegion);
+    combine.Set("uWeight0", weights[0]);
+    combine.Set("uWideWeight", wideWeight);
+    const float diagonal = std::sqrt(chainSpread(1));
+    combine.Set("uWideDiagonal", diagonal / widths[1], diagonal / heights[1]);
     {
         PassProfiler::Scope pass("bloom up");
         BatchRenderer::Shared().DrawFullscreen();
     }
-    return out.ColorTexture();
+    glBindSampler(0, 0);
+    return {out.ColorTexture(), vignette.on, {bw / (bw + 2.f), bh / (bh + 2.f), 1.f / (bw + 2.f), 1.f / (bh + 2.f)}};
 }
 
 void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile, PixelRect destination) {
-    unsigned bloom = 0;
-    const bool useBloom = profile.bloom.active && profile.bloom.intensity > 0.f;
-    if (useBloom) bloom = Bloom(source, profile.bloom);
     const auto& v = profile.vignette;
+    VignetteShape vignette;
     const float vignetteIntensity = v.active ? std::max(v.intensity, 0.f) * 2.f : 0.f;
+    vignette.on = vignetteIntensity > 0.f;
+    if (vignette.on) {
+        const float aspect =
+                destination.height > 0 ? static_cast<float>(destination.width) / destination.height : 1.f;
+        vignette.scaleX = vignetteIntensity * (v.rounded ? aspect : 1.f);
+        vignette.scaleY = vignetteIntensity;
+        vignette.power = std::clamp(v.smoothness, 0.01f, 1.f) * 5.f + 0.0001f;
+    }
+    BloomResult bloom;
+    // Nothing glows when the brightest a texel may be stays under the threshold's soft knee.
+    const float brightest = profile.bloom.clamp > 0.f ? profile.bloom.clamp : 65472.f;
+    const bool useBloom = profile.bloom.active && profile.bloom.intensity > 0.f &&
+                          brightest > std::max(profile.bloom.threshold, 0.f) * 0.5f;
+    if (useBloom) bloom = Bloom(source, profile.bloom, vignette);
     unsigned effects = 0;
-    if (bloom) effects |= CompositeBloom;
+    if (bloom.texture) effects |= CompositeBloom;
     if (profile.tonemapping.active && profile.tonemapping.mode == TonemappingMode::ACES) effects |= CompositeTonemap;
-    if (vignetteIntensity > 0.f) effects |= CompositeVignette;
+    if (vignette.on) effects |= bloom.vignetteInAlpha ? CompositeVignetteInBloom : CompositeVignette;
     RenderTarget::BindDefault();
     glViewport(destination.x, destination.y, destination.width, destination.height);
     glEnable(GL_SCISSOR_TEST);
@@ -228,23 +355,26 @@ void PostProcessStack::Apply(RenderTarget& source, const VolumeProfile& profile,
     glDisable(GL_BLEND);
     GLProgram& composite = Composite(effects);
     if (!composite.Use()) return;
+    // The source is the destination's size: read texel for texel, unfiltered, which the
+    // software driver does faster than it fetches a texel by its number.
     Bind(0, source.ColorTexture());
+    glBindSampler(0, TexelSampler());
     composite.SetTextureUnit("uSource", 0);
-    if (bloom) {
-        Bind(1, bloom);
+    if (bloom.texture) {
+        Bind(1, bloom.texture);
         composite.SetTextureUnit("uBloom", 1);
         composite.Set("uBloomIntensity", profile.bloom.intensity);
+        composite.Set("uBloomUV", bloom.uv[0], bloom.uv[1], bloom.uv[2], bloom.uv[3]);
     }
-    if (effects & CompositeVignette) {
+    if (vignette.on) {
         composite.Set("uVignetteColor", v.color.r, v.color.g, v.color.b, 1.f);
-        composite.Set("uVignetteIntensity", vignetteIntensity);
-        composite.Set("uVignetteSmoothness", std::clamp(v.smoothness, 0.01f, 1.f));
-        const float aspect =
-                destination.height > 0 ? static_cast<float>(destination.width) / destination.height : 1.f;
-        composite.Set("uAspect", v.rounded ? aspect : 1.f, 1.f);
+        if (!bloom.vignetteInAlpha) vignette.SetOn(composite);
     }
-    PassProfiler::Scope pass("composite to screen");
-    BatchRenderer::Shared().DrawFullscreen();
+    {
+        PassProfiler::Scope pass("composite to screen");
+        BatchRenderer::Shared().DrawFullscreen();
+    }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
 }
 

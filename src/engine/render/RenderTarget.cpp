@@ -9,7 +9,7 @@
 
 namespace engine {
 
-RenderTarget::RenderTarget(int width, int height, bool hdr) : _width(width), _height(height), _hdr(hdr) {
+RenderTarget::RenderTarget(int width, int height, Format format) : _width(width), _height(height), _format(format) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw std::invalid_argument("render target size out of range");
 }
@@ -44,8 +44,9 @@ bool RenderTarget::Ensure() {
     if (_framebuffer != 0) return true;
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, _hdr ? GL_RGBA16F : GL_RGBA8, _width, _height, 0, GL_RGBA,
-                 _hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    const GLint internal = _format == Format::Float ? GL_RGBA32F : _format == Format::Half ? GL_RGBA16F : GL_RGBA8;
+    const GLenum type = _format == Format::Float ? GL_FLOAT : _format == Format::Half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, _width, _height, 0, GL_RGBA, type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,5 +1,7 @@
 #pragma once
-// An offscreen colour buffer (RGBA8, or RGBA16F for HDR scene colour and light).
+// An offscreen colour buffer: RGBA8; RGBA16F for HDR scene colour and light; RGBA32F for
+// small buffers read many times over, where the software driver filters full floats
+// faster than it widens halves.
 #include <cstdint>
 #include <vector>
 
@@ -7,14 +9,17 @@ namespace engine {
 
 class RenderTarget {
 public:
-    RenderTarget(int width, int height, bool hdr = false);
+    enum class Format { Rgba8, Half, Float };
+
+    RenderTarget(int width, int height, bool hdr = false) : RenderTarget(width, height, hdr ? Format::Half : Format::Rgba8) {}
+    RenderTarget(int width, int height, Format format);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    bool IsHdr() const { return _hdr; }
+    bool IsHdr() const { return _format != Format::Rgba8; }
     void Resize(int width, int height);
 
     // Binds for drawing (creating the GL objects when needed); false without GL.
@@ -31,7 +36,7 @@ private:
 
     int _width;
     int _height;
-    bool _hdr;
+    Format _format;
     unsigned _framebuffer = 0;
     unsigned _texture = 0;
     uint64_t _glGeneration = 0;

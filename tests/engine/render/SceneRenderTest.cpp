@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "RenderTestSupport.h"
@@ -370,6 +372,112 @@ TEST_F(SceneRenderTest, PostProcessingBloomTonemapVignette) {
     profile.vignette = {.active = true, .color = {0, 0, 0}, .intensity = 0.6f, .smoothness = 0.4f};
     Render();
     EXPECT_LT(At(1, 1).r, At(10, 32).r - 20);  // corners darker than the middle
+}
+
+// The glow spreads evenly around what glows and fades with the distance: each bloom level is
+// read back from where it was drawn, in the atlas and in the wide part of the glow.
+TEST_F(SceneRenderTest, BloomGlowIsCentredOnWhatGlows) {
+    Camera* cam = MakeCamera({0, 0, 0});
+    cam->renderPostProcessing = true;
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    volume->sharedProfile->bloom = {.active = true, .threshold = 1.f, .intensity = 1.f, .scatter = 0.7f};
+    MakeSprite({1, 1, 1}, {32, 32}, 4)->color = {16.f, 16.f, 16.f, 1.f};  // pixels 30..33 both ways
+    Render();
+    int last = 256;
+    for (const int d : {4, 7, 11, 16, 24}) {
+        SCOPED_TRACE(d);
+        const int right = At(31 + d, 31).r, left = At(32 - d, 31).r, up = At(31, 31 + d).r, down = At(31, 32 - d).r;
+        EXPECT_NEAR(left, right, 2);
+        EXPECT_NEAR(up, down, 2);
+        EXPECT_NEAR(up, right, 2);
+        EXPECT_LT(right, last);
+        last = right;
+    }
+    EXPECT_GT(last, 0);  // the widest levels reach far
+}
+
+// Bloom whose glow cannot show draws none of its passes; the composite still draws the frame.
+TEST_F(SceneRenderTest, BloomThatShowsNothingDrawsNoPasses) {
+    struct Off {
+        ~Off() { PassProfiler::SetEnabled(false); }
+    } off;
+    PassProfiler::SetEnabled(true);
+    Camera* cam = MakeCamera({0.2f, 0.2f, 0.2f});
+    cam->renderPostProcessing = true;
+    MakeSprite({1, 1, 1}, {32, 32}, 8)->color = {8.f, 8.f, 8.f, 1.f};
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    struct Case {
+        const char* name;
+        BloomSettings bloom;
+        bool drawn;
+    };
+    const Case cases[] = {
+            {"on", {.active = true, .threshold = 1.f, .intensity = 1.f}, true},
+            {"switched off", {.active = false, .threshold = 1.f, .intensity = 1.f}, false},
+            {"no intensity", {.active = true, .threshold = 1.f, .intensity = 0.f}, false},
+            {"clamped under the knee", {.active = true, .threshold = 10.f, .intensity = 1.f, .clamp = 5.f}, false},
+            {"clamped over the knee", {.active = true, .threshold = 10.f, .intensity = 1.f, .clamp = 5.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        volume->sharedProfile->bloom = c.bloom;
+        Render();
+        int bloomPasses = 0, composites = 0;
+        for (const PassSample& s : PassProfiler::LastFrame()) {
+            if (s.label.rfind("bloom", 0) == 0) ++bloomPasses;
+            if (s.label == "composite to screen") ++composites;
+        }
+        EXPECT_EQ(bloomPasses > 0, c.drawn);
+        EXPECT_EQ(composites, 1);
+        EXPECT_GT(At(32, 32).r, 200);
+    }
+}
+
+// With bloom on, the vignette is worked out at the glow's resolution and read back filtered:
+// where nothing glows, the frame matches the vignette worked out at every pixel.
+TEST_F(SceneRenderTest, VignetteWithBloomMatchesTheVignetteWithout) {
+    Camera* cam = MakeCamera({0.6f, 0.5f, 0.4f});
+    cam->rect = {0.f, 0.25f, 1.f, 0.5f};  // twice as wide as tall: a rounded vignette differs
+    cam->orthographicSize = 16;
+    cam->renderPostProcessing = true;
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    auto& profile = *volume->sharedProfile;
+    profile.tonemapping = {.active = true, .mode = TonemappingMode::ACES};
+    for (const bool rounded : {false, true}) {
+        SCOPED_TRACE(rounded ? "rounded" : "square");
+        profile.vignette = {.active = true, .color = {0.1f, 0.05f, 0.2f}, .intensity = 0.6f, .smoothness = 0.4f,
+                            .rounded = rounded};
+        profile.bloom.active = false;
+        Render();
+        const std::vector<uint8_t> perPixel = pixels;
+        profile.bloom = {.active = true, .threshold = 1.f, .intensity = 1.f, .scatter = 0.7f};  // nothing this bright
+        Render();
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(perPixel[i])));
+        // Read back filtered from texels four pixels apart, a sixteenth of this small view.
+        EXPECT_LE(worst, 3);
+        EXPECT_LT(At(0, 16).r, At(32, 32).r - 20);  // the vignette is there
+    }
+}
+
+// The composite reads the offscreen colour texel for texel into the camera's own part of the screen.
+TEST_F(SceneRenderTest, PostProcessedCameraInABandOfTheScreen) {
+    Camera* cam = MakeCamera({0, 0, 0});
+    cam->rect = {0.5f, 0.25f, 0.5f, 0.5f};  // the right half of the middle band
+    cam->orthographicSize = 16;
+    cam->renderPostProcessing = true;
+    auto* volume = GameObject::Create("Volume")->AddComponent<Volume>();
+    volume->sharedProfile = std::make_shared<VolumeProfile>();
+    volume->sharedProfile->tonemapping = {.active = true, .mode = TonemappingMode::ACES};
+    MakeSprite({1, 1, 1}, {32, 32}, 4)->color = {4.f, 4.f, 4.f, 1.f};  // 4 pixels across, in the band's right half
+    Render();
+    EXPECT_GT(At(48, 32).r, 240);             // the sprite, tone mapped to nearly white
+    EXPECT_RGB_NEAR(At(48 + 4, 32), 0, 0, 0);  // the camera's background beside it
+    EXPECT_RGB_NEAR(At(16, 32), 0, 0, 0);      // left of the camera: the letterbox
+    EXPECT_RGB_NEAR(At(48, 60), 0, 0, 0);
 }
 
 // The measuring tool's view of a frame: every pass in order, what it drew into and how many

@@ -16,6 +16,21 @@ add_library(glv::sdl2_ttf ALIAS PkgConfig::GLV_SDL2_TTF)
 add_library(glv::sdl2_mixer ALIAS PkgConfig::GLV_SDL2_MIXER)
 add_library(glv::fontconfig ALIAS PkgConfig::GLV_FONTCONFIG)
 
+# The mixer's headers alone, and the name its library loads by: the engine loads it when a
+# sound device first opens instead of linking it (tests that call it directly link it).
+add_library(glv_sdl2_mixer_headers INTERFACE)
+target_include_directories(glv_sdl2_mixer_headers INTERFACE ${GLV_SDL2_MIXER_INCLUDE_DIRS})
+target_compile_options(glv_sdl2_mixer_headers INTERFACE ${GLV_SDL2_MIXER_CFLAGS_OTHER})
+find_library(GLV_SDL2_MIXER_FILE NAMES SDL2_mixer HINTS ${GLV_SDL2_MIXER_LIBRARY_DIRS} REQUIRED)
+file(REAL_PATH "${GLV_SDL2_MIXER_FILE}" GLV_SDL2_MIXER_REAL)
+get_filename_component(GLV_SDL2_MIXER_REAL_NAME "${GLV_SDL2_MIXER_REAL}" NAME)
+string(REGEX MATCH "^.*\\.so\\.[0-9]+" GLV_SDL2_MIXER_SONAME "${GLV_SDL2_MIXER_REAL_NAME}")
+if(NOT GLV_SDL2_MIXER_SONAME)
+  set(GLV_SDL2_MIXER_SONAME "${GLV_SDL2_MIXER_REAL_NAME}")
+endif()
+target_compile_definitions(glv_sdl2_mixer_headers INTERFACE GLV_SDL2_MIXER_SONAME="${GLV_SDL2_MIXER_SONAME}")
+add_library(glv::sdl2_mixer_headers ALIAS glv_sdl2_mixer_headers)
+
 if(GLV_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

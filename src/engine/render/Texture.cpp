@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/platform/EngineLog.h"
 #include "engine/platform/FileStream.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/SdlImageLibrary.h"
 #include "engine/render/TextureAtlas.h"
 
 namespace engine {
@@ -69,10 +69,15 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::st
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
+    const SdlImageLibrary* image = SdlImageLibrary::Load();
+    if (image == nullptr) {
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (no image library)");
+        return nullptr;
+    }
     SDL_RWops* file = OpenFileStream(path);
-    SDL_Surface* loaded = file != nullptr ? IMG_Load_RW(file, 1) : nullptr;
+    SDL_Surface* loaded = file != nullptr ? image->Load_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
-        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + IMG_GetError() + ")");
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + SDL_GetError() + ")");
         return nullptr;
     }
     return FromSurface(loaded, path);
@@ -83,15 +88,20 @@ std::shared_ptr<Texture> Texture::LoadSvgFile(const std::string& path, int width
         EngineLog::Warn("Render", "texture not loaded: " + path + " (size out of range)");
         return nullptr;
     }
+    const SdlImageLibrary* image = SdlImageLibrary::Load();
+    if (image == nullptr) {
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (no image library)");
+        return nullptr;
+    }
     SDL_RWops* file = OpenFileStream(path);
     if (file == nullptr) {
         EngineLog::Warn("Render", "texture not loaded: " + path + " (" + SDL_GetError() + ")");
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(file, width, height);
+    SDL_Surface* loaded = image->LoadSizedSVG_RW(file, width, height);
     SDL_RWclose(file);
     if (loaded == nullptr) {
-        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + IMG_GetError() + ")");
+        EngineLog::Warn("Render", "texture not loaded: " + path + " (" + SDL_GetError() + ")");
         return nullptr;
     }
     return FromSurface(loaded, path);

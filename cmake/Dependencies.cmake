@@ -16,6 +16,27 @@ add_library(glv::sdl2_ttf ALIAS PkgConfig::GLV_SDL2_TTF)
 add_library(glv::sdl2_mixer ALIAS PkgConfig::GLV_SDL2_MIXER)
 add_library(glv::fontconfig ALIAS PkgConfig::GLV_FONTCONFIG)
 
+# The mixer's and the image library's headers alone, with the name each library loads by:
+# the engine loads them when it first needs them instead of linking them (tests that call
+# them directly link them).
+function(glv_loaded_library_headers target prefix library)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${${prefix}_INCLUDE_DIRS})
+  target_compile_options(${target} INTERFACE ${${prefix}_CFLAGS_OTHER})
+  find_library(${prefix}_FILE NAMES ${library} HINTS ${${prefix}_LIBRARY_DIRS} REQUIRED)
+  file(REAL_PATH "${${prefix}_FILE}" real)
+  get_filename_component(real_name "${real}" NAME)
+  string(REGEX MATCH "^.*\\.so\\.[0-9]+" soname "${real_name}")
+  if(NOT soname)
+    set(soname "${real_name}")
+  endif()
+  target_compile_definitions(${target} INTERFACE ${prefix}_SONAME="${soname}")
+endfunction()
+glv_loaded_library_headers(glv_sdl2_mixer_headers GLV_SDL2_MIXER SDL2_mixer)
+glv_loaded_library_headers(glv_sdl2_image_headers GLV_SDL2_IMAGE SDL2_image)
+add_library(glv::sdl2_mixer_headers ALIAS glv_sdl2_mixer_headers)
+add_library(glv::sdl2_image_headers ALIAS glv_sdl2_image_headers)
+
 if(GLV_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -48,6 +48,7 @@ public:
 void GameSetup::BeginBootLoads(const CommandLineOptions& options) {
     BootCatalogLoads::BeginAll();
     if (options.headless) return;
+    engine::Audio::BeginLoadLibrary();
     engine::Font::BeginWarmUp();
     // The splash shows the logo in its first frame: its picture is rasterised meanwhile.
     const std::string_view start = options.scene.empty() ? std::string_view(SceneNames[0]) : options.scene;

@@ -117,12 +117,17 @@ bool SaveService::WriteFileNow(const std::string& path, const std::string& text,
         // Durable before the rename: a crash can never leave a half-written main file.
         if (!_fs->WriteTextDurable(tmpPath, text)) return fail("could not write '" + tmpPath + "'");
         CommitPoints::Reach("temporary written", name);
+        // Both renames reach the disk with one flush of the folder, after the second: whichever
+        // of them a power cut keeps, the file, its backup or (neither kept) the flushed
+        // temporary file reads back whole, as old or new content.
         if (_fs->Exists(path)) {
             if (_fs->Exists(bakPath) && !_fs->Delete(bakPath)) return fail("could not delete '" + bakPath + "'");
-            if (!_fs->Move(path, bakPath)) return fail("could not move '" + path + "' to '" + bakPath + "'");
+            if (!_fs->Rename(path, bakPath)) return fail("could not move '" + path + "' to '" + bakPath + "'");
             CommitPoints::Reach("moved to backup", name);
         }
-        if (!_fs->Move(tmpPath, path)) return fail("could not move '" + tmpPath + "' to '" + path + "'");
+        if (!_fs->Rename(tmpPath, path)) return fail("could not move '" + tmpPath + "' to '" + path + "'");
+        // Flushed before the backup goes and before any later write starts, so saves land in order.
+        _fs->SyncFolder(std::filesystem::path(path).parent_path().string());
         CommitPoints::Reach("moved in", name);
     } catch (const std::exception& e) {
         return fail(e.what());

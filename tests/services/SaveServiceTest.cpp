@@ -261,6 +261,25 @@ TEST_F(SaveServiceTest, SavingProfileAndSettingsTogetherWritesEachFileOnce) {
     EXPECT_EQ(Loaded()->Profile().orbs, 42);
 }
 
+// A power cut keeps, of the two renames of a write, neither, either or both: each leaves the
+// file, its backup or the flushed temporary file to read back. One flush of the folder after
+// both puts them on disk, before the backup goes and before the next file's write starts.
+TEST_F(SaveServiceTest, EachFileWriteFlushesItsFolderOnceAfterBothRenames) {
+    auto service = Loaded();
+    const std::string folder = std::filesystem::path(Dir.Path()).filename().string();
+    auto writeOf = [&](const std::string& name) {
+        return std::vector<std::string>{"write " + name + ".tmp", "rename " + name + " " + name + ".bak",
+                                        "rename " + name + ".tmp " + name, "sync " + folder, "delete " + name + ".bak"};
+    };
+    Fs.Steps.clear();
+    service->Profile().orbs = 77;
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    std::vector<std::string> expected = writeOf("save_slot_0.json");
+    for (const std::string& step : writeOf("global_settings.json")) expected.push_back(step);
+    EXPECT_EQ(Fs.Steps, expected);
+    EXPECT_EQ(Loaded()->Profile().orbs, 77);
+}
+
 TEST_F(SaveServiceTest, SavingASnapshotWithProfileAndSettingsWritesTheSettingsBeforeOnlyForANewBattle) {
     auto service = Loaded();
     std::vector<std::string> written;

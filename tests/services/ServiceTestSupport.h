@@ -67,6 +67,8 @@ inline std::vector<std::string> FilesStartingWith(const std::string& dir, const 
 
 // The real file system, with operations that fail when a rule says so.
 class FaultyFileSystem : public engine::FileSystem {
+    static std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 public:
     // Called with the path (for Move: the destination); true makes the call fail.
     std::function<bool(const std::string&)> FailWrite;
@@ -75,6 +77,8 @@ public:
     // A read that fails as an I/O error would (the file is there but cannot be read).
     std::function<bool(const std::string&)> FailRead;
     int Writes = 0;
+    // Every write, rename, folder flush and deletion in order, by file name ("sync <folder>").
+    std::vector<std::string> Steps;
 
     bool ReadText(const std::string& path, std::string& out) override {
         if (FailRead && FailRead(path)) return false;
@@ -83,14 +87,22 @@ public:
 
     bool WriteTextDurable(const std::string& path, const std::string& text) override {
         ++Writes;
+        Steps.push_back("write " + NameOf(path));
         if (FailWrite && FailWrite(path)) return false;
         return engine::FileSystem::WriteTextDurable(path, text);
     }
-    bool Move(const std::string& from, const std::string& to) override {
+    // Move renames through Rename, so a failing rule holds for both.
+    bool Rename(const std::string& from, const std::string& to) override {
+        Steps.push_back("rename " + NameOf(from) + " " + NameOf(to));
         if (FailMove && FailMove(from, to)) return false;
-        return engine::FileSystem::Move(from, to);
+        return engine::FileSystem::Rename(from, to);
+    }
+    bool SyncFolder(const std::string& dir) override {
+        Steps.push_back("sync " + NameOf(dir));
+        return engine::FileSystem::SyncFolder(dir);
     }
     bool Delete(const std::string& path) override {
+        Steps.push_back("delete " + NameOf(path));
         if (FailDelete && FailDelete(path)) return false;
         return engine::FileSystem::Delete(path);
     }

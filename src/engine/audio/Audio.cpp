@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/SdlMixerLibrary.h"
 #include "engine/audio/SilentAudioBackend.h"
 
 namespace engine {
@@ -41,6 +42,10 @@ void Audio::BeginOpenDevice() {
     PendingDevice() = promise->get_future();
     // Detached: a probe that never answers must not hold up the game or its exit.
     std::thread([promise] { promise->set_value(SdlMixerAudioBackend::Open()); }).detach();
+}
+
+void Audio::BeginLoadLibrary() {
+    std::thread([] { static_cast<void>(SdlMixerLibrary::Load()); }).detach();
 }
 
 bool Audio::FinishOpenDevice(std::chrono::milliseconds timeout) {

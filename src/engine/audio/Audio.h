@@ -22,6 +22,9 @@ public:
     // card) opens on a worker while the window and GL start: Begin starts the probe,
     // Finish installs the device when it answered within the time-out, else stays silent.
     static void BeginOpenDevice();
+    // Starts loading the sound library on a worker, before the window opens: the device's
+    // probe then finds it loaded instead of loading it while the graphics driver starts.
+    static void BeginLoadLibrary();
     static bool FinishOpenDevice(std::chrono::milliseconds timeout = std::chrono::milliseconds(1500));
 
     // Cached by path; null (silent) when the file is missing or unreadable.

@@ -1,7 +1,6 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +11,13 @@
 #include <system_error>
 
 #include "engine/audio/PitchResample.h"
+#include "engine/audio/SdlMixerLibrary.h"
 #include "engine/platform/FileStream.h"
 
 namespace engine {
 namespace {
+
+const SdlMixerLibrary& Mix() { return SdlMixerLibrary::Get(); }
 
 int ToMixerVolume(float volume) {
     return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -26,7 +28,7 @@ int ToMixerVolume(float volume) {
 Mix_Chunk* MakePitchedChunk(const Mix_Chunk& source, float pitch) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) return nullptr;
+    if (Mix().QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) return nullptr;
     const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(source.abuf), source.alen / sizeof(int16_t));
     const std::vector<int16_t> resampled = PitchResample::Resample(samples, channels, pitch);
     if (resampled.empty()) return nullptr;
@@ -54,14 +56,14 @@ public:
         : AudioClip(std::filesystem::path(path).stem().string(), 0.0f), _path(std::move(path)) {}
     ~SdlClip() override {
         // Freeing a chunk halts the channels still playing it.
-        for (auto& [step, chunk] : _pitched) Mix_FreeChunk(chunk);
-        if (_chunk) Mix_FreeChunk(_chunk);
-        if (_music) Mix_FreeMusic(_music);
+        for (auto& [step, chunk] : _pitched) Mix().FreeChunk(chunk);
+        if (_chunk) Mix().FreeChunk(_chunk);
+        if (_music) Mix().FreeMusic(_music);
     }
     Mix_Chunk* Chunk() {
         if (!_chunk && !_chunkFailed) {
             SDL_RWops* file = OpenFileStream(_path);
-            _chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+            _chunk = file != nullptr ? Mix().LoadWAV_RW(file, 1) : nullptr;
             _chunkFailed = _chunk == nullptr;
         }
         return _chunk;
@@ -81,7 +83,7 @@ public:
         if (!_music && !_musicFailed) {
             // Music streams from its file while it plays and frees it when freed.
             SDL_RWops* file = OpenFileStream(_path);
-            _music = file != nullptr ? Mix_LoadMUS_RW(file, 1) : nullptr;
+            _music = file != nullptr ? Mix().LoadMUS_RW(file, 1) : nullptr;
             _musicFailed = _music == nullptr;
         }
         return _music;
@@ -99,37 +101,37 @@ private:
 class ChannelVoice final : public AudioVoice {
 public:
     explicit ChannelVoice(int channel) : _channel(channel) {}
-    ~ChannelVoice() override { Mix_HaltChannel(_channel); }
+    ~ChannelVoice() override { Mix().HaltChannel(_channel); }
 
     void Play() override {
-        Mix_HaltChannel(_channel);
+        Mix().HaltChannel(_channel);
         _chunk = nullptr;
         auto* clip = dynamic_cast<SdlClip*>(Clip().get());
         Mix_Chunk* chunk = clip != nullptr ? clip->ChunkAt(Pitch()) : nullptr;
         if (chunk == nullptr) return;
         ApplyVolume();
-        if (Mix_PlayChannel(_channel, chunk, Loop() ? -1 : 0) == _channel) _chunk = chunk;
+        if (Mix().PlayChannel(_channel, chunk, Loop() ? -1 : 0) == _channel) _chunk = chunk;
     }
     void Pause() override {
-        if (IsPlaying()) Mix_Pause(_channel);
+        if (IsPlaying()) Mix().Pause(_channel);
     }
     void Resume() override {
-        if (OwnsChannel()) Mix_Resume(_channel);
+        if (OwnsChannel()) Mix().Resume(_channel);
     }
     void Stop() override {
-        Mix_HaltChannel(_channel);
+        Mix().HaltChannel(_channel);
         _chunk = nullptr;
     }
-    bool IsPlaying() const override { return OwnsChannel() && Mix_Paused(_channel) == 0; }
+    bool IsPlaying() const override { return OwnsChannel() && Mix().Paused(_channel) == 0; }
 
 protected:
-    void ApplyVolume() override { Mix_Volume(_channel, ToMixerVolume(Volume())); }
+    void ApplyVolume() override { Mix().Volume(_channel, ToMixerVolume(Volume())); }
 
 private:
     // The channel still plays the chunk this voice started (it may have
     // finished, or the clip may have been freed and halted it).
     bool OwnsChannel() const {
-        return _chunk != nullptr && Mix_Playing(_channel) != 0 && Mix_GetChunk(_channel) == _chunk;
+        return _chunk != nullptr && Mix().Playing(_channel) != 0 && Mix().GetChunk(_channel) == _chunk;
     }
 
     int _channel;
@@ -139,30 +141,30 @@ private:
 class MusicVoice final : public AudioVoice {
 public:
     ~MusicVoice() override {
-        if (_started) Mix_HaltMusic();
+        if (_started) Mix().HaltMusic();
     }
     void Play() override {
-        Mix_HaltMusic();
+        Mix().HaltMusic();
         _started = false;
         auto* clip = dynamic_cast<SdlClip*>(Clip().get());
         if (!clip || !clip->Music()) return;
         ApplyVolume();
-        _started = Mix_PlayMusic(clip->Music(), Loop() ? -1 : 1) == 0;
+        _started = Mix().PlayMusic(clip->Music(), Loop() ? -1 : 1) == 0;
     }
     void Pause() override {
-        if (IsPlaying()) Mix_PauseMusic();
+        if (IsPlaying()) Mix().PauseMusic();
     }
     void Resume() override {
-        if (_started && Mix_PlayingMusic() != 0) Mix_ResumeMusic();
+        if (_started && Mix().PlayingMusic() != 0) Mix().ResumeMusic();
     }
     void Stop() override {
-        if (_started) Mix_HaltMusic();
+        if (_started) Mix().HaltMusic();
         _started = false;
     }
-    bool IsPlaying() const override { return _started && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+    bool IsPlaying() const override { return _started && Mix().PlayingMusic() != 0 && Mix().PausedMusic() == 0; }
 
 protected:
-    void ApplyVolume() override { Mix_VolumeMusic(ToMixerVolume(Volume())); }
+    void ApplyVolume() override { Mix().VolumeMusic(ToMixerVolume(Volume())); }
 
 private:
     bool _started = false;
@@ -171,29 +173,30 @@ private:
 } // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
+    if (SdlMixerLibrary::Load() == nullptr) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
+    Mix().Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix().Quit();
         // The audio subsystem stays up without a device: quitting it here joins SDL's device-watch
         // thread, which sleeps 100 ms first, and the first frame waits for this probe. SDL_Quit at
         // exit takes it down.
         return nullptr;
     }
-    Mix_AllocateChannels(0);
+    Mix().AllocateChannels(0);
     return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
 }
 
 void SdlMixerAudioBackend::StopAll() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    Mix().HaltChannel(-1);
+    Mix().HaltMusic();
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mix().HaltChannel(-1);
+    Mix().HaltMusic();
+    Mix().CloseAudio();
+    Mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -206,7 +209,7 @@ std::shared_ptr<AudioClip> SdlMixerAudioBackend::LoadClip(const std::string& fil
 std::unique_ptr<AudioVoice> SdlMixerAudioBackend::CreateVoice(VoiceKind kind) {
     if (kind == VoiceKind::Music) return std::make_unique<MusicVoice>();
     int channel = _channelsAllocated++;
-    Mix_AllocateChannels(_channelsAllocated);
+    Mix().AllocateChannels(_channelsAllocated);
     return std::make_unique<ChannelVoice>(channel);
 }
 

@@ -190,17 +190,28 @@ bool FileSystem::WriteTextDurable(const std::string& path, const std::string& te
 }
 
 bool FileSystem::Move(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        LogErrno("move to '" + to + "'", from, errno);
-        return false;
-    }
+    if (!Rename(from, to)) return false;
     // The rename has happened; a directory that cannot be flushed is worth a line,
     // not a failure the caller would read as "nothing moved".
     const std::string toDir = ParentDirectory(to);
     const std::string fromDir = ParentDirectory(from);
-    if (!SyncDirectory(toDir)) LogErrno("directory fsync", toDir, errno);
-    if (fromDir != toDir && !SyncDirectory(fromDir)) LogErrno("directory fsync", fromDir, errno);
+    SyncFolder(toDir);
+    if (fromDir != toDir) SyncFolder(fromDir);
     return true;
+}
+
+bool FileSystem::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        LogErrno("move to '" + to + "'", from, errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::SyncFolder(const std::string& dir) {
+    if (SyncDirectory(dir)) return true;
+    LogErrno("directory fsync", dir, errno);
+    return false;
 }
 
 bool FileSystem::Delete(const std::string& path) {

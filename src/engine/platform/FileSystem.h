@@ -51,6 +51,14 @@ public:
     // The directory entry is flushed afterwards.
     virtual bool Move(const std::string& from, const std::string& to);
 
+    // Rename as Move does, without flushing the folder: for several renames in one folder
+    // that one SyncFolder afterwards puts on disk together.
+    virtual bool Rename(const std::string& from, const std::string& to);
+
+    // Flushes the folder's entries to disk: every rename, creation and removal made in it
+    // so far. False (logged) when the folder cannot be opened or flushed.
+    virtual bool SyncFolder(const std::string& dir);
+
     // Removes a file or an empty directory; true also when nothing was there.
     virtual bool Delete(const std::string& path);
 

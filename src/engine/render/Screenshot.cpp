@@ -1,7 +1,6 @@
 #include "engine/render/Screenshot.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstring>
 #include <ctime>
@@ -9,12 +8,18 @@
 #include "engine/platform/EngineLog.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SdlImageLibrary.h"
 
 namespace engine {
 
 bool Screenshot::SavePNG(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         EngineLog::Warn("Render", "screenshot not saved: no pixels");
+        return false;
+    }
+    const SdlImageLibrary* image = SdlImageLibrary::Load();
+    if (image == nullptr) {
+        EngineLog::Warn("Render", "screenshot not saved: no image library");
         return false;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -27,9 +32,9 @@ bool Screenshot::SavePNG(const std::string& path, const std::vector<uint8_t>& rg
     for (int y = 0; y < height; ++y)
         std::memcpy(dst + static_cast<size_t>(y) * surface->pitch, rgba.data() + static_cast<size_t>(height - 1 - y) * row,
                     row);
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    const bool ok = image->SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
-    if (!ok) EngineLog::Warn("Render", "screenshot not saved: " + path + " (" + IMG_GetError() + ")");
+    if (!ok) EngineLog::Warn("Render", "screenshot not saved: " + path + " (" + SDL_GetError() + ")");
     return ok;
 }
 

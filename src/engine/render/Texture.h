@@ -49,9 +49,10 @@ public:
     void SetPixel(int x, int y, Color color);
     Color GetPixel(int x, int y) const;
     void SetPixels(std::span<const uint8_t> rgba);
-    // Writes a block of RGBA8 pixels at (x, y); used by the glyph atlas.
+    // Writes a block of RGBA8 pixels at (x, y); used by the glyph atlas. Only the blocks
+    // written since the last upload go up to GL again.
     void WriteRegion(int x, int y, int width, int height, std::span<const uint8_t> rgba);
-    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    std::span<const uint8_t> Pixels() const { return {_pixels.get(), _pixelBytes}; }
     // Unique for the life of the process (addresses are reused; ids are not).
     uint64_t Id() const { return _id; }
     // Counts pixel changes, so copies of the pixels know when they are stale.
@@ -67,12 +68,30 @@ public:
 private:
     // Takes the surface (freed here); null for a bad one.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& name);
+    // Every pixel may have changed: the next upload sends them all.
+    void MarkAllWritten();
+    // Sends what changed since the last upload; `fresh` storage holds nothing yet.
+    void Upload(bool fresh);
+
+    struct Region {
+        int x, y, width, height;
+    };
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const;
+    };
 
     int _width;
     int _height;
     std::string _name;
-    std::vector<uint8_t> _pixels;
-    bool _dirty = true;
+    // Zeroed by the allocator: pages of a large texture that nothing writes are never touched.
+    std::unique_ptr<uint8_t[], FreeBytes> _pixels;
+    size_t _pixelBytes = 0;
+    // What the next upload sends: everything, or the blocks written since the last one. While
+    // every pixel outside those blocks is still zero, new GL storage is cleared instead of
+    // filled from here.
+    bool _allDirty = false;
+    bool _zeroBesideRegions = true;
+    std::vector<Region> _dirtyRegions;
     bool _placedInAtlas = false;
     uint64_t _id = 0;
     uint64_t _revision = 0;

@@ -139,10 +139,10 @@ std::vector<std::shared_ptr<engine::Sprite>> WorldMapScreen::CreateCleanedModeSp
     const auto& source = frames[0]->texture();
     const int w = source->Width(), h = source->Height();
     if (w < 1 || h < 1) return frames;
-    const std::vector<uint8_t>& srcPixels = source->Pixels();
+    const std::span<const uint8_t> srcPixels = source->Pixels();
     if (srcPixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4u) return frames;
 
-    std::vector<uint8_t> pixels = srcPixels;
+    std::vector<uint8_t> pixels(srcPixels.begin(), srcPixels.end());
     const int fw = std::max(1, static_cast<int>(std::nearbyint(frames[0]->rect().width)));
     const int fh = std::max(1, static_cast<int>(std::nearbyint(frames[0]->rect().height)));
     for (int y = 0; y < h; ++y)

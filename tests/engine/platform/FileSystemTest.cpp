@@ -44,6 +44,14 @@ TEST_F(FileSystemTest, WriteReadMoveDeleteRoundTrip) {
     ASSERT_TRUE(fs.ReadText(b, read));
     EXPECT_EQ(read, "x");
 
+    // A rename whose folder is flushed afterwards lands the same.
+    ASSERT_TRUE(fs.WriteTextDurable(a, "renamed"));
+    ASSERT_TRUE(fs.Rename(a, b));
+    EXPECT_TRUE(fs.SyncFolder(dir.Path()));
+    EXPECT_FALSE(fs.Exists(a));
+    ASSERT_TRUE(fs.ReadText(b, read));
+    EXPECT_EQ(read, "renamed");
+
     EXPECT_TRUE(fs.Delete(b));
     EXPECT_FALSE(fs.Exists(b));
     EXPECT_TRUE(fs.Delete(b)); // already gone
@@ -70,6 +78,9 @@ TEST_F(FileSystemTest, FailuresAreResultsNotCrashes) {
     EXPECT_FALSE(fs.AtomicReplace("", "x"));
     EXPECT_FALSE(fs.Move(dir.File("nothing"), dir.File("b")));
     EXPECT_FALSE(fs.Move(file, missingDir));
+    EXPECT_FALSE(fs.Rename(dir.File("nothing"), dir.File("b")));
+    EXPECT_FALSE(fs.SyncFolder(dir.File("missing")));
+    EXPECT_FALSE(fs.SyncFolder(file)); // a file is no folder
     EXPECT_TRUE(fs.Exists(file));
     EXPECT_FALSE(fs.CreateDirectories(underFile));
     EXPECT_FALSE(fs.CreateDirectories(file));

@@ -55,7 +55,7 @@ void Sprite::FindVisiblePart() const {
     const int y0 = std::max(0, static_cast<int>(std::floor(_rect.y)) - 1);
     const int x1 = std::min(w, static_cast<int>(std::ceil(_rect.XMax())) + 1);
     const int y1 = std::min(h, static_cast<int>(std::ceil(_rect.YMax())) + 1);
-    const std::vector<uint8_t>& px = _texture->Pixels();
+    const std::span<const uint8_t> px = _texture->Pixels();
     int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
     for (int y = y0; y < y1; ++y) {
         const uint8_t* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;

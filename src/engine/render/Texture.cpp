@@ -202,7 +202,7 @@ void Texture::WriteRegion(int x, int y, int width, int height, std::span<const u
 bool Texture::IsOpaque() const {
     if (_opaqueRevision != _revision) {
         _opaque = true;
-        for (size_t i = 3; i < _pixels.size() && _opaque; i += 4) _opaque = _pixels[i] == 255;
+        for (size_t i = 3; i < _pixelBytes && _opaque; i += 4) _opaque = _pixels[i] == 255;
         _opaqueRevision = _revision;
     }
     return _opaque;

@@ -46,6 +46,8 @@ public:
         Files[to] = std::move(text);
         return true;
     }
+    bool Rename(const std::string& from, const std::string& to) override { return Move(from, to); }
+    bool SyncFolder(const std::string&) override { return true; }
     bool Delete(const std::string& path) override {
         Files.erase(path);
         return true;

@@ -44,6 +44,8 @@ public:
         _files.erase(from);
         return true;
     }
+    bool Rename(const std::string& from, const std::string& to) override { return Move(from, to); }
+    bool SyncFolder(const std::string&) override { return true; }
     bool Delete(const std::string& path) override {
         _files.erase(path);
         return true;

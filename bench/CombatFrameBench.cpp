@@ -6,7 +6,8 @@
 // frame, and the heap allocations of one mirror pass once the same entities live on.
 //
 // On a machine without a GPU the GL backend is Mesa's software rasterizer, whose vertex and pixel
-// work runs on the CPU. Run it on one driver thread (all drawing on this thread) with
+// work runs on the CPU; it draws on one thread fewer than the cores, as in the game. Run it on
+// one driver thread (all drawing on this thread) with
 //   LP_NUM_THREADS=0 CombatFrameBench --benchmark_filter=CombatFrame0Creeps
 // and the frame's CPU side alone (the GPU's work thrown away) with GALLIUM_NOOP=1.
 //
@@ -55,6 +56,7 @@
 #include "engine/render/PassProfiler.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SoftwareRasterizerThreads.h"
 #include "levels/BattleSession.h"
 #include "services/AppBootstrap.h"
 #include "services/AudioManager.h"
@@ -141,6 +143,8 @@ enum class FrameMode { Timed, Passes, Counted };
 
 void RunCombatFrame(benchmark::State& state, int creepCount, FrameMode mode = FrameMode::Timed) {
     const bool passes = mode == FrameMode::Passes;
+    // As the game does; the first run sets it before any thread exists.
+    engine::SoftwareRasterizerThreads::LeaveCoreToMainThread();
     engine::ResetEngineForTests();
     engine::Resources::SetRoot(GLV_RESOURCES_DIR);
     engine::Platform::SetPersistentDataPath("/tmp/glv_combat_frame_bench");

@@ -16,6 +16,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SoftwareRasterizerThreads.h"
 #include "services/AppBootstrap.h"
 #include "sdk/bridge/VelkorSdkBridge.h"
 #include "services/ScreenRouter.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     if (!options.streamingAssetsDir.empty()) engine::Platform::SetStreamingAssetsPath(options.streamingAssetsDir);
     // Visual scatter differs run to run; the battle has its own seeded source.
     engine::Random::InitState(std::random_device{}());
+    // Before the boot's workers start: it writes the environment.
+    if (!options.headless) engine::SoftwareRasterizerThreads::LeaveCoreToMainThread();
 
     engine::ApplicationOptions appOptions;
     appOptions.headless = options.headless;

@@ -106,6 +106,11 @@ bool SaveService::WriteFileNow(const std::string& path, const std::string& text,
         return false;
     };
     try {
+        // The file already holds these very bytes: writing them again would change nothing on
+        // disk and cost two disk flushes (a quit on an unchanged profile, say). A write that
+        // keeps a backup is part of a save across files that may have to put it back, so it
+        // always makes one.
+        if (!keepBackup && HoldsExactly(path, text)) return true;
         if (!_fs->Exists(_rootDirectory) && !_fs->CreateDirectories(_rootDirectory))
             return fail("could not create folder '" + _rootDirectory + "'");
         // A folder or any other non-file at one of the three names would fail this
@@ -134,6 +139,12 @@ bool SaveService::WriteFileNow(const std::string& path, const std::string& text,
     }
     if (!keepBackup) DropBackup(path);
     return true;
+}
+
+bool SaveService::HoldsExactly(const std::string& path, const std::string& text) {
+    if (_fs->FileSize(path) != static_cast<int64_t>(text.size()) || !_fs->IsRegularFile(path)) return false;
+    std::string current;
+    return _fs->ReadText(path, current) && current == text;
 }
 
 // The new content is in place; a backup that will not go away is only clutter (the

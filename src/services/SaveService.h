@@ -122,6 +122,8 @@ private:
     // The file steps themselves. With `keepBackup` the previous content stays beside
     // the file as its backup, for a commit that may still have to put it back.
     bool WriteFileNow(const std::string& path, const std::string& text, bool keepBackup);
+    // True when the regular file at path reads back as exactly text.
+    bool HoldsExactly(const std::string& path, const std::string& text);
     bool PutBackFromBackup(const std::string& path);
     void DropBackup(const std::string& path);
     // Applies the record a killed process left; false while it cannot be completed.

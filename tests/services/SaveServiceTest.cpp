@@ -280,6 +280,42 @@ TEST_F(SaveServiceTest, EachFileWriteFlushesItsFolderOnceAfterBothRenames) {
     EXPECT_EQ(Loaded()->Profile().orbs, 77);
 }
 
+// A file that already holds the bytes of a save is left as it is: no write, rename or flush
+// for it. Content that differs, in memory or on disk, is written as always.
+TEST_F(SaveServiceTest, AFileAlreadyHoldingTheSavedBytesIsNotWrittenAgain) {
+    auto service = Loaded();
+    service->Profile().orbs = 77;
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    const std::string saved = ReadAll(ProfileFile());
+    auto profileSteps = [&] {
+        return std::count_if(Fs.Steps.begin(), Fs.Steps.end(), [](const std::string& step) {
+            return step.find("save_slot_0.json") != std::string::npos;
+        });
+    };
+
+    Fs.Steps.clear();
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    EXPECT_EQ(profileSteps(), 0);
+    EXPECT_EQ(ReadAll(ProfileFile()), saved);
+    EXPECT_GT(Fs.Writes, 0);  // the settings carry a new save stamp
+
+    Fs.Steps.clear();
+    service->Profile().orbs = 78;
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    EXPECT_GT(profileSteps(), 0);
+    EXPECT_EQ(Loaded()->Profile().orbs, 78);
+
+    // Changed on disk behind the game's back (same length): the save puts its own bytes back.
+    const std::string mine = ReadAll(ProfileFile());
+    std::string other = mine;
+    other[other.find("78")] = '9';
+    WriteAll(ProfileFile(), other);
+    Fs.Steps.clear();
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    EXPECT_GT(profileSteps(), 0);
+    EXPECT_EQ(ReadAll(ProfileFile()), mine);
+}
+
 TEST_F(SaveServiceTest, SavingASnapshotWithProfileAndSettingsWritesTheSettingsBeforeOnlyForANewBattle) {
     auto service = Loaded();
     std::vector<std::string> written;
@@ -302,8 +338,10 @@ TEST_F(SaveServiceTest, SavingASnapshotWithProfileAndSettingsWritesTheSettingsBe
     EXPECT_EQ(written[2].rfind(ProfileFile(), 0), 0u);
     EXPECT_EQ(written[3].rfind(SettingsFile(), 0), 0u);
 
-    // The settings already name this battle: each file once.
+    // The settings already name this battle: each file once (the battle and profile moved on).
     written.clear();
+    snapshot.simulationTick = 120;
+    service->Profile().orbs = 12;
     ASSERT_TRUE(service->SaveBattleSnapshotProfileAndSettings(snapshot));
     EXPECT_EQ(writesOf(SettingsFile()), 1);
     EXPECT_EQ(writesOf(SnapshotFile()), 1);
@@ -311,7 +349,7 @@ TEST_F(SaveServiceTest, SavingASnapshotWithProfileAndSettingsWritesTheSettingsBe
 
     auto reloaded = Loaded();
     EXPECT_TRUE(reloaded->HasActiveBattleSnapshot());
-    EXPECT_EQ(reloaded->Profile().orbs, 11);
+    EXPECT_EQ(reloaded->Profile().orbs, 12);
     BattleSnapshotData back;
     ASSERT_TRUE(reloaded->TryLoadBattleSnapshot(back));
     EXPECT_EQ(back.levelId, "h_2");

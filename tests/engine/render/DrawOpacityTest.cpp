@@ -23,19 +23,7 @@ namespace {
 constexpr const char* TintedSource = R"(
 // keyword FADE when _Fade
 // alpha = _MainTex * vertex * _Color except FADE
-#ifdef VERTEX
-in vec2 aPosition;
-in vec2 aUV;
-in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
-}
-#endif
+#include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;
 in vec4 vColor;
@@ -81,7 +69,7 @@ TEST(ShaderAlphaLineTest, DeclaresOnlyAWellFormedProductOfTheTextureTheVertexAnd
             {"", false, 0, {}},
     };
     for (const Case& c : cases) {
-        auto shader = Shader::FromSource("AlphaLine", std::string(c.line) + "\n" + body);
+        auto shader = TestShader("AlphaLine", std::string(c.line) + "\n" + body);
         const Shader::AlphaRule& rule = shader->Alpha();
         EXPECT_EQ(rule.declared, c.declared) << c.line;
         EXPECT_EQ(rule.colorProperties.size(), c.colours) << c.line;
@@ -134,7 +122,7 @@ class DrawOpacityTest : public PixelTest {};
 
 // Which batches draw opaquely; each must look the same as when it blends.
 TEST_F(DrawOpacityTest, OpaqueBatchesAreTheOnesBlendingCannotChange) {
-    auto shader = Shader::FromSource("Tinted", TintedSource);
+    auto shader = TestShader("Tinted", TintedSource);
     auto opaque = Filled(4, 4, {0.8f, 0.3f, 0.1f, 1.f});
     auto translucent = Filled(4, 4, {0.8f, 0.3f, 0.1f, 0.5f});
     auto alpha = std::make_shared<Material>(shader);
@@ -147,10 +135,10 @@ TEST_F(DrawOpacityTest, OpaqueBatchesAreTheOnesBlendingCannotChange) {
     auto fading = std::make_shared<Material>(shader);
     fading->SetFloat("_Fade", 0.5f);
     std::string unlined = TintedSource;
-    unlined.erase(unlined.find("// alpha"), unlined.find("#ifdef VERTEX") - unlined.find("// alpha"));
+    unlined.erase(unlined.find("// alpha"), unlined.find("#include") - unlined.find("// alpha"));
     auto keyworded = std::make_shared<Material>(shader);
     keyworded->EnableKeyword("FADE");
-    auto unknown = std::make_shared<Material>(Shader::FromSource("Unknown", unlined));
+    auto unknown = std::make_shared<Material>(TestShader("Unknown", unlined));
     MaterialPropertyBlock redTint, halfBlock;
     redTint.SetColor("_Color", {1, 0, 0, 1});
     halfBlock.SetColor("_Color", {1, 1, 1, 0.5f});
@@ -200,7 +188,7 @@ TEST_F(DrawOpacityTest, OpaqueBatchesAreTheOnesBlendingCannotChange) {
 }
 
 TEST_F(DrawOpacityTest, TheViewIsHiddenOnlyWhenOpaqueRectanglesCoverAllOfIt) {
-    auto tinted = std::make_shared<Material>(Shader::FromSource("Tinted", TintedSource));
+    auto tinted = std::make_shared<Material>(TestShader("Tinted", TintedSource));
     auto opaque = Filled(4, 4, {0.5f, 0.5f, 0.5f, 1.f});
     auto translucent = Filled(4, 4, {0.5f, 0.5f, 0.5f, 0.5f});
     const Mat4 view = Mat4::Ortho(0.f, 64.f, 0.f, 64.f);

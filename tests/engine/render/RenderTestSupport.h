@@ -11,6 +11,7 @@
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Shader.h"
 
 namespace engine::test {
 
@@ -23,6 +24,10 @@ inline GraphicsDevice* SharedDevice() {
     if (device) device->MakeCurrent();
     return device.get();
 }
+
+// A test's own shader, its includes expanded as the shader library does for files: the
+// engine's pieces ("Engine/SpriteVertex.glsl") come from code. Fails the test on a bad include.
+std::shared_ptr<Shader> TestShader(const std::string& name, const std::string& source);
 
 // Collects the engine's warning lines while alive.
 class EngineLogCapture {

@@ -192,21 +192,9 @@ TEST_F(SceneRenderTest, AnOpaqueBackdropOverTheWholeViewTakesThePlaceOfWhatTheVi
     struct Off {
         ~Off() { PassProfiler::SetEnabled(false); }
     } off;
-    auto backdrop = std::make_shared<Material>(Shader::FromSource("Backdrop", R"(
+    auto backdrop = std::make_shared<Material>(TestShader("Backdrop", R"(
 // alpha = _MainTex * vertex
-#ifdef VERTEX
-in vec2 aPosition;
-in vec2 aUV;
-in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
-}
-#endif
+#include "Engine/SpriteVertex.glsl"
 #ifdef FRAGMENT
 in vec2 vUV;
 in vec4 vColor;

@@ -6,7 +6,9 @@
 // where the next territory has opened, as the profile on disk says too.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "../support/TestDataFolder.h"
@@ -107,6 +109,14 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(GameSetup::SceneNames[0]));
     }
     void Frame(int n = 1) { app->StepFrames(n, 1.0 / 60.0); }
+    // A frame of a wait. Unpaced frames outrun files the game reads on a worker (the loader's and
+    // the SDK's): on a busy machine a few hundred of them pass before one read lands, where the
+    // game at 60 frames a second would have waited seconds. While a read is out, each frame
+    // lets a millisecond of real time pass.
+    void WaitFrame() {
+        Frame();
+        if (engine::Platform::PendingStreamingRequests() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ScreenRouter* Router() const { return AppBootstrap::Instance()->screenRouter.Get(); }
     // Steps until the router shows the screen, at most `seconds` of game time.
     bool WaitFor(ScreenId screen, float seconds = 20.f) {
@@ -114,7 +124,7 @@ protected:
             if (AppBootstrap::Instance() != nullptr && Router() != nullptr && !Router()->IsTransitioning() &&
                 Router()->CurrentScreen() == screen)
                 break;
-            Frame();
+            WaitFrame();
         }
         Frame(3);
         return Router() != nullptr && Router()->CurrentScreen() == screen;
@@ -242,7 +252,7 @@ TEST_F(GameFlowEndToEndTest, ANewProfileFightsTheFirstBattleResumesItOnTheNextRu
     // The battle as it is brought back, on the first frame it exists.
     driver = nullptr;
     for (int i = 0; i < 20 * 60 && (driver == nullptr || driver->Session() == nullptr); ++i) {
-        Frame();
+        WaitFrame();
         driver = engine::FindObjectOfType<CombatSceneController>();
     }
     ASSERT_NE(driver, nullptr);

@@ -2,7 +2,6 @@
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
-find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(PkgConfig REQUIRED)
 
 pkg_check_modules(GLV_EPOXY REQUIRED IMPORTED_TARGET epoxy)
@@ -10,15 +9,15 @@ pkg_check_modules(GLV_SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(GLV_SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(GLV_SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLV_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(GLV_LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 add_library(glv::epoxy ALIAS PkgConfig::GLV_EPOXY)
 add_library(glv::sdl2_image ALIAS PkgConfig::GLV_SDL2_IMAGE)
 add_library(glv::sdl2_ttf ALIAS PkgConfig::GLV_SDL2_TTF)
 add_library(glv::sdl2_mixer ALIAS PkgConfig::GLV_SDL2_MIXER)
-add_library(glv::fontconfig ALIAS PkgConfig::GLV_FONTCONFIG)
 
-# The mixer's and the image library's headers alone, with the name each library loads by:
-# the engine loads them when it first needs them instead of linking them (tests that call
-# them directly link them).
+# The headers alone of the libraries the engine loads when it first needs them instead of
+# linking them (the mixer, the image library, fontconfig and the crypto library), with the
+# name each loads by (tests that call one directly link it).
 function(glv_loaded_library_headers target prefix library)
   add_library(${target} INTERFACE)
   target_include_directories(${target} INTERFACE ${${prefix}_INCLUDE_DIRS})
@@ -34,8 +33,12 @@ function(glv_loaded_library_headers target prefix library)
 endfunction()
 glv_loaded_library_headers(glv_sdl2_mixer_headers GLV_SDL2_MIXER SDL2_mixer)
 glv_loaded_library_headers(glv_sdl2_image_headers GLV_SDL2_IMAGE SDL2_image)
+glv_loaded_library_headers(glv_fontconfig_headers GLV_FONTCONFIG fontconfig)
+glv_loaded_library_headers(glv_libcrypto_headers GLV_LIBCRYPTO crypto)
 add_library(glv::sdl2_mixer_headers ALIAS glv_sdl2_mixer_headers)
 add_library(glv::sdl2_image_headers ALIAS glv_sdl2_image_headers)
+add_library(glv::fontconfig_headers ALIAS glv_fontconfig_headers)
+add_library(glv::libcrypto_headers ALIAS glv_libcrypto_headers)
 
 if(GLV_BUILD_TESTS)
   find_package(GTest REQUIRED)

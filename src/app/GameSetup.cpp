@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/platform/CryptoLibrary.h"
 #include "engine/text/Font.h"
 #include "sdk/SdkToastSink.h"
 #include "services/AppBootstrap.h"
@@ -47,6 +48,8 @@ public:
 
 void GameSetup::BeginBootLoads(const CommandLineOptions& options) {
     BootCatalogLoads::BeginAll();
+    // The SDK's services hash ids as the boot creates them.
+    engine::CryptoLibrary::BeginLoad();
     if (options.headless) return;
     engine::Audio::BeginLoadLibrary();
     engine::Font::BeginWarmUp();

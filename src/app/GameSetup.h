@@ -11,7 +11,8 @@ public:
                                                  "04_Challenges", "05_Shop",          "06_Options", "07_Combat"};
 
     // What the boot reads from disk alone, begun on workers before the window and GL
-    // start (the longest wait of the start-up): the catalogs and, with a window, fontconfig.
+    // start (the longest wait of the start-up): the catalogs, the crypto library and, with a
+    // window, fontconfig.
     static void BeginBootLoads(const CommandLineOptions& options);
     static void Install(const CommandLineOptions& options);
     // Waits (briefly) for the sound device that Install began to open.

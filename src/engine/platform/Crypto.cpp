@@ -5,8 +5,7 @@
 #include <random>
 #include <stdexcept>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "engine/platform/CryptoLibrary.h"
 
 namespace engine {
 
@@ -28,8 +27,9 @@ std::string ToHex(const unsigned char* bytes, size_t count) {
 std::string Sha256Hex(std::string_view utf8) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(utf8.data(), utf8.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-        // Only a broken crypto library gets here; there is no sound fallback.
+    const CryptoLibrary* crypto = CryptoLibrary::Load();
+    if (crypto == nullptr || crypto->Digest(utf8.data(), utf8.size(), digest, &length, crypto->Sha256(), nullptr) != 1) {
+        // Only a missing or broken crypto library gets here; there is no sound fallback.
         throw std::runtime_error("SHA-256 digest failed");
     }
     return ToHex(digest, length);
@@ -37,7 +37,8 @@ std::string Sha256Hex(std::string_view utf8) {
 
 std::string NewGuid(GuidFormat format) {
     std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    const CryptoLibrary* crypto = CryptoLibrary::Load();
+    if (crypto == nullptr || crypto->RandomBytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
         std::random_device device;
         for (auto& byte : bytes) byte = static_cast<unsigned char>(device() & 0xff);
     }

@@ -1,13 +1,12 @@
 #include "engine/text/Font.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cctype>
 #include <future>
 #include <map>
 #include <set>
 
 #include "engine/platform/EngineLog.h"
+#include "engine/text/FontconfigLibrary.h"
 
 namespace engine {
 
@@ -20,43 +19,50 @@ struct Match {
     bool bold = false;
 };
 
-// fontconfig's first use reads its configuration and font caches (milliseconds); a warm-up
-// begun at start-up does that on a worker while the window starts.
+// Loading fontconfig and its first use, which reads its configuration and font caches, take
+// milliseconds; a warm-up begun at start-up does both on a worker while the window starts.
 std::future<bool>& WarmUp() {
     static std::future<bool> warmUp;
     return warmUp;
 }
 
-bool FontconfigReady() {
+bool LoadAndInit() {
+    const FontconfigLibrary* fc = FontconfigLibrary::Load();
+    return fc != nullptr && fc->Init() == FcTrue;
+}
+
+// The library once it has started; null when it is missing or would not start.
+const FontconfigLibrary* Fontconfig() {
     static const bool ready = [] {
         if (auto& warmUp = WarmUp(); warmUp.valid()) return warmUp.get();
-        return FcInit() == FcTrue;
+        return LoadAndInit();
     }();
-    return ready;
+    return ready ? FontconfigLibrary::Load() : nullptr;
 }
 
 bool FontconfigMatch(const std::string& pattern, Match& out) {
-    if (!FontconfigReady()) return false;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    const FontconfigLibrary* fc = Fontconfig();
+    if (fc == nullptr) return false;
+    FcPattern* pat = fc->NameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (pat == nullptr) return false;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    fc->ConfigSubstitute(nullptr, pat, FcMatchPattern);
+    fc->DefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
+    FcPattern* match = fc->FontMatch(nullptr, pat, &result);
+    fc->PatternDestroy(pat);
     if (match == nullptr) return false;
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     int index = 0, weight = 0;
-    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    bool ok = fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
     if (ok) {
         out.path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        if (fc->PatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+        if (fc->PatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
             out.family = reinterpret_cast<const char*>(family);
-        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch) out.bold = weight >= FC_WEIGHT_BOLD;
+        if (fc->PatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch) out.bold = weight >= FC_WEIGHT_BOLD;
     }
-    FcPatternDestroy(match);
+    fc->PatternDestroy(match);
     return ok;
 }
 
@@ -102,7 +108,7 @@ FontFace* CjkFallback() {
 void Font::BeginWarmUp() {
     auto& warmUp = WarmUp();
     if (warmUp.valid()) return;
-    warmUp = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
+    warmUp = std::async(std::launch::async, LoadAndInit);
 }
 
 std::shared_ptr<Font> Font::Find(std::string_view family) {

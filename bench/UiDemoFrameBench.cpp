@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineReset.h"
 #include "engine/core/SceneManager.h"
@@ -46,7 +47,8 @@ void BM_UiDemoFrame(benchmark::State& state) {
     }
     engine::SceneRenderer renderer(device.get());
     app.SetFrameRenderer(&renderer);
-    gv::GameSetup::FinishAudio();
+    engine::Audio::BeginOpenDevice();
+    engine::Audio::FinishOpenDevice();
     if (!engine::SceneManager::LoadSceneImmediate("ui_demo")) {
         state.SkipWithError("no ui_demo scene");
         return;

@@ -7,7 +7,6 @@
 #include "app/MapScenes.h"
 #include "app/ScreenScenes.h"
 #include "app/UiDemoScene.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
@@ -51,7 +50,6 @@ void GameSetup::BeginBootLoads(const CommandLineOptions& options) {
     // The SDK's services hash ids as the boot creates them.
     engine::CryptoLibrary::BeginLoad();
     if (options.headless) return;
-    engine::Audio::BeginLoadLibrary();
     engine::Font::BeginWarmUp();
     // The splash shows the logo in its first frame: its picture is rasterised meanwhile.
     const std::string_view start = options.scene.empty() ? std::string_view(SceneNames[0]) : options.scene;
@@ -59,9 +57,6 @@ void GameSetup::BeginBootLoads(const CommandLineOptions& options) {
 }
 
 void GameSetup::Install(const CommandLineOptions& options) {
-    // Headless runs stay on the silent backend; the device is probed on a worker while
-    // the window's GL starts, and installed before the first scene (FinishAudio).
-    if (!options.headless) engine::Audio::BeginOpenDevice();
     // The boot's catalogs parse on workers meanwhile (the boot takes them when it starts);
     // nothing new starts when BeginBootLoads began them.
     BootCatalogLoads::BeginAll();
@@ -101,8 +96,6 @@ void GameSetup::InstallPlatformSdk(const CommandLineOptions& options) {
         VelkorNativeRuntime::ResetForTests();
     };
 }
-
-void GameSetup::FinishAudio() { engine::Audio::FinishOpenDevice(); }
 
 void GameSetup::RegisterScenes() {
     for (const char* name : SceneNames) {

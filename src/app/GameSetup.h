@@ -1,6 +1,6 @@
 #pragma once
-// What the program installs into the engine before the first scene: the sound
-// device, the game's scenes and the "AppBootstrap" template.
+// What the program installs into the engine before the first scene: the game's scenes,
+// the "AppBootstrap" template and the platform SDK.
 namespace gv {
 
 struct CommandLineOptions;
@@ -15,8 +15,6 @@ public:
     // window, fontconfig.
     static void BeginBootLoads(const CommandLineOptions& options);
     static void Install(const CommandLineOptions& options);
-    // Waits (briefly) for the sound device that Install began to open.
-    static void FinishAudio();
     static void RegisterScenes();
     static void RegisterTemplates();
     static void InstallPlatformSdk(const CommandLineOptions& options);

@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     appOptions.nominalFrameTime = options.offscreen;
     appOptions.leaveWindowForProcessExit = true;  // the program ends in Finish, right after Run
     appOptions.beforeWindowCreate = [] { engine::GraphicsDevice::PrepareWindowAttributes(); };
+    // The sound device and its library (some thirty codec libraries) load after the first
+    // picture: loading them beside the graphics driver held the window up, since the system's
+    // loader takes one library at a time. The device is installed when it answers.
+    if (!options.headless) appOptions.afterFirstFrame = [] { engine::Audio::BeginOpenDevice(); };
     gv::GameSetup::BeginBootLoads(options);
     engine::Application app(appOptions);
     if (!app.Init()) return 1;
@@ -81,8 +85,6 @@ int main(int argc, char** argv) {
         if (!options.screenshot.empty()) renderer->RequestScreenshotAtFrame(options.screenshot, options.frames);
         app.SetFrameRenderer(renderer.get());
     }
-
-    gv::GameSetup::FinishAudio();
 
     if (!options.level.empty()) {
         // The developer switch goes the router's way, as Fight on the map does.

@@ -3,8 +3,8 @@
 #include <future>
 #include <thread>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
-#include "engine/audio/SdlMixerLibrary.h"
 #include "engine/audio/SilentAudioBackend.h"
 
 namespace engine {
@@ -25,9 +25,32 @@ AudioBackend& Audio::Backend() {
     return *slot;
 }
 
+std::vector<AudioSource*>& Audio::Sources() {
+    static std::vector<AudioSource*> sources;
+    return sources;
+}
+
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    // A clip belongs to the backend that loaded it: the files the sources' clips came from
+    // are loaded again on the new one.
+    std::unordered_map<const AudioClip*, std::string> files;
+    for (const auto& [path, clip] : Cache())
+        if (clip) files.emplace(clip.get(), path);
     Cache().clear();
+    // The old backend goes after its voices.
+    const std::unique_ptr<AudioBackend> previous = std::move(Slot());
     Slot() = std::move(backend);
+    for (AudioSource* source : Sources()) {
+        std::shared_ptr<AudioClip> clip = source->Clip();
+        if (clip)
+            if (const auto it = files.find(clip.get()); it != files.end()) clip = LoadClip(it->second);
+        source->MoveToVoice(CreateVoice(source->Kind()), std::move(clip));
+    }
+}
+
+void Audio::Update(float deltaSeconds) {
+    InstallDeviceIfReady();
+    Backend().Update(deltaSeconds);
 }
 
 namespace {
@@ -44,8 +67,13 @@ void Audio::BeginOpenDevice() {
     std::thread([promise] { promise->set_value(SdlMixerAudioBackend::Open()); }).detach();
 }
 
-void Audio::BeginLoadLibrary() {
-    std::thread([] { static_cast<void>(SdlMixerLibrary::Load()); }).detach();
+bool Audio::InstallDeviceIfReady() {
+    auto& pending = PendingDevice();
+    if (!pending.valid() || pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    auto device = pending.get();
+    if (!device) return false;
+    SetBackend(std::move(device));
+    return true;
 }
 
 bool Audio::FinishOpenDevice(std::chrono::milliseconds timeout) {

@@ -8,7 +8,8 @@
 namespace engine {
 
 // A voice attached to a scene object. Sound is non-positional; it never
-// starts by itself. The voice stops when the component is disabled or destroyed.
+// starts by itself. The voice stops when the component is disabled or destroyed, and
+// moves to a new backend when the program installs one (the sound device arriving).
 class AudioSource : public Component {
 public:
     explicit AudioSource(VoiceKind kind = VoiceKind::Effect);
@@ -33,6 +34,11 @@ public:
     void OnDisable() override { _voice->Stop(); }
 
 private:
+    friend class Audio;
+    // Onto a voice of a new backend, with this source's settings and the clip as loaded there.
+    // A looping sound goes on playing; a one-shot under way is not started again late.
+    void MoveToVoice(std::unique_ptr<AudioVoice> voice, std::shared_ptr<AudioClip> clip);
+
     VoiceKind _kind;
     std::unique_ptr<AudioVoice> _voice;
 };

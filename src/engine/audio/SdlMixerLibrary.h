@@ -1,8 +1,8 @@
 #pragma once
 // The sound mixer library, loaded when the sound device first opens rather than with the
 // program: its codecs pull in some thirty more libraries, which would all be mapped and
-// linked before main. Opened on the device's probe thread, it loads while the window's GL
-// starts; headless runs and tests that never open a device never load it.
+// linked before main. Opened on the device's probe thread, after the first frame; headless
+// runs and tests that never open a device never load it.
 
 #include <SDL_mixer.h>
 

@@ -79,6 +79,7 @@ int Application::Run(int64_t maxFrames) {
         if (Platform::QuitRequested()) break;
         Platform::PumpMainThread();
         _loop.RunFrame(delta);
+        if (frame == 0 && _options.afterFirstFrame) _options.afterFirstFrame();
         if (!_loop.Renderer()) {
             const double spent = clock.NowSeconds() - previous;
             if (spent < kUnpacedFrameSeconds) {

@@ -25,6 +25,8 @@ struct ApplicationOptions {
     std::string title = "Glintvane";
     // Runs after SDL video starts and before the window exists (GL attributes).
     std::function<void()> beforeWindowCreate;
+    // Runs once, when Run has drawn its first frame: for what the first picture need not wait on.
+    std::function<void()> afterFirstFrame;
     // For a program that ends right after Run: Shutdown still tells everything the
     // application quits and unloads the scenes (which is where saves are written), but
     // leaves the window, its GL context and SDL video for the process exit. Closing

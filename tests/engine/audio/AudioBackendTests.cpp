@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -242,11 +245,13 @@ TEST(SdlMixerAudioBackend, AnEffectVoicePlaysItsClipResampledToItsPitch) {
 
 } // namespace
 
-// The device opens on a worker and is installed by the main thread; without a probe
-// there is nothing to install, and the silent backend stays.
-TEST(AudioDevice, OpensOnAWorkerAndIsInstalledWhenAsked) {
+// The device opens on a worker and is installed by the main thread, by the first Update after
+// it answers or by Finish; without a probe there is nothing to install, and the silent
+// backend stays.
+TEST(AudioDevice, OpensOnAWorkerAndIsInstalledWhenItAnswers) {
     engine::Audio::ResetForTests();
     EXPECT_FALSE(engine::Audio::FinishOpenDevice());
+    EXPECT_FALSE(engine::Audio::InstallDeviceIfReady());
     EXPECT_STREQ(engine::Audio::Backend().Name(), "silent");
 
     engine::Audio::BeginOpenDevice();
@@ -254,5 +259,15 @@ TEST(AudioDevice, OpensOnAWorkerAndIsInstalledWhenAsked) {
     if (!opened) GTEST_SKIP() << "no audio device";
     EXPECT_STREQ(engine::Audio::Backend().Name(), "sdl2_mixer");
     EXPECT_FALSE(engine::Audio::FinishOpenDevice()) << "one probe installs once";
+
+    engine::Audio::ResetForTests();
+    engine::Audio::BeginOpenDevice();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::string_view(engine::Audio::Backend().Name()) == "silent" && std::chrono::steady_clock::now() < giveUp) {
+        engine::Audio::Update(0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_STREQ(engine::Audio::Backend().Name(), "sdl2_mixer") << "installed by an Update";
+    EXPECT_FALSE(engine::Audio::InstallDeviceIfReady());
     engine::Audio::ResetForTests();
 }

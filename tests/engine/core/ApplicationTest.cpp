@@ -94,6 +94,20 @@ TEST_F(ApplicationTest, RunStopsOnQuitRequestOrFrameLimit) {
     EXPECT_EQ(Time::FrameCount(), 4);
 }
 
+TEST_F(ApplicationTest, TheFirstFrameHookRunsOnceWhenRunHasDoneItsFirstFrame) {
+    AppListener* l = nullptr;
+    std::vector<int> updatesAtHook;
+    ApplicationOptions options{.headless = true};
+    options.afterFirstFrame = [&] { updatesAtHook.push_back(l->updates); };
+    Application app(options);
+    ASSERT_TRUE(app.Init());
+    l = GameObject::Create("L")->AddComponent<AppListener>();
+    app.StepFrames(2, 0.05);
+    EXPECT_TRUE(updatesAtHook.empty()) << "stepped frames are not the program's run";
+    EXPECT_EQ(app.Run(3), 0);
+    EXPECT_EQ(updatesAtHook, std::vector<int>{3});
+}
+
 // A slow frame (a busy machine) must not move a nominal-time run further into the game.
 class SlowFrame : public Component {
 public:

@@ -22,7 +22,9 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 WORK=$(mktemp -d /tmp/glv_measure_frame.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 
-now_ns() { date +%s%N; }
+# The shell's own clock in microseconds: reading it forks nothing, so a timed span holds the game
+# alone and not a `date` process started inside it.
+stamp_us() { printf -v "$1" '%s' "${EPOCHREALTIME/[.,]/}"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) { print "n/a"; exit } if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 game() { echo "$1/src/app/glintvane"; }
 
@@ -44,12 +46,13 @@ bench_ms() {
 
 # Milliseconds of one offscreen battle run of N frames, start to exit.
 battle_ms() {
-  local build=$1 frames=$2 data t0 t1
+  local build=$1 frames=$2 data bin t0 t1
   data=$(fresh_data)
-  t0=$(now_ns)
-  "$(game "$build")" --offscreen --scene 07_Combat --level h_1 --frames "$frames" --data-dir "$data" >/dev/null 2>&1
-  t1=$(now_ns)
-  echo $(( (t1 - t0) / 1000000 ))
+  bin=$(game "$build")
+  stamp_us t0
+  "$bin" --offscreen --scene 07_Combat --level h_1 --frames "$frames" --data-dir "$data" >/dev/null 2>&1
+  stamp_us t1
+  echo $(( (t1 - t0) / 1000 ))
 }
 
 # Milliseconds per frame of the battle on one driver thread, by difference of two run lengths.
@@ -69,22 +72,23 @@ quit_ms() {
     "$(game "$build")" --offscreen --data-dir "$data" >/dev/null 2>&1 &
     pid=$!
     sleep 3
-    t0=$(now_ns)
+    stamp_us t0
     kill -TERM "$pid"
     wait "$pid" || true
-    t1=$(now_ns)
-    awk -v d=$(( t1 - t0 )) 'BEGIN { printf "%.1f\n", d / 1e6 }'
+    stamp_us t1
+    awk -v d=$(( t1 - t0 )) 'BEGIN { printf "%.1f\n", d / 1e3 }'
   done | median
 }
 
 one_frame_ms() {
-  local build=$1 data t0 t1 i
+  local build=$1 data bin t0 t1 i
+  bin=$(game "$build")
   for i in $(seq "$RUNS"); do
     data=$(fresh_data)
-    t0=$(now_ns)
-    "$(game "$build")" --offscreen --frames 1 --data-dir "$data" >/dev/null 2>&1
-    t1=$(now_ns)
-    awk -v d=$(( t1 - t0 )) 'BEGIN { printf "%.1f\n", d / 1e6 }'
+    stamp_us t0
+    "$bin" --offscreen --frames 1 --data-dir "$data" >/dev/null 2>&1
+    stamp_us t1
+    awk -v d=$(( t1 - t0 )) 'BEGIN { printf "%.1f\n", d / 1e3 }'
   done | median
 }
 

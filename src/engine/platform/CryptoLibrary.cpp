@@ -28,7 +28,15 @@ const CryptoLibrary* CryptoLibrary::Load() {
 }
 
 void CryptoLibrary::BeginLoad() {
-    std::thread([] { static_cast<void>(Load()); }).detach();
+    std::thread([] {
+        const CryptoLibrary* crypto = Load();
+        if (crypto == nullptr) return;
+        // The library sets itself up on its first digest (its providers, the digest's
+        // implementation): milliseconds that would otherwise fall on the boot's first hash.
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        static_cast<void>(crypto->Digest("", 0, digest, &length, crypto->Sha256(), nullptr));
+    }).detach();
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ struct CryptoLibrary {
 
     // The loaded library; null (logged once) when it or one of its entry points is missing.
     static const CryptoLibrary* Load();
-    // Starts Load on a worker and returns at once.
+    // Starts Load on a worker, which then sets the library up with a first digest; returns at once.
     static void BeginLoad();
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/EngineLog.h"
@@ -45,6 +46,53 @@ TEST_F(SharedLibraryTest, FindsFunctionsByNameAndReportsWhatIsMissing) {
     EXPECT_EQ(length, nullptr);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("libglintvane-no-such-library.so.0"), std::string::npos) << warnings[0];
+}
+
+// A table of entry points is made once, from any thread; one whose library or an entry lacks
+// stays null.
+struct LibcTable {
+    size_t (*Length)(const char*);
+    int (*Compare)(const char*, const char*);
+};
+struct IncompleteTable {
+    size_t (*Length)(const char*);
+    int (*Missing)(int);
+};
+struct AbsentTable {
+    size_t (*Length)(const char*);
+};
+
+TEST_F(SharedLibraryTest, ATableOfEntryPointsIsLoadedOnceOrStaysNull) {
+    int resolves = 0;
+    static int* counter = nullptr;
+    counter = &resolves;
+    const auto resolveLibc = [](SharedLibrary& library, LibcTable& table) {
+        ++*counter;
+        return library.Resolve(table.Length, "strlen") && library.Resolve(table.Compare, "strcmp");
+    };
+    std::vector<std::thread> threads;
+    std::vector<const LibcTable*> seen(4, nullptr);
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = SharedLibrary::LoadTable<LibcTable>("libc.so.6", resolveLibc); });
+    for (auto& thread : threads) thread.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (const LibcTable* table : seen) EXPECT_EQ(table, seen[0]);
+    EXPECT_EQ(resolves, 1) << "made once";
+    EXPECT_EQ(seen[0]->Length("glintvane"), 9u);
+    EXPECT_EQ(seen[0]->Compare("a", "a"), 0);
+    EXPECT_TRUE(warnings.empty());
+
+    const auto resolveIncomplete = [](SharedLibrary& library, IncompleteTable& table) {
+        return library.Resolve(table.Length, "strlen") && library.Resolve(table.Missing, "glintvane_no_such_function");
+    };
+    EXPECT_EQ(SharedLibrary::LoadTable<IncompleteTable>("libc.so.6", resolveIncomplete), nullptr);
+    EXPECT_EQ(SharedLibrary::LoadTable<IncompleteTable>("libc.so.6", resolveIncomplete), nullptr);
+    EXPECT_EQ(warnings.size(), 1u) << "the missing entry is reported once";
+
+    const auto resolveAbsent = [](SharedLibrary& library, AbsentTable& table) {
+        return library.Resolve(table.Length, "strlen");
+    };
+    EXPECT_EQ(SharedLibrary::LoadTable<AbsentTable>("libglintvane-no-such-library.so.0", resolveAbsent), nullptr);
 }
 
 }  // namespace

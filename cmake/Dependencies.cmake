@@ -24,10 +24,14 @@ function(glv_loaded_library_headers target prefix library)
   target_compile_options(${target} INTERFACE ${${prefix}_CFLAGS_OTHER})
   find_library(${prefix}_FILE NAMES ${library} HINTS ${${prefix}_LIBRARY_DIRS} REQUIRED)
   file(REAL_PATH "${${prefix}_FILE}" real)
-  get_filename_component(real_name "${real}" NAME)
-  string(REGEX MATCH "^.*\\.so\\.[0-9]+" soname "${real_name}")
-  if(NOT soname)
-    set(soname "${real_name}")
+  # The name the program loads is the library's own SONAME (libcrypto.so.3, libcrypto.so.1.1);
+  # no rule on the file's name gets every library right.
+  execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${real}" OUTPUT_VARIABLE dynamic_section
+                  RESULT_VARIABLE objdump_failed ERROR_QUIET)
+  string(REGEX MATCH "SONAME +([^ \n]+)" soname_line "${dynamic_section}")
+  set(soname "${CMAKE_MATCH_1}")
+  if(objdump_failed OR NOT soname)
+    message(FATAL_ERROR "cannot read the SONAME of ${real}")
   endif()
   target_compile_definitions(${target} INTERFACE ${prefix}_SONAME="${soname}")
 endfunction()

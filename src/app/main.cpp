@@ -37,6 +37,14 @@ namespace {
     std::fflush(nullptr);
     std::_Exit(code);
 }
+
+// An error after the boot's workers have started ends the process the same way: returning
+// from main would run the static destructors beneath workers that are still reading.
+[[noreturn]] void EndEarly(int code) {
+    gv::VelkorSdkBridge::ShutdownNativeObjects();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
     if (!options.headless) appOptions.afterFirstFrame = [] { engine::Audio::BeginOpenDevice(); };
     gv::GameSetup::BeginBootLoads(options);
     engine::Application app(appOptions);
-    if (!app.Init()) return 1;
+    if (!app.Init()) EndEarly(1);
     gv::GameSetup::Install(options);
 
     // With a window (real or offscreen) frames are drawn with GL; headless draws nothing.
@@ -79,7 +87,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::SceneRenderer> renderer;
     if (!options.headless) {
         device = engine::GraphicsDevice::CreateForWindow(app.GetWindow()->Handle());
-        if (!device) return 1;
+        if (!device) EndEarly(1);
         renderer = std::make_unique<engine::SceneRenderer>(device.get());
         renderer->SetScreenshotFolder(engine::Platform::PersistentDataPath());  // F12
         if (!options.screenshot.empty()) renderer->RequestScreenshotAtFrame(options.screenshot, options.frames);
@@ -91,14 +99,14 @@ int main(int argc, char** argv) {
         gv::AppBootstrap* boot = gv::AppBootstrap::EnsureBootstrapped();
         if (boot == nullptr || !boot->screenRouter) {
             std::fprintf(stderr, "glintvane: no screen router to start the battle\n");
-            return 1;
+            EndEarly(1);
         }
         // Level data that cannot make a battle is refused as Fight refuses it.
         const gv::LevelPlayability::Result playable = gv::BattleStartGate::CheckAndLog(options.level);
         if (!playable.playable) {
             std::fprintf(stderr, "glintvane: level '%s' cannot be played: %s: %s\n", options.level.c_str(),
                          playable.field.c_str(), playable.reason.c_str());
-            return 2;
+            EndEarly(2);
         }
         boot->screenRouter->StartBattle(options.level, options.mode, false);
         Finish(app.Run(options.frames), options, renderer.get());
@@ -107,7 +115,7 @@ int main(int argc, char** argv) {
     if (!start.empty()) {
         if (!engine::SceneManager::IsInBuild(start)) {
             std::fprintf(stderr, "glintvane: no scene named '%s'\n", start.c_str());
-            return 2;
+            EndEarly(2);
         }
         engine::SceneManager::LoadSceneImmediate(start);
     }

@@ -26,8 +26,10 @@ AudioBackend& Audio::Backend() {
 }
 
 std::vector<AudioSource*>& Audio::Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
+    // Never destroyed: a source still in a scene when the program's statics are destroyed
+    // (the scenes' own state outlives this list) takes itself off it then.
+    static auto* const sources = new std::vector<AudioSource*>();
+    return *sources;
 }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -99,6 +100,17 @@ TEST_F(AudioSourceTest, ANewBackendTakesOverEverySourceWithItsSettingsAndItsClip
     EXPECT_EQ(lastBackend->VoicesCreated(), 2) << "a destroyed source is not taken over";
     EXPECT_TRUE(music->IsPlaying());
     std::filesystem::remove(file);
+}
+
+// The program's statics go in an order of their own: a source still in a scene then is no fault.
+TEST(AudioSourceAtExit, ASourceLeftInASceneEndsWithTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::GameObject::Create("Left")->AddComponent<engine::AudioSource>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

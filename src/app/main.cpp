@@ -23,27 +23,25 @@
 #include "ui/BattleStartGate.h"
 
 namespace {
-// After Run everything the game keeps is on disk: saves are written when the application
-// quits, preferences when they change, and the SDK's files before its threads stop here.
-// The process then ends at once: static destructors and closing the GL driver would only
-// free memory the exit gives back anyway.
-[[noreturn]] void Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
+// Once the boot's workers have started, the process ends here and at once: the SDK's threads
+// stop (writing their files), the output is flushed, and no static destructor runs beneath
+// workers that may still be reading. Closing the GL driver would only free memory the exit
+// gives back anyway.
+[[noreturn]] void EndProcess(int code) {
     gv::VelkorSdkBridge::ShutdownNativeObjects();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+// After Run everything else the game keeps is on disk: saves are written when the application
+// quits, preferences when they change.
+[[noreturn]] void Finish(int code, const gv::CommandLineOptions& options, const engine::SceneRenderer* renderer) {
     engine::Audio::KeepDeviceOpenAtExit();
     if (!options.screenshot.empty() && (renderer == nullptr || !renderer->LastScreenshotSaved())) {
         std::fprintf(stderr, "glintvane: screenshot '%s' was not written\n", options.screenshot.c_str());
         code = 1;
     }
-    std::fflush(nullptr);
-    std::_Exit(code);
-}
-
-// An error after the boot's workers have started ends the process the same way: returning
-// from main would run the static destructors beneath workers that are still reading.
-[[noreturn]] void EndEarly(int code) {
-    gv::VelkorSdkBridge::ShutdownNativeObjects();
-    std::fflush(nullptr);
-    std::_Exit(code);
+    EndProcess(code);
 }
 }  // namespace
 
@@ -79,7 +77,7 @@ int main(int argc, char** argv) {
     if (!options.headless) appOptions.afterFirstFrame = [] { engine::Audio::BeginOpenDevice(); };
     gv::GameSetup::BeginBootLoads(options);
     engine::Application app(appOptions);
-    if (!app.Init()) EndEarly(1);
+    if (!app.Init()) EndProcess(1);
     gv::GameSetup::Install(options);
 
     // With a window (real or offscreen) frames are drawn with GL; headless draws nothing.
@@ -87,7 +85,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::SceneRenderer> renderer;
     if (!options.headless) {
         device = engine::GraphicsDevice::CreateForWindow(app.GetWindow()->Handle());
-        if (!device) EndEarly(1);
+        if (!device) EndProcess(1);
         renderer = std::make_unique<engine::SceneRenderer>(device.get());
         renderer->SetScreenshotFolder(engine::Platform::PersistentDataPath());  // F12
         if (!options.screenshot.empty()) renderer->RequestScreenshotAtFrame(options.screenshot, options.frames);
@@ -99,14 +97,14 @@ int main(int argc, char** argv) {
         gv::AppBootstrap* boot = gv::AppBootstrap::EnsureBootstrapped();
         if (boot == nullptr || !boot->screenRouter) {
             std::fprintf(stderr, "glintvane: no screen router to start the battle\n");
-            EndEarly(1);
+            EndProcess(1);
         }
         // Level data that cannot make a battle is refused as Fight refuses it.
         const gv::LevelPlayability::Result playable = gv::BattleStartGate::CheckAndLog(options.level);
         if (!playable.playable) {
             std::fprintf(stderr, "glintvane: level '%s' cannot be played: %s: %s\n", options.level.c_str(),
                          playable.field.c_str(), playable.reason.c_str());
-            EndEarly(2);
+            EndProcess(2);
         }
         boot->screenRouter->StartBattle(options.level, options.mode, false);
         Finish(app.Run(options.frames), options, renderer.get());
@@ -115,7 +113,7 @@ int main(int argc, char** argv) {
     if (!start.empty()) {
         if (!engine::SceneManager::IsInBuild(start)) {
             std::fprintf(stderr, "glintvane: no scene named '%s'\n", start.c_str());
-            EndEarly(2);
+            EndProcess(2);
         }
         engine::SceneManager::LoadSceneImmediate(start);
     }

@@ -24,6 +24,9 @@ public:
     bool Exists(const std::string& path) override { return path == Root || Files.count(path) != 0; }
     bool IsDirectory(const std::string& path) override { return path == Root; }
     bool IsRegularFile(const std::string& path) override { return Files.count(path) != 0; }
+    EntryKind EntryAt(const std::string& path) override {
+        return path == Root ? EntryKind::Folder : Files.count(path) != 0 ? EntryKind::File : EntryKind::None;
+    }
     int64_t FileSize(const std::string& path) override {
         const auto it = Files.find(path);
         return it == Files.end() ? -1 : static_cast<int64_t>(it->second.size());

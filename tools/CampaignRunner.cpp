@@ -27,6 +27,7 @@ public:
     bool Exists(const std::string& path) override { return _files.count(path) > 0; }
     bool IsDirectory(const std::string&) override { return true; }
     bool IsRegularFile(const std::string& path) override { return Exists(path); }
+    EntryKind EntryAt(const std::string& path) override { return Exists(path) ? EntryKind::File : EntryKind::None; }
     bool ReadText(const std::string& path, std::string& out) override {
         const auto it = _files.find(path);
         if (it == _files.end()) return false;

@@ -103,6 +103,15 @@ bool FileSystem::IsRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+FileSystem::EntryKind FileSystem::EntryAt(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return EntryKind::None;
+    if (S_ISLNK(info.st_mode)) return EntryKind::Link;
+    if (S_ISREG(info.st_mode)) return EntryKind::File;
+    if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+    return EntryKind::Other;
+}
+
 int64_t FileSystem::FileSize(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return -1;
@@ -176,12 +185,38 @@ std::string FileSystem::KeepAside(const std::string& path, int64_t stampMs) {
     const std::string stamped = path + ".corrupt-" + std::to_string(stampMs);
     // Two files kept aside in the same millisecond still get names of their own.
     std::string aside = stamped;
-    for (int n = 2; Exists(aside); ++n) aside = stamped + "-" + std::to_string(n);
+    for (int n = 2; EntryAt(aside) != EntryKind::None; ++n) aside = stamped + "-" + std::to_string(n);
     return Move(path, aside) ? aside : std::string();
 }
 
+bool FileSystem::MakeWay(const std::string& path, int64_t stampMs, std::string* keptAs) {
+    switch (EntryAt(path)) {
+        case EntryKind::None: return true;
+        case EntryKind::File:
+        case EntryKind::Link: return Delete(path);
+        case EntryKind::Folder:
+        case EntryKind::Other: break;
+    }
+    std::string aside = KeepAside(path, stampMs);
+    if (keptAs != nullptr) *keptAs = aside;
+    return !aside.empty();
+}
+
 bool FileSystem::WriteTextDurable(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Opened through a link, even a dangling one, the write would land wherever the link
+    // points; an old file there would be written in place. Neither survives to the open.
+    struct stat info {};
+    if (!path.empty() && ::lstat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            EngineLog::Warn(kTag, "cannot write '" + path + "': a folder is in the way");
+            return false;
+        }
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            LogErrno("remove before writing", path, errno);
+            return false;
+        }
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         LogErrno("open for writing", path, errno);
         return false;
@@ -226,12 +261,22 @@ bool FileSystem::Delete(const std::string& path) {
 
 bool FileSystem::CreateDirectories(const std::string& path) {
     if (path.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path), error);
-    if (IsDirectory(path)) return true;
-    EngineLog::Warn(kTag, "cannot create directory '" + path + "': " +
-                              (error ? error.message() : std::string("a file is in the way")));
-    return false;
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (IsDirectory(folder)) return true;
+    const std::string parent = ParentDirectory(folder);
+    if (parent != folder && !CreateDirectories(parent)) return false;
+    if (::mkdir(folder.c_str(), 0777) != 0) {
+        const int error = errno;
+        if (error == EEXIST && IsDirectory(folder)) return true;  // made meanwhile
+        EngineLog::Warn(kTag, "cannot create directory '" + path + "': " +
+                                  (error == EEXIST ? std::string("a file is in the way") : std::strerror(error)));
+        return false;
+    }
+    // The new folder is only on disk once its parent's entry is; a failed flush is logged
+    // there, and the folder is made all the same.
+    SyncFolder(parent);
+    return true;
 }
 
 bool FileSystem::AtomicReplace(const std::string& path, const std::string& text) {
@@ -259,6 +304,25 @@ bool FileSystem::AtomicReplace(const std::string& path, const std::string& text)
     const std::string dir = ParentDirectory(path);
     if (!SyncDirectory(dir)) LogErrno("directory fsync", dir, errno);
     return true;
+}
+
+bool FileSystem::IsAtomicLeftover(std::string_view fileName) {
+    constexpr std::string_view marker = ".atomic-";
+    constexpr size_t suffixLength = 6;  // mkostemp's XXXXXX
+    const size_t at = fileName.rfind(marker);
+    if (at == std::string_view::npos || at == 0 || fileName.size() != at + marker.size() + suffixLength) return false;
+    return std::all_of(fileName.end() - suffixLength, fileName.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+int FileSystem::RemoveAtomicLeftovers(const std::string& dir, std::string_view namePrefix) {
+    int removed = 0;
+    for (const std::string& name : ListFiles(dir)) {
+        if (name.compare(0, namePrefix.size(), namePrefix) != 0 || !IsAtomicLeftover(name)) continue;
+        if (Delete(dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name)) ++removed;
+    }
+    return removed;
 }
 
 std::vector<std::string> FileSystem::ListFiles(const std::string& dir) {

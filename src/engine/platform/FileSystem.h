@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,11 @@ public:
     virtual bool IsDirectory(const std::string& path);
     // True only for a regular file (not a directory, device, socket or pipe).
     virtual bool IsRegularFile(const std::string& path);
+
+    // What stands at path itself: a link is reported as a link, never followed (so a
+    // dangling or looping one is there too).
+    enum class EntryKind { None, File, Link, Folder, Other };
+    virtual EntryKind EntryAt(const std::string& path);
 
     // Size in bytes of the file at path; -1 when it cannot be told.
     virtual int64_t FileSize(const std::string& path);
@@ -44,7 +50,16 @@ public:
     // again; the new name, or empty on failure. The caller says why in its own log.
     virtual std::string KeepAside(const std::string& path, int64_t stampMs);
 
-    // Create or truncate, write everything, flush to disk (fsync), close.
+    // Makes way for a new file at path without following what stands there: a file or a
+    // link (dangling, looping or pointing anywhere) is removed, a folder or any other
+    // non-file (a pipe, a device) is moved aside as KeepAside names it, with the new name
+    // in keptAs. True when nothing stands at path afterwards.
+    bool MakeWay(const std::string& path, int64_t stampMs, std::string* keptAs = nullptr);
+
+    // Writes a new file at path: a file or a link standing there is removed first and the
+    // file created fresh (O_CREAT|O_EXCL|O_NOFOLLOW), so the write lands in path's own
+    // folder whatever stood there, never through a link. Written whole, flushed to disk
+    // (fsync), closed. Fails (logged) when a folder stands at path.
     virtual bool WriteTextDurable(const std::string& path, const std::string& text);
 
     // Rename, replacing an existing `to`; both must be on the same file system.
@@ -62,13 +77,23 @@ public:
     // Removes a file or an empty directory; true also when nothing was there.
     virtual bool Delete(const std::string& path);
 
-    // Creates the directory and its parents; true when it exists afterwards.
+    // Creates the directory and its parents; true when it exists afterwards. Each folder
+    // made is flushed into its parent (SyncFolder), so a power cut cannot drop the folder
+    // with the files later flushed inside it.
     virtual bool CreateDirectories(const std::string& path);
 
     // Replaces the file's content so that a crash at any moment leaves either the
     // old or the new content: a temporary file in the same folder is written and
-    // flushed, renamed over path, and the folder is flushed.
+    // flushed, renamed over path, and the folder is flushed. The temporary file is made
+    // fresh under a name of its own and the rename replaces whatever link stands at path,
+    // so nothing is written through a link.
     virtual bool AtomicReplace(const std::string& path, const std::string& text);
+
+    // Removes the temporary files of AtomicReplace calls that a kill cut off: the files in
+    // dir named "<name>.atomic-" and six letters or digits, and whose name starts with
+    // namePrefix. Nothing else is touched. The number removed.
+    int RemoveAtomicLeftovers(const std::string& dir, std::string_view namePrefix = {});
+    static bool IsAtomicLeftover(std::string_view fileName);
 
     // Names (not paths) of the regular files directly in dir, sorted; empty when
     // dir is missing or unreadable.

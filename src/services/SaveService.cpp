@@ -113,12 +113,16 @@ bool SaveService::WriteFileNow(const std::string& path, const std::string& text,
         if (!keepBackup && HoldsExactly(path, text)) return true;
         if (!_fs->Exists(_rootDirectory) && !_fs->CreateDirectories(_rootDirectory))
             return fail("could not create folder '" + _rootDirectory + "'");
-        // A folder or any other non-file at one of the three names would fail this
-        // write and every later one: move it aside like an unreadable save.
-        for (const std::string& target : {tmpPath, path, bakPath}) {
-            if (_fs->Exists(target) && !_fs->IsRegularFile(target) && !MoveAside(target))
-                return fail("'" + target + "' is not a file and could not be moved aside");
+        // Nothing at a side path is ever written through, and nothing there may fail this
+        // write and every later one: a link goes, a folder or any other non-file is moved
+        // aside like an unreadable save. A plain file stays: a leftover temporary file is
+        // replaced by the fresh one, a backup only once the file itself moves over it.
+        for (const std::string& side : {tmpPath, bakPath}) {
+            if (!ClearSidePath(side)) return fail("'" + side + "' is in the way and could not be moved aside");
         }
+        // At the save itself, a folder or other non-file (seen through a link too) likewise.
+        if (_fs->Exists(path) && !_fs->IsRegularFile(path) && !MoveAside(path))
+            return fail("'" + path + "' is not a file and could not be moved aside");
         // Durable before the rename: a crash can never leave a half-written main file.
         if (!_fs->WriteTextDurable(tmpPath, text)) return fail("could not write '" + tmpPath + "'");
         CommitPoints::Reach("temporary written", name);
@@ -151,8 +155,27 @@ bool SaveService::HoldsExactly(const std::string& path, const std::string& text)
 // next write replaces it), so this is not a failed save.
 void SaveService::DropBackup(const std::string& path) {
     const std::string bakPath = path + ".bak";
-    if (_fs->Exists(bakPath) && !_fs->Delete(bakPath))
+    if (IsOccupied(bakPath) && !_fs->Delete(bakPath))
         DiagLogger::Warn(Tag, "Could not delete backup '" + bakPath + "' after saving.");
+}
+
+bool SaveService::IsOccupied(const std::string& path) { return _fs->EntryAt(path) != engine::FileSystem::EntryKind::None; }
+
+bool SaveService::ClearSidePath(const std::string& side) {
+    using Kind = engine::FileSystem::EntryKind;
+    const Kind kind = _fs->EntryAt(side);
+    if (kind == Kind::None || kind == Kind::File) return true;
+    std::string kept;
+    if (!_fs->MakeWay(side, Now(), &kept)) {
+        DiagLogger::Warn(Tag, "Failed clearing '" + FileNameOf(side) + "' for a save.");
+        return false;
+    }
+    if (kind == Kind::Link) {
+        DiagLogger::Warn(Tag, "Removed the link at '" + FileNameOf(side) + "': a save is never written through one.");
+    } else {
+        DiagLogger::Warn(Tag, "Kept unreadable '" + FileNameOf(side) + "' as '" + FileNameOf(kept) + "'.");
+    }
+    return true;
 }
 
 bool SaveService::PutBackFromBackup(const std::string& path) {
@@ -278,7 +301,7 @@ void SaveService::PreserveUnreadable(const std::string& path) {
 void SaveService::DeleteWithSideFiles(const std::string& path) {
     if (IsLocked(path)) return;
     for (const std::string& target : {path + ".tmp", path + ".bak", path}) {
-        if (_fs->Exists(target) && !_fs->Delete(target))
+        if (IsOccupied(target) && !_fs->Delete(target))
             DiagLogger::Warn(Tag, "Failed deleting '" + FileNameOf(target) + "': the file could not be removed");
     }
 }

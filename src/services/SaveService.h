@@ -124,6 +124,11 @@ private:
     bool WriteFileNow(const std::string& path, const std::string& text, bool keepBackup);
     // True when the regular file at path reads back as exactly text.
     bool HoldsExactly(const std::string& path, const std::string& text);
+    // Anything at all at path, a link (even a dangling one) included.
+    bool IsOccupied(const std::string& path);
+    // Clears a temporary or backup path for a write without following what stands there:
+    // a link is removed, a folder or other non-file set aside; a plain file stays.
+    bool ClearSidePath(const std::string& side);
     bool PutBackFromBackup(const std::string& path);
     void DropBackup(const std::string& path);
     // Applies the record a killed process left; false while it cannot be completed.

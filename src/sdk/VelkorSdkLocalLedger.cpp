@@ -23,6 +23,11 @@ constexpr const char* Tag = "SDK";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+static_assert(SaveCommit::Carries(VelkorSdkLocalLedger::TxLedgerFileName) &&
+                  SaveCommit::Carries(VelkorSdkLocalLedger::PendingPurchasesFileName) &&
+                  SaveCommit::Carries(VelkorSdkLocalLedger::RedeemReceiptsFileName),
+              "a grant's ledger files land in the commit that pays its orbs");
+
 }  // namespace
 
 VelkorSdkLocalLedger::VelkorSdkLocalLedger(std::string rootDirectory, engine::FileSystem* fileSystem)

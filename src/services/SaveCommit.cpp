@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "core/DiagLogger.h"
 #include "engine/platform/FileSystem.h"
@@ -25,15 +26,6 @@ std::string FolderOfFile(const std::string& path) {
 
 std::string NameOfFile(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name.front() == '.') return false;
-    if (name.rfind(SaveCommit::RecordFileName, 0) == 0) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.';
-    });
-}
-
 }  // namespace
 
 SaveCommit::SaveCommit(SaveService& save)
@@ -52,6 +44,7 @@ SaveCommit::~SaveCommit() {
 }
 
 SaveCommit* SaveCommit::Covering(const std::string& path) {
+    if (!Carries(NameOfFile(path))) return nullptr;
     const std::string folder = FolderOfFile(path);
     for (SaveCommit* open : OpenCommits()) {
         if (open->_folder == folder) return open;
@@ -60,8 +53,18 @@ SaveCommit* SaveCommit::Covering(const std::string& path) {
 }
 
 bool SaveCommit::IsValid(const SaveCommitRecord& record) {
-    return std::all_of(record.writes.begin(), record.writes.end(), [](const SaveCommitFile& f) { return IsPlainName(f.file); }) &&
-           std::all_of(record.removes.begin(), record.removes.end(), IsPlainName);
+    // Write and Remove keep one entry per file, so a genuine record has at most one per
+    // carried file: a longer one is refused before a single name is looked at.
+    constexpr size_t carried = std::size(CarriedFiles);
+    if (record.writes.size() + record.removes.size() > carried) return false;
+    std::vector<std::string_view> seen;
+    auto once = [&](const std::string& name) {
+        if (!Carries(name) || std::find(seen.begin(), seen.end(), name) != seen.end()) return false;
+        seen.push_back(name);
+        return true;
+    };
+    return std::all_of(record.writes.begin(), record.writes.end(), [&](const SaveCommitFile& f) { return once(f.file); }) &&
+           std::all_of(record.removes.begin(), record.removes.end(), once);
 }
 
 void SaveCommit::Write(const std::string& path, std::string text) {

@@ -1,16 +1,18 @@
 #pragma once
 // One change that must reach several files of the save folder together: profile and
 // settings, ledger and profile, a battle's result and its snapshot's removal. While a
-// commit is open, every save-layer write into its folder joins it instead of going to
-// disk. Finishing writes a small record of the whole commit first ("save_commit.json":
-// each new text and each removal), then the files, then clears the record. A process
-// killed after the record leaves it behind, and the next start settles it forward
-// before anything is read; a failure while the process lives puts the files already
-// written back, so a commit lands whole or not at all. A commit opened while one is
-// open for the same folder joins it, and the outermost one decides. Main thread only.
+// commit is open, every write of a file it carries (CarriedFiles) into its folder joins
+// it instead of going to disk. Finishing writes a small record of the whole commit
+// first ("save_commit.json": each new text and each removal), then the files, then
+// clears the record. A process killed after the record leaves it behind, and the next
+// start settles it forward before anything is read; a failure while the process lives
+// puts the files already written back, so a commit lands whole or not at all. A commit
+// opened while one is open for the same folder joins it, and the outermost one decides.
+// Main thread only.
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Json.h"
@@ -37,13 +39,28 @@ class SaveCommit {
 public:
     static constexpr const char* RecordFileName = "save_commit.json";
 
+    // The only files a commit carries: the save layer's three and the SDK ledger's three
+    // (a grant's key lands with the orbs it pays). The writers check their own names
+    // against this list; any other file is written on its own, outside every commit.
+    static constexpr std::string_view CarriedFiles[] = {
+        "save_slot_0.json",      "global_settings.json",          "battle_snapshot.json",
+        "velsdk_tx_ledger.json", "velsdk_pending_purchases.json", "velsdk_redeem_receipts.json",
+    };
+    static constexpr bool Carries(std::string_view fileName) {
+        for (std::string_view carried : CarriedFiles) {
+            if (carried == fileName) return true;
+        }
+        return false;
+    }
+
     explicit SaveCommit(SaveService& save);
     // An outermost commit left unfinished is dropped: nothing of it reaches the disk.
     ~SaveCommit();
     SaveCommit(const SaveCommit&) = delete;
     SaveCommit& operator=(const SaveCommit&) = delete;
 
-    // The open commit whose folder holds the file at `path`, or null.
+    // The open commit whose folder holds the file at `path`, or null; always null for a
+    // file a commit does not carry.
     static SaveCommit* Covering(const std::string& path);
 
     // A later text for the same file replaces the earlier one.
@@ -56,7 +73,8 @@ public:
     // Outermost: lands the commit; false when none of it reached the disk. Joined: true.
     bool Finish();
 
-    // Every name a plain file name in the folder, none the record's own.
+    // Only carried files, each written or removed once: what Finish writes. Anything else
+    // was not written by this game and is never obeyed.
     static bool IsValid(const SaveCommitRecord& record);
 
 private:

@@ -25,6 +25,10 @@ constexpr const char* Tag = "SAVE";
 
 std::string DefaultRoot() { return engine::Platform::PersistentDataPath(); }
 
+static_assert(SaveCommit::Carries(SaveService::ProfileFileName) && SaveCommit::Carries(SaveService::GlobalSettingsFileName) &&
+                  SaveCommit::Carries(SaveService::BattleSnapshotFileName),
+              "a commit carries every save file");
+
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string JoinPath(const std::string& root, const char* name) {
@@ -185,14 +189,20 @@ bool SaveService::PutBackFromBackup(const std::string& path) {
 
 bool SaveService::SettleUnfinishedCommit() {
     const std::string recordPath = PathInRoot(SaveCommit::RecordFileName);
-    if (!_fs->Exists(recordPath)) return true;
+    if (!IsOccupied(recordPath)) return true;
     SaveCommitRecord record;
     const ReadOutcome read = TryDeserialize(recordPath, record, CommitRecordByteLimit());
-    if (read == ReadOutcome::IoError) return false;
     if (read != ReadOutcome::Loaded || !SaveCommit::IsValid(record)) {
-        // Written whole or not at all, so only a foreign file gets here: it names no save.
-        DiagLogger::Warn(Tag, "Dropped an unreadable save commit record.");
-        return _fs->Delete(recordPath);
+        // Written whole or not at all, and only ever naming the files a commit carries, so
+        // no record of this game gets here: it is never obeyed, and one that cannot even be
+        // read can never be settled. Kept for a look rather than left to stop every save.
+        const std::string kept = _fs->KeepAside(recordPath, Now());
+        DiagLogger::Error(Tag, "Refused a save commit record that " +
+                                   std::string(read == ReadOutcome::Loaded ? "names files the game does not save together"
+                                               : read == ReadOutcome::IoError ? "cannot be read"
+                                                                               : "is not one the game writes") +
+                                   (kept.empty() ? "; it could not be moved aside." : "; kept as '" + FileNameOf(kept) + "'."));
+        return !kept.empty() || _fs->Delete(recordPath);
     }
     for (const SaveCommitFile& file : record.writes) {
         if (!WriteFileNow(PathInRoot(file.file), file.text, false)) {

@@ -23,6 +23,9 @@ constexpr const char* Tag = "SDK";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// Every file of the ledger starts so; the temporary files of its writes a kill cut off too.
+constexpr const char* LedgerFilePrefix = "velsdk_";
+
 static_assert(SaveCommit::Carries(VelkorSdkLocalLedger::TxLedgerFileName) &&
                   SaveCommit::Carries(VelkorSdkLocalLedger::PendingPurchasesFileName) &&
                   SaveCommit::Carries(VelkorSdkLocalLedger::RedeemReceiptsFileName),
@@ -37,6 +40,8 @@ VelkorSdkLocalLedger::VelkorSdkLocalLedger(std::string rootDirectory, engine::Fi
     _txLedgerPath = PathOf(TxLedgerFileName);
     _pendingPurchasesPath = PathOf(PendingPurchasesFileName);
     _redeemReceiptsPath = PathOf(RedeemReceiptsFileName);
+    // A write killed before its rename leaves its temporary file; nothing else removes it.
+    _fs->RemoveAtomicLeftovers(_rootDirectory, LedgerFilePrefix);
     LoadAll();
 }
 

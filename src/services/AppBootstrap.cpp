@@ -25,6 +25,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Platform.h"
 #include "services/AudioManager.h"
 #include "services/BootCatalogBuilders.h"
@@ -296,7 +297,11 @@ void AppBootstrap::CreateServices() {
     if (!_saveService) {
         // Installed only once loaded: a half-loaded service must never be flushed
         // over the player's files.
-        auto save = std::make_unique<SaveService>(engine::Platform::PersistentDataPath());
+        const std::string dataFolder = engine::Platform::PersistentDataPath();
+        // What replacements a kill cut off left in the data folder (the ledger's, the
+        // preferences', a screenshot's) is cleared before anything there is read.
+        engine::FileSystem::Real().RemoveAtomicLeftovers(dataFolder);
+        auto save = std::make_unique<SaveService>(dataFolder);
         save->LoadAll();
         _saveService = std::move(save);
     }

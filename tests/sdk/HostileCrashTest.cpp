@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,19 @@ TEST(HostileCrash, DeepOrOutOfRangeServerFilesAreKeptAsideAndReadAsMissing) {
         EXPECT_EQ(log.Warnings("'" + (folder / row.file).string() + "' is unreadable"), 1);
         std::filesystem::remove_all(folder);
     }
+}
+
+// The server's folder is its own: what its killed writes left is cleared when it starts.
+TEST(HostileCrash, TheServerSweepsTheTemporaryFilesOfItsKilledWrites) {
+    const std::filesystem::path folder = test::ScratchFolder("leftovers");
+    for (const char* name : {"orders.json.atomic-Ab12Cd", "cloud_0123abcd.json.atomic-Zz9Yy8"})
+        std::ofstream(folder / name) << "partial";
+    std::ofstream(folder / "orders.json") << "[]";
+    StandInServer server(folder.string());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"orders.json"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HostileCrash, NestingIsCappedAtOneDepthForEveryReader) {

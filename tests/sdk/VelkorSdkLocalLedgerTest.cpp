@@ -466,6 +466,22 @@ TEST_F(VelkorSdkLocalLedgerTest, SignOutWipeKeepsOnlyPendingPurchasesAndUngrante
     EXPECT_EQ(restarted.PendingPurchases().size(), 1u);
 }
 
+// A write killed before its rename leaves its temporary file: the ledger clears its own
+// when it opens (not only at a sign-out), and leaves every other file of the folder alone.
+TEST_F(VelkorSdkLocalLedgerTest, TemporaryFilesOfKilledWritesAreSweptWhenTheLedgerOpens) {
+    ASSERT_TRUE(Open().RecordTransactionProcessed("tx-1", 100));
+    const std::vector<std::string> ledgers = {"velsdk_tx_ledger.json.atomic-Ab12Cd", "velsdk_redeem_receipts.json.atomic-000000",
+                                              "velsdk_store_cache_0123abcd.json.atomic-zZ9yY8"};
+    const std::vector<std::string> others = {"preferences.json.atomic-Ab12Cd", "velsdk_tx_ledger.json.atomic-notes.txt",
+                                             "save_slot_0.json.tmp"};
+    for (const std::string& name : ledgers) WriteAll(dir.File(name), "partial");
+    for (const std::string& name : others) WriteAll(dir.File(name), "kept");
+    const VelkorSdkLocalLedger reopened = Open();
+    EXPECT_EQ(reopened.ProcessedTransactions(), std::set<std::string>{"tx-1"});
+    for (const std::string& name : ledgers) EXPECT_FALSE(FileExists(dir.File(name))) << name;
+    for (const std::string& name : others) EXPECT_EQ(ReadAll(dir.File(name)), "kept") << name;
+}
+
 TEST_F(VelkorSdkLocalLedgerTest, ALedgerFileThatWillNotGoAwayIsOverwrittenEmpty) {
     VelkorSdkLocalLedger ledger = Open();
     ASSERT_TRUE(ledger.RecordTransactionProcessed("tx-old-account", 100));

@@ -394,6 +394,21 @@ TEST_F(AppBootstrapTest, SettingsWrittenByOneBootAreReadByTheNext) {
     EXPECT_EQ(log.Count(LogLevel::Info, "AppBootstrap initialized cleanly (Locale=de, ActiveScene=Home)."), 1);
 }
 
+// A replacement killed before its rename leaves its temporary file in the data folder;
+// the boot clears them, and nothing else of the folder.
+TEST_F(AppBootstrapTest, TheBootSweepsTheTemporaryFilesOfKilledWrites) {
+    for (const char* name : {"velsdk_tx_ledger.json.atomic-Ab12Cd", "preferences.json.atomic-x9Y8z7",
+                             "screenshot_20260301_120000.png.atomic-QWERTY", "notes.atomic-short"})
+        std::ofstream(dataDir / name) << "partial";
+    ASSERT_NE(AppBootstrap::EnsureBootstrapped(), nullptr);
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(dataDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".atomic-") != std::string::npos) leftovers.push_back(name);
+    }
+    EXPECT_EQ(leftovers, std::vector<std::string>{"notes.atomic-short"}) << "not of the pattern: not the game's";
+}
+
 TEST_F(AppBootstrapTest, LogoutResetClearsHooksAndRuntimeState) {
     AppBootstrap* boot = AppBootstrap::EnsureBootstrapped();
     boot->BackKeyInterceptor = [] { return true; };

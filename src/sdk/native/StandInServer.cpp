@@ -115,7 +115,10 @@ constexpr GiftCode GiftCodes[] = {
 }  // namespace
 
 StandInServer::StandInServer(std::string folder) : _folder(std::move(folder)) {
-    engine::FileSystem::Real().CreateDirectories(_folder);
+    auto& fs = engine::FileSystem::Real();
+    fs.CreateDirectories(_folder);
+    // The folder is the server's alone: what its killed writes left is cleared as it starts.
+    fs.RemoveAtomicLeftovers(_folder);
 }
 
 std::string StandInServer::PathOf(const std::string& fileName) const { return _folder + "/" + fileName; }

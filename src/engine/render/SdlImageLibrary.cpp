@@ -9,7 +9,7 @@ const SdlImageLibrary* SdlImageLibrary::Load() {
                                                                                SdlImageLibrary& image) {
         return library.Resolve(image.Load_RW, "IMG_Load_RW") &&
                library.Resolve(image.LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW") &&
-               library.Resolve(image.SavePNG, "IMG_SavePNG");
+               library.Resolve(image.SavePNG_RW, "IMG_SavePNG_RW");
     });
 }
 

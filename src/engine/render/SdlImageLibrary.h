@@ -11,7 +11,7 @@ namespace engine {
 struct SdlImageLibrary {
     decltype(&::IMG_Load_RW) Load_RW;
     decltype(&::IMG_LoadSizedSVG_RW) LoadSizedSVG_RW;
-    decltype(&::IMG_SavePNG) SavePNG;
+    decltype(&::IMG_SavePNG_RW) SavePNG_RW;
 
     // Loads the library once (any thread; later calls wait for the first); null when it or
     // one of its entry points is missing, in which case no picture loads.

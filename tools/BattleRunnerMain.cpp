@@ -15,23 +15,29 @@
 // spawn to each house, cell by cell (tools/datagen/lay_roads.py draws the roads along them).
 // --snapshot-at writes the mid-battle snapshot at that tick (to --snapshot-out, by default
 // "battle_snapshot.json") and stops; --resume continues a battle from such a file.
+// The result line's "ended" is false for a battle stopped there or at --max-ticks. Level
+// data the game would not start a battle with (a level the catalog lacks, one the game's
+// check refuses, a level catalog that cannot be read) exits with status 2 and the reason.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CampaignRunner.h"
 #include "HumanBattlePlayer.h"
 #include "MapWalks.h"
 #include "core/BattleSnapshotData.h"
 #include "data/CatalogBuilder.h"
+#include "data/LevelDatabaseSO.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Resources.h"
 #include "levels/BattleSession.h"
 #include "levels/HeadlessBattle.h"
+#include "levels/LevelPlayability.h"
 #include "levels/SnapshotLimits.h"
 #include "simulation/WorldModel.h"
 
@@ -70,6 +76,27 @@ int Usage(const std::string& problem) {
                  "       glintvane-battle --campaign [--human] [--seed N] [--resources DIR]\n"
                  "       glintvane-battle --walks --level ID [--resources DIR]\n");
     return 2;
+}
+
+// Data that cannot make the battle asked for: the reason, without the usage.
+int Refuse(const std::string& reason) {
+    std::fprintf(stderr, "glintvane-battle: %s\n", reason.c_str());
+    return 2;
+}
+
+// The tool plays only what the data holds, and only what the game would start: an
+// unreadable level catalog, or a level the catalog lacks or the game refuses, is an error.
+int RefuseUnplayable(const gv::BattleCatalogs& catalogs, const std::vector<std::string>& levelIds) {
+    if (catalogs.Levels == nullptr || catalogs.Levels->levels.empty())
+        return Refuse("no level could be read from " + std::string(gv::LevelDatabaseSO::LevelsResourcePath) +
+                      " under " + engine::Resources::Root());
+    for (const std::string& id : levelIds) {
+        const gv::LevelPlayability::Result playable = gv::LevelPlayability::CheckLevel(
+            id, catalogs.Levels.get(), catalogs.Maps.get(), catalogs.Waves.get());
+        if (!playable.playable)
+            return Refuse("level '" + id + "' cannot be played: " + playable.field + ": " + playable.reason);
+    }
+    return 0;
 }
 
 bool Parse(int argc, char** argv, Options& o, std::string& error) {
@@ -144,7 +171,15 @@ int main(int argc, char** argv) {
         if (!engine::FileSystem::Real().IsDirectory(o.resources)) return Usage("no resources folder " + o.resources);
         engine::Resources::SetRoot(o.resources);
     }
-    if (o.campaign) return gv::CampaignRunner::RunAndPrint(o.seed, o.human);
+    if (o.campaign) {
+        const gv::BattleCatalogs catalogs = gv::BattleCatalogs::LoadFromResources();
+        std::vector<std::string> every;
+        if (catalogs.Levels)
+            for (const auto& level : catalogs.Levels->levels)
+                if (level) every.push_back(level->levelId);
+        if (const int refused = RefuseUnplayable(catalogs, every)) return refused;
+        return gv::CampaignRunner::RunAndPrint(catalogs, o.seed, o.human);
+    }
 
     gv::BattleSnapshotData snapshot;
     const bool resuming = !o.resume.empty();
@@ -158,6 +193,7 @@ int main(int argc, char** argv) {
     if (!gv::CatalogBuilder::IsSafeResourceId(o.level)) return Usage("level id must be letters, digits, _ or -");
 
     const gv::BattleCatalogs catalogs = gv::BattleCatalogs::LoadFromResources();
+    if (const int refused = RefuseUnplayable(catalogs, {o.level})) return refused;
     if (o.walks) {
         std::printf("%s\n", gv::MapWalks::ToJsonLine(o.level, gv::MapWalks::Of(catalogs, o.level)).c_str());
         return 0;

@@ -93,6 +93,12 @@ std::vector<UpgradeChoice> UpgradePriorities() {
     return out;
 }
 
+// A battle's seed: the run's seed times 1000 plus the battle's number, in unsigned
+// arithmetic that wraps, so that every seed the tool accepts makes one.
+int64_t BattleSeed(int64_t runSeed, int64_t battleOffset) {
+    return static_cast<int64_t>(static_cast<uint64_t>(runSeed) * 1000u + static_cast<uint64_t>(battleOffset));
+}
+
 }  // namespace
 
 std::string CampaignLevelReport::ToJsonLine() const {
@@ -188,7 +194,7 @@ std::vector<TrialReport> CampaignRunner::PlayTrials() {
         // Like a player after a rank: tries again while the second rank is not reached.
         while (r.Attempts < _options.MaxAttempts && r.Rank < static_cast<int32_t>(RankType::R2_Adept)) {
             ++r.Attempts;
-            const int64_t seed = _options.Seed * 1000 + 900 + battleNumber++;
+            const int64_t seed = BattleSeed(_options.Seed, 900 + battleNumber++);
             HeadlessBattle battle(_catalogs, level->levelId, GameMode::Normal, seed, _options.Bot && !_options.Human,
                                   nullptr, _progress.get(), _help.get());
             Fight(battle, seed);
@@ -218,7 +224,7 @@ std::vector<CampaignLevelReport> CampaignRunner::Run(const std::function<void(co
                 report.OrbsSpent += before - _progress->Orbs();
             }
             const int32_t walletBefore = _progress->Orbs();
-            const int64_t seed = _options.Seed * 1000 + battleNumber++;
+            const int64_t seed = BattleSeed(_options.Seed, battleNumber++);
             HeadlessBattle battle(_catalogs, id, GameMode::Normal, seed, _options.Bot && !_options.Human, nullptr,
                                   _progress.get(), _help.get());
             Fight(battle, seed);
@@ -249,8 +255,7 @@ std::vector<CampaignLevelReport> CampaignRunner::Run(const std::function<void(co
 
 namespace gv {
 
-int CampaignRunner::RunAndPrint(int64_t seed, bool human) {
-    const BattleCatalogs catalogs = BattleCatalogs::LoadFromResources();
+int CampaignRunner::RunAndPrint(const BattleCatalogs& catalogs, int64_t seed, bool human) {
     CampaignOptions options;
     options.Seed = seed;
     options.Human = human;

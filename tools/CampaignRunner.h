@@ -77,7 +77,7 @@ public:
 
     // One JSON line per level and per trial, then a summary line; 0 when the campaign
     // was cleared.
-    static int RunAndPrint(int64_t seed, bool human = false);
+    static int RunAndPrint(const BattleCatalogs& catalogs, int64_t seed, bool human = false);
 
     // Spends the wallet on upgrades, most useful first, until nothing more is affordable.
     std::vector<std::string> BuyUpgrades();

@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/render/Screenshot.h"
 
 namespace gv {
 
@@ -114,6 +118,27 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
         return false;
     }
     out = std::move(parsed);
+    return true;
+}
+
+bool CheckCommandLinePaths(const CommandLineOptions& options, std::string& error) {
+    if (!options.resourcesDir.empty()) {
+        std::error_code ignored;
+        const std::filesystem::path dir(options.resourcesDir);
+        if (!std::filesystem::is_directory(dir, ignored)) {
+            error = "--resources '" + options.resourcesDir + "' is not a folder";
+            return false;
+        }
+        if (!std::filesystem::is_directory(dir / "RawData", ignored)) {
+            error = "--resources '" + options.resourcesDir + "' does not hold the game's data (no RawData folder)";
+            return false;
+        }
+    }
+    std::string why;
+    if (!options.screenshot.empty() && !engine::Screenshot::CanWriteTo(options.screenshot, &why)) {
+        error = "--screenshot: " + why;
+        return false;
+    }
     return true;
 }
 

@@ -27,5 +27,9 @@ struct CommandLineOptions {
 // False with a message for unknown options, missing values or a bad frame count.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error);
 const char* CommandLineUsage();
+// What the options name on disk, before the game starts: a resource folder must hold the
+// game's data (its "RawData" folder), and a screenshot may only go where nothing is yet or
+// to a regular file. False with a message otherwise.
+bool CheckCommandLinePaths(const CommandLineOptions& options, std::string& error);
 
 }  // namespace gv

@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
         std::printf("%s", gv::CommandLineUsage());
         return 0;
     }
+    if (!gv::CheckCommandLinePaths(options, error)) {
+        std::fprintf(stderr, "glintvane: %s\n", error.c_str());
+        return 2;
+    }
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
     if (!options.resourcesDir.empty()) engine::Resources::SetRoot(options.resourcesDir);
     if (!options.streamingAssetsDir.empty()) engine::Platform::SetStreamingAssetsPath(options.streamingAssetsDir);

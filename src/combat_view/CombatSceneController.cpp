@@ -91,12 +91,6 @@ bool IsCameraShaking(const CombatLightingManager* lighting) {
 constexpr float TickSeconds = 1.f / 60.f;
 constexpr const char* kRestrictedSpellKey = "sorry_not_available_spell";
 
-std::string WaveFileFor(const std::string& levelId) {
-    if (levelId == "v_3" || levelId == "v_4" || levelId == "v_5" || levelId == "v_6") return "v_3456_waves";
-    if (levelId.rfind("ch_", 0) == 0) return "ch_f_1_waves";
-    return levelId + "_waves";
-}
-
 LevelEntry FallbackEntry(const std::string& levelId) {
     LevelEntry e;
     e.levelId = levelId.empty() ? "h_1" : levelId;
@@ -184,13 +178,7 @@ void CombatSceneController::ResolveServicesAndDatabases() {
 }
 
 void CombatSceneController::HydrateMissingCombatDatabases() {
-    if (!RealSizeManager::IsInitialized()) {
-        std::string text;
-        if (_realSizeDb != nullptr && !_realSizeDb->entries.empty())
-            RealSizeManager::Initialize(_realSizeDb);
-        else if (engine::Resources::LoadText("RawData/size_config", text))
-            RealSizeManager::InitializeFromJson(text);
-    }
+    RealSizeManager::EnsureInitialized(_realSizeDb);
     if (_waveDb != nullptr && _waveDb->waves.empty()) {
         std::string text;
         if (engine::Resources::LoadText(WaveConfigDatabaseSO::ResourcePath, text)) _waveDb->LoadFromJson(text);
@@ -202,9 +190,7 @@ std::shared_ptr<LevelMapDataSO> CombatSceneController::ResolveLevelMap(const std
 }
 
 std::shared_ptr<WaveConfigEntry> CombatSceneController::ResolveWaveConfig(const std::string& levelId) const {
-    if (_waveDb != nullptr)
-        if (auto config = _waveDb->GetForLevel(levelId)) return config;
-    return CatalogBuilder::LoadLevelWaveConfig(WaveFileFor(levelId));
+    return CatalogBuilder::ResolveLevelWaveConfig(_waveDb, levelId);
 }
 
 void CombatSceneController::LoadGestureTemplates(RuneGestureRecognizer& recognizer) const {

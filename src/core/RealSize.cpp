@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameConfig.h"
+#include "engine/platform/Resources.h"
 
 namespace gv {
 
@@ -84,6 +85,16 @@ void RealSizeManager::InitializeFromJson(std::string_view jsonText) {
     if (!ParseRealSizeEntries(jsonText, parsed)) return;
     for (auto& e : parsed)
         if (!e.name.empty()) table[e.name] = e;
+}
+
+void RealSizeManager::EnsureInitialized(RealSizeDatabaseSO* database) {
+    if (IsInitialized()) return;
+    if (database != nullptr && !database->entries.empty()) {
+        Initialize(database);
+        return;
+    }
+    std::string text;
+    if (engine::Resources::LoadText("RawData/size_config", text)) InitializeFromJson(text);
 }
 
 void RealSizeManager::Clear() {

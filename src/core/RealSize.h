@@ -48,6 +48,9 @@ public:
     static bool IsInitialized();
     static void Initialize(RealSizeDatabaseSO* database);
     static void InitializeFromJson(std::string_view jsonText);
+    // The hit boxes a battle uses, once: the catalog when it holds entries (it may be
+    // null), else the bundled "RawData/size_config" text. Nothing when they are set.
+    static void EnsureInitialized(RealSizeDatabaseSO* database);
     static void Clear();
     // Forgets the catalog when it is this one (its owner is about to free it).
     static void ForgetDatabase(const RealSizeDatabaseSO* database);

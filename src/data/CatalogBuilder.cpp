@@ -10,6 +10,14 @@ namespace gv {
 namespace {
 bool ReadResource(std::string_view path, std::string& text) { return engine::Resources::LoadText(path, text); }
 
+// The file of a level's own wave configuration: the levels that share one in the
+// catalog share its file too.
+std::string WaveFileFor(std::string_view levelId) {
+    if (levelId == "v_3" || levelId == "v_4" || levelId == "v_5" || levelId == "v_6") return "v_3456_waves";
+    if (levelId.rfind("ch_", 0) == 0) return "ch_f_1_waves";
+    return std::string(levelId) + "_waves";
+}
+
 std::string JoinId(std::string_view folder, std::string_view id) {
     std::string path(folder);
     path.push_back('/');
@@ -120,6 +128,13 @@ std::shared_ptr<WaveConfigEntry> CatalogBuilder::LoadLevelWaveConfig(std::string
     std::string text;
     if (!ReadResource(path, text)) return nullptr;
     return WaveConfigEntry::FromJson(text, path);
+}
+
+std::shared_ptr<WaveConfigEntry> CatalogBuilder::ResolveLevelWaveConfig(const WaveConfigDatabaseSO* waves,
+                                                                        std::string_view levelId) {
+    if (waves != nullptr)
+        if (auto config = waves->GetForLevel(levelId)) return config;
+    return LoadLevelWaveConfig(WaveFileFor(levelId));
 }
 
 }  // namespace gv

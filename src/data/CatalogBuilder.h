@@ -48,6 +48,10 @@ public:
     // The map a battle plays on: the registry's when it has one (registry may be
     // null), else the map's own text. The battle and the check before it use this.
     static std::shared_ptr<LevelMapDataSO> ResolveLevelMap(const LevelMapRegistrySO* registry, std::string_view mapId);
+    // The wave configuration a battle of that level plays: the catalog's (which may be
+    // null), else the level's own text under "RawData/Waves".
+    static std::shared_ptr<WaveConfigEntry> ResolveLevelWaveConfig(const WaveConfigDatabaseSO* waves,
+                                                                   std::string_view levelId);
 
     static bool IsSafeResourceId(std::string_view id);
 };

@@ -79,6 +79,30 @@ void GeneratorWavesManager::BuildTemplates() {
     if (_templates.empty()) _templates.push_back(MakeSquad(1, 0, {{A::Simple, T::None, 1}}));
 }
 
+int32_t GeneratorWavesManager::CheapestPlainSquadCost() const {
+    int32_t cheapest = 0;
+    for (const auto& t : _templates)
+        if (t.Aura == 0 && (cheapest == 0 || t.Cost < cheapest)) cheapest = t.Cost;
+    return cheapest == 0 ? 1 : cheapest;
+}
+
+bool GeneratorWavesManager::BringsAnyMonster() const {
+    if (_totalWaves < 1) return true;
+    const int32_t cheapest = CheapestPlainSquadCost();
+    float budgetAccum = static_cast<float>(FirstBudget());
+    for (int32_t n = 1; n <= _totalWaves; ++n) {
+        const int32_t budget = AdvanceBudget(budgetAccum, _levelDiff);
+        const CustomWaveEntry* scripted = _waveConfig ? _waveConfig->GetCustomWave(n) : nullptr;
+        if (scripted && !scripted->spawns.empty()) {
+            for (const auto& spawn : scripted->spawns)
+                if (spawn.count > 0) return true;
+        } else if (budget >= cheapest) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GeneratorWavesManager::Enqueue(const SquadMember& member, float hpMultiplier) {
     for (int32_t i = 0; i < member.Count; ++i) _waveQueue.push_back({member.Archetype, member.Tier, hpMultiplier});
 }
@@ -117,10 +141,7 @@ void GeneratorWavesManager::PrepareNextWave(bool firstWave) {
     }
 
     const int32_t allowedAuras = firstWave ? 0 : _maxAuras;
-    int32_t cheapest = 0;
-    for (const auto& t : _templates)
-        if (t.Aura == 0 && (cheapest == 0 || t.Cost < cheapest)) cheapest = t.Cost;
-    if (cheapest == 0) cheapest = 1;
+    const int32_t cheapest = CheapestPlainSquadCost();
 
     int32_t drawsLeft = MaxDrawsPerWave;
     const int32_t count = static_cast<int32_t>(_templates.size());

@@ -50,6 +50,11 @@ public:
     const std::vector<SquadTemplate>& Templates() const { return _templates; }
     const std::deque<SpawnSpec>& WaveQueue() const { return _waveQueue; }
 
+    // Whether the battle's waves, as they would be prepared, bring any monster at all: a
+    // scripted wave by its counts, a generated one when its budget buys the cheapest plain
+    // squad. Always true for an endless battle.
+    bool BringsAnyMonster() const;
+
     static int32_t ComputeDynamicHoldTicks(int32_t waveBudget);
     void HoldSpawnWithDualSlotStagger(int32_t hold, int32_t primary);
 
@@ -65,6 +70,7 @@ protected:
 
 private:
     void BuildTemplates();
+    int32_t CheapestPlainSquadCost() const;
     void Enqueue(const SquadMember& member, float hpMultiplier);
 
     const WaveConfigEntry* _waveConfig;

@@ -9,20 +9,11 @@
 #include "data/SpriteRegistrySO.h"
 #include "data/WaveConfigDatabaseSO.h"
 #include "engine/platform/Json.h"
-#include "engine/platform/Resources.h"
 #include "levels/BattleSession.h"
 #include "levels/BattleSessionFactory.h"
 #include "levels/SpawnWaveSource.h"
 
 namespace gv {
-
-namespace {
-std::string WaveFileFor(const std::string& levelId) {
-    if (levelId == "v_3" || levelId == "v_4" || levelId == "v_5" || levelId == "v_6") return "v_3456_waves";
-    if (levelId.rfind("ch_", 0) == 0) return "ch_f_1_waves";
-    return levelId + "_waves";
-}
-}  // namespace
 
 BattleCatalogs BattleCatalogs::LoadFromResources() {
     BattleCatalogs c;
@@ -31,9 +22,7 @@ BattleCatalogs BattleCatalogs::LoadFromResources() {
     c.Waves = CatalogBuilder::BuildWaveConfigDatabase();
     c.Spells = CatalogBuilder::BuildSpellDatabase();
     c.Sprites = CatalogBuilder::BuildSpriteCatalog();
-    std::string sizes;
-    if (!RealSizeManager::IsInitialized() && engine::Resources::LoadText("RawData/size_config", sizes))
-        RealSizeManager::InitializeFromJson(sizes);
+    RealSizeManager::EnsureInitialized(nullptr);
     return c;
 }
 
@@ -43,6 +32,8 @@ std::string HeadlessBattleResult::ToJsonLine() const {
     line["mode"] = Mode == GameMode::Elemental ? "elemental" : "normal";
     line["seed"] = Seed;
     line["victory"] = Victory;
+    // A battle stopped at a tick limit is neither won nor lost.
+    line["ended"] = Ended;
     line["ticks"] = Ticks;
     line["waveReached"] = WaveReached;
     line["monstersKilled"] = MonstersKilled;
@@ -69,10 +60,8 @@ HeadlessBattle::HeadlessBattle(const BattleCatalogs& catalogs, const std::string
     const auto entry = catalogs.Levels ? catalogs.Levels->Get(levelId) : nullptr;
     _level = entry ? *entry : FallbackLevel(levelId);
     const std::string mapId = _level.ResolvedMapId();
-    if (catalogs.Maps) _map = catalogs.Maps->Get(mapId);
-    if (!_map) _map = CatalogBuilder::LoadLevelMap(mapId);
-    if (catalogs.Waves) _waveConfig = catalogs.Waves->GetForLevel(_level.levelId);
-    if (!_waveConfig) _waveConfig = CatalogBuilder::LoadLevelWaveConfig(WaveFileFor(_level.levelId));
+    _map = CatalogBuilder::ResolveLevelMap(catalogs.Maps.get(), mapId);
+    _waveConfig = CatalogBuilder::ResolveLevelWaveConfig(catalogs.Waves.get(), _level.levelId);
 
     MathUtils::SetRandomSeed(static_cast<int>(seed));
     _session = BattleSessionFactory::Create(&_level, _map.get(), _waveConfig.get(), mode, catalogs.Spells.get(), nullptr,

@@ -53,9 +53,11 @@ float SpawnWaveSource::ResolveActDelta(int32_t biome) {
 
 int32_t SpawnWaveSource::FirstBudget() const { return std::max(1, FloorBudget(_levelDiff)); }
 
-int32_t SpawnWaveSource::AdvanceWaveBudget() {
-    _waveBudgetAccum += _levelDiff;
-    return std::max(1, FloorBudget(_waveBudgetAccum));
+int32_t SpawnWaveSource::AdvanceWaveBudget() { return AdvanceBudget(_waveBudgetAccum, _levelDiff); }
+
+int32_t SpawnWaveSource::AdvanceBudget(float& budgetAccum, float levelDiff) {
+    budgetAccum += levelDiff;
+    return std::max(1, FloorBudget(budgetAccum));
 }
 
 int32_t SpawnWaveSource::CountLivingCreeps(const WorldModel* world) {

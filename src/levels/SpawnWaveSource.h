@@ -77,6 +77,7 @@ protected:
 
     // The budget the next wave gets: the running sum grows by the level difficulty.
     int32_t AdvanceWaveBudget();
+    static int32_t AdvanceBudget(float& budgetAccum, float levelDiff);
     int32_t FirstBudget() const;
     static int32_t FloorBudget(float value);
     // Whether every wave of a finite battle has been prepared.

@@ -5,23 +5,17 @@
 #include <string>
 
 #include "core/Enums.h"
-#include "data/LevelPlayability.h"
+#include "levels/LevelPlayability.h"
 
 namespace gv {
-
-class IScreenRouter;
-class LevelDatabaseSO;
-class LevelMapRegistrySO;
 
 class BattleStartGate {
 public:
     static constexpr const char* UnplayableMessageKey = "level_unplayable";
 
-    // The check alone, against the catalogs given (either may be null: an unknown
-    // level then plays the battle's own fallback entry, as the battle does).
-    static LevelPlayability::Result Check(const std::string& levelId, const LevelDatabaseSO* levels,
-                                          const LevelMapRegistrySO* maps);
-    // The check against the registered catalogs; logs the warning when refused.
+    // The check against the registered catalogs, with the hit boxes the battle uses.
+    static LevelPlayability::Result Check(const std::string& levelId);
+    // The same; logs the warning when refused.
     static LevelPlayability::Result CheckAndLog(const std::string& levelId);
 
     // True when the battle was asked of the router; false (warned and told) when

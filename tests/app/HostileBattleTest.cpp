@@ -1,9 +1,11 @@
-// Data that cannot make a battle: Fight refuses a level that could not be won or could
-// not end, a snapshot of a level the game lacks is not resumed, and a battle that ends
-// on its very first frame still reaches its summary.
+// Data that cannot make a fair battle: Fight, and the headless battle tool beside it,
+// refuse a level that could not be won, lost or ended or would be won for free; a snapshot
+// of a level the game lacks is not resumed, and a battle that ends on its very first frame
+// still reaches its summary.
 #include <fstream>
 #include <sstream>
 
+#include "../support/ChildProcess.h"
 #include "../support/LogCapture.h"
 #include "ScreenTestSupport.h"
 #include "core/IProgressService.h"
@@ -11,6 +13,7 @@
 #include "core/LevelEndRewardsInfo.h"
 #include "data/LevelDatabaseSO.h"
 #include "data/LevelMapRegistrySO.h"
+#include "data/WaveConfigDatabaseSO.h"
 #include "engine/core/SceneManager.h"
 #include "ui/BattleStartGate.h"
 #include "ui/DialogPayloads.h"
@@ -18,12 +21,35 @@
 namespace gv {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::string(GLV_SOURCE_DIR) + "/tests/fixtures/hostile/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << "missing fixture " << name;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A resources folder that reads as the shipped one, except that the fixture's level is the
+// whole level catalog, its map (when it has one) the only map and its waves the only waves.
+void LayResourcesFor(const fs::path& root, const engine::Json& fixture) {
+    fs::remove_all(root);
+    fs::create_directories(root / "RawData" / "Levels");
+    fs::create_directories(root / "RawData" / "Waves");
+    const fs::path shipped = GLV_RESOURCES_DIR;
+    for (const auto& entry : fs::directory_iterator(shipped))
+        if (entry.path().filename() != "RawData") fs::create_symlink(entry.path(), root / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped / "RawData")) {
+        const auto name = entry.path().filename();
+        if (name != "Levels" && name != "Waves" && name != "levels_desc.json")
+            fs::create_symlink(entry.path(), root / "RawData" / name);
+    }
+    std::ofstream(root / "RawData" / "levels_desc.json") << engine::Json{{"levels", {fixture.at("level")}}}.dump();
+    if (!fixture.at("map").is_null()) std::ofstream(root / "RawData" / "Levels" / "zz_bad.json") << fixture.at("map").dump();
+    engine::Json waves = engine::Json::array();
+    if (fixture.contains("waves")) waves.push_back(fixture.at("waves"));
+    std::ofstream(root / "RawData" / "Waves" / "all_waves.json") << engine::Json{{"waves", waves}}.dump();
 }
 
 class HostileBattleTest : public test::MapScreensTest {
@@ -36,8 +62,10 @@ protected:
         AppBootstrap::EnsureBootstrapped();
         levels = ServiceLocator::TryGet<LevelDatabaseSO>();
         maps = ServiceLocator::TryGet<LevelMapRegistrySO>();
+        waves = ServiceLocator::TryGet<WaveConfigDatabaseSO>();
         ASSERT_NE(levels, nullptr);
         ASSERT_NE(maps, nullptr);
+        ASSERT_NE(waves, nullptr);
     }
     // The fixture's level (and its map, when it has one) joins the catalogs.
     void AddLevel(const std::string& fixture) {
@@ -52,43 +80,89 @@ protected:
             ASSERT_TRUE(maps->AddFromJson(document.at("map").dump(), fixture));
         }
         maps->RebuildIndex();
+        std::erase_if(waves->waves, [&](const auto& w) { return w->waveConfigId == entry->levelId + "_waves"; });
+        if (document.contains("waves")) {
+            auto config = std::make_shared<WaveConfigEntry>();
+            document.at("waves").get_to(*config);
+            waves->waves.push_back(config);
+        }
+        waves->RebuildIndex();
     }
 
     LevelDatabaseSO* levels = nullptr;
     LevelMapRegistrySO* maps = nullptr;
+    WaveConfigDatabaseSO* waves = nullptr;
 };
 
-TEST_F(HostileBattleTest, FightRefusesLevelDataThatCannotMakeABattleAndThePlayerStaysOnTheMap) {
+TEST_F(HostileBattleTest, FightAndTheBattleToolRefuseLevelDataThatCannotMakeAFairBattle) {
     struct Row {
         const char* fixture;
-        const char* field;  // empty: playable
+        const char* field;   // empty: playable
+        const char* reason;  // a part of the reason
     };
     const Row rows[] = {
-        {"level_playable.json", ""},
-        {"level_map_missing.json", "map"},
-        {"level_map_empty.json", "map"},
-        {"level_map_file_unknown.json", "mapFileId"},
-        {"level_object_type_unknown.json", "objectType"},
-        {"level_no_house.json", "map"},
-        {"level_no_enter_point.json", "map"},
-        {"level_waves_zero.json", "waves"},
-        {"level_waves_negative.json", "waves"},
-        {"level_waves_huge.json", "waves"},
-        {"level_goal_unknown.json", "goalType"},
+        {"level_playable.json", "", ""},
+        {"level_map_missing.json", "map", "no map"},
+        {"level_map_empty.json", "map", "no objects"},
+        {"level_map_file_unknown.json", "mapFileId", "zz_nowhere"},
+        {"level_object_type_unknown.json", "objectType", "unknown type 7"},
+        {"level_no_house.json", "map", "no house"},
+        {"level_no_enter_point.json", "map", "no monster enter point"},
+        {"level_waves_zero.json", "waves", "1 to 100"},
+        {"level_waves_negative.json", "waves", "1 to 100"},
+        {"level_waves_huge.json", "waves", "1 to 100"},
+        {"level_goal_unknown.json", "goalType", "goal type 9"},
+        // A free win: every wave scripted to bring nobody or too poor for any squad it may
+        // buy, or a portals goal without portals.
+        {"level_waves_bring_nothing.json", "customWaves", "no wave brings a monster"},
+        {"level_waves_buy_nothing.json", "customWaves", "no wave brings a monster"},
+        {"level_waves_count_negative.json", "count", "-4 monsters"},
+        {"level_portals_no_place.json", "map", "portal place"},
+        // A battle that cannot be lost: the spawn is walled off, or the house is off the field.
+        {"level_spawn_walled_off.json", "map", "no walk leads"},
+        {"level_house_off_field.json", "normY", "house lies off the field"},
+        // A battle that cannot end: a spawn, a trial's house or a portal off the field,
+        // monsters nobody can kill, counts the data could never mean.
+        {"level_spawn_far_away.json", "normX", "monster enter point lies off the field"},
+        {"level_challenge_house_off_field.json", "normX", "house lies off the field"},
+        {"level_portal_off_field.json", "normY", "portal place lies off the field"},
+        {"level_hp_multiplier_huge.json", "hpMultiplier", "3.4e+38"},
+        {"level_hp_multiplier_step_huge.json", "hpMultiplierInc", "1e+09"},
+        {"level_spawn_count_huge.json", "count", "100000 monsters"},
+        {"level_complexity_huge.json", "complexity", "2000000000"},
+        {"level_elites_huge.json", "maxDroppedOrbs", "100000"},
     };
     // Every level the game ships makes a battle.
     for (const auto& level : levels->levels) {
-        const LevelPlayability::Result shipped = BattleStartGate::Check(level->levelId, levels, maps);
+        const LevelPlayability::Result shipped = BattleStartGate::Check(level->levelId);
         EXPECT_TRUE(shipped.playable) << level->levelId << ": " << shipped.field << ": " << shipped.reason;
     }
     Open("03_WorldMap");
+    const fs::path toolResources = dataDir / "tool_resources";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fixture);
         AddLevel(row.fixture);
-        const LevelPlayability::Result checked = BattleStartGate::Check("zz_bad", levels, maps);
-        EXPECT_EQ(checked.playable, *row.field == '\0');
+        const bool playable = *row.field == '\0';
+        const LevelPlayability::Result checked = BattleStartGate::Check("zz_bad");
+        EXPECT_EQ(checked.playable, playable);
         EXPECT_EQ(checked.field, row.field);
-        if (checked.playable) continue;
+        EXPECT_NE(checked.reason.find(row.reason), std::string::npos) << checked.reason;
+
+        // The tool asks the same: refused with the reason, or played (and stopped, not lost).
+        LayResourcesFor(toolResources, engine::Json::parse(Fixture(row.fixture)));
+        const test::ChildResult tool = test::RunChild(
+            GLV_BATTLE_TOOL, {"--resources", toolResources.string(), "--level", "zz_bad", "--bot", "--max-ticks", "300"});
+        ASSERT_FALSE(tool.hung) << tool.out;
+        if (playable) {
+            EXPECT_EQ(tool.exitCode, 0) << tool.out;
+            EXPECT_NE(tool.out.find(R"("level":"zz_bad")"), std::string::npos) << tool.out;
+            EXPECT_NE(tool.out.find(R"("victory":false,"ended":false,"ticks":300)"), std::string::npos) << tool.out;
+            continue;
+        }
+        EXPECT_EQ(tool.exitCode, 2) << tool.out;
+        EXPECT_NE(tool.out.find("level 'zz_bad' cannot be played: " + std::string(row.field) + ": "), std::string::npos)
+            << tool.out;
+        EXPECT_EQ(tool.out.find(R"("victory")"), std::string::npos) << tool.out;
 
         test::LogCapture log;
         test::RecordingDialog::openings.clear();

@@ -6,6 +6,9 @@
 // a human hand wins the first two lands at once and climbs the rest in order.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "CampaignRunner.h"
 #include "core/GameConfig.h"
 #include "core/RealSize.h"
@@ -84,6 +87,21 @@ TEST_F(CampaignRunnerTest, ResultsAreAppliedOrbsSpentAndTheRunRepeatsForItsSeed)
     const auto replay = again.Run();
     ASSERT_EQ(replay.size(), reports.size());
     for (size_t i = 0; i < reports.size(); ++i) EXPECT_EQ(replay[i].ToJsonLine(), reports[i].ToJsonLine());
+}
+
+// The tool takes any seed from 0 to the largest 64-bit one; each battle's seed is made from
+// it without running over.
+TEST_F(CampaignRunnerTest, TheLargestSeedPlaysItsLevelsAndTrials) {
+    CampaignOptions options;
+    options.Seed = std::numeric_limits<int64_t>::max();
+    options.MaxLevels = 1;
+    options.MaxAttempts = 1;
+    options.MaxTicksPerBattle = 120;
+    CampaignRunner runner(Catalogs, options);
+    const auto reports = runner.Run();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Attempts, 1);
+    EXPECT_EQ(runner.PlayTrials().size(), 7u);
 }
 
 TEST_F(CampaignRunnerTest, AnIdleProfileEarnsNothingAndStopsAtTheFirstLevel) {

@@ -34,6 +34,30 @@ bool IsRegularFile(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, error);
 }
 
+// What stands at a path that is not a regular file to read, in words; empty when nothing
+// is there (or it is a regular file, through any links).
+std::string UnreadableKind(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(file, error);
+    if (own.type() == fs::file_type::not_found || own.type() == fs::file_type::none) return {};
+    const fs::file_status target = fs::status(file, error);
+    switch (target.type()) {
+        case fs::file_type::regular: return {};
+        case fs::file_type::not_found: return "a link to nothing";
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo: return "a named pipe";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        case fs::file_type::socket: return "a socket";
+        default: return error ? error.message() : "not a regular file";
+    }
+}
+
+void WarnUnreadable(std::string_view resource, const std::filesystem::path& file, const std::string& kind) {
+    EngineLog::Warn(kTag, "resource '" + std::string(resource) + "' cannot be read: '" + file.string() + "' is " + kind);
+}
+
 bool IsTextExtension(const std::filesystem::path& file) {
     const auto extension = file.extension();
     return extension == ".json" || extension == ".txt";
@@ -67,6 +91,8 @@ bool Resources::Resolve(std::string_view path, std::string& file) {
             file = std::move(candidate);
             return true;
         }
+        // Something is there that cannot be read: say so, where a missing file is only absent.
+        if (const std::string kind = UnreadableKind(candidate); !kind.empty()) WarnUnreadable(path, candidate, kind);
     }
     return false;
 }
@@ -96,7 +122,12 @@ std::vector<TextResource> Resources::LoadAllTexts(std::string_view folder) {
             break;
         }
         const auto& file = it->path();
-        if (!IsTextExtension(file) || !IsRegularFile(file)) continue;
+        if (!IsTextExtension(file)) continue;
+        if (!IsRegularFile(file)) {
+            if (const std::string kind = UnreadableKind(file); !kind.empty() && kind != "a folder")
+                WarnUnreadable(file.lexically_relative(Root()).replace_extension().generic_string(), file, kind);
+            continue;
+        }
         TextResource resource;
         if (!FileSystem::Real().ReadText(file.string(), resource.text)) continue;
         resource.name = file.stem().string();

@@ -2,9 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <string>
+#include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/platform/EngineLog.h"
 #include "engine/platform/FileSystem.h"
@@ -16,50 +19,58 @@ namespace engine {
 
 namespace {
 
-// An SDL stream that collects what is written into memory, for the file to be written
-// the one way every file of the game is: never through a link standing at its path.
-struct MemoryStream {
+// An encoded picture held in memory, written by an SDL stream, so that it is whole
+// before any file is touched.
+struct EncodedPicture {
     std::string bytes;
     size_t at = 0;
 };
 
-MemoryStream& StreamOf(SDL_RWops* context) { return *static_cast<MemoryStream*>(context->hidden.unknown.data1); }
+EncodedPicture& PictureOf(SDL_RWops* stream) { return *static_cast<EncodedPicture*>(stream->hidden.unknown.data1); }
 
-SDL_RWops* OpenMemoryStream(MemoryStream& stream) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &stream;
-    rw->size = [](SDL_RWops* context) -> Sint64 { return static_cast<Sint64>(StreamOf(context).bytes.size()); };
-    rw->seek = [](SDL_RWops* context, Sint64 offset, int whence) -> Sint64 {
-        MemoryStream& s = StreamOf(context);
-        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.at)
-                                                                             : static_cast<Sint64>(s.bytes.size());
-        if (base + offset < 0) return -1;
-        s.at = static_cast<size_t>(base + offset);
+SDL_RWops MemoryStream(EncodedPicture& picture) {
+    SDL_RWops stream{};
+    stream.type = SDL_RWOPS_UNKNOWN;
+    stream.hidden.unknown.data1 = &picture;
+    stream.size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(PictureOf(self).bytes.size()); };
+    stream.seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        EncodedPicture& picture = PictureOf(self);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(picture.at)
+                                                    : static_cast<Sint64>(picture.bytes.size());
+        if (offset < -base) return SDL_SetError("seek before the start of the picture");
+        picture.at = static_cast<size_t>(base + offset);
         return base + offset;
     };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* context, const void* data, size_t size, size_t count) -> size_t {
-        MemoryStream& s = StreamOf(context);
-        const size_t length = size * count;
-        if (s.bytes.size() < s.at + length) s.bytes.resize(s.at + length);
-        std::memcpy(s.bytes.data() + s.at, data, length);
-        s.at += length;
+    stream.read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream.write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        EncodedPicture& picture = PictureOf(self);
+        if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
+        const size_t bytes = size * count;
+        try {
+            if (picture.bytes.size() < picture.at + bytes) picture.bytes.resize(picture.at + bytes);
+        } catch (const std::exception&) {
+            SDL_SetError("no memory for the picture");
+            return 0;
+        }
+        std::memcpy(picture.bytes.data() + picture.at, data, bytes);
+        picture.at += bytes;
         return count;
     };
-    rw->close = [](SDL_RWops* context) -> int {
-        SDL_FreeRW(context);
-        return 0;
-    };
-    return rw;
+    stream.close = [](SDL_RWops*) { return 0; };
+    return stream;
 }
 
-} // namespace
+}  // namespace
 
 bool Screenshot::SavePNG(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         EngineLog::Warn("Render", "screenshot not saved: no pixels");
+        return false;
+    }
+    std::string why;
+    if (!CanWriteTo(path, &why)) {
+        EngineLog::Warn("Render", "screenshot not saved: " + why);
         return false;
     }
     const SdlImageLibrary* image = SdlImageLibrary::Load();
@@ -77,16 +88,26 @@ bool Screenshot::SavePNG(const std::string& path, const std::vector<uint8_t>& rg
     for (int y = 0; y < height; ++y)
         std::memcpy(dst + static_cast<size_t>(y) * surface->pitch, rgba.data() + static_cast<size_t>(height - 1 - y) * row,
                     row);
-    MemoryStream png;
-    SDL_RWops* stream = OpenMemoryStream(png);
-    const bool encoded = stream != nullptr && image->SavePNG_RW(surface, stream, 1) == 0;
+    EncodedPicture png;
+    SDL_RWops stream = MemoryStream(png);
+    const bool encoded = image->SavePNG_RW(surface, &stream, 0) == 0;
     SDL_FreeSurface(surface);
-    if (!encoded) {
+    if (!encoded || png.bytes.empty()) {
         EngineLog::Warn("Render", "screenshot not saved: " + path + " (" + SDL_GetError() + ")");
         return false;
     }
-    // A failed write says why in its own warning, naming the path.
-    return FileSystem::Real().AtomicReplace(path, png.bytes);
+    return FileSystem::Real().AtomicReplace(path, png.bytes);  // logs its own failure
+}
+
+bool Screenshot::CanWriteTo(const std::string& path, std::string* why) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::regular)
+        return true;
+    if (why != nullptr)
+        *why = error ? "cannot look at '" + path + "': " + error.message() : "'" + path + "' is not a regular file";
+    return false;
 }
 
 bool Screenshot::CaptureScreen(const std::string& path) {

@@ -1,10 +1,17 @@
 #include "engine/platform/Resources.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "engine/platform/EngineLog.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PathRules.h"
 
@@ -12,6 +19,17 @@ namespace {
 
 using engine::FileSystem;
 using engine::Resources;
+
+// The engine's warnings while alive.
+struct WarningLines {
+    WarningLines() {
+        engine::EngineLog::SetSink([this](engine::EngineLogLevel level, const std::string& line) {
+            if (level != engine::EngineLogLevel::Info) warnings.push_back(line);
+        });
+    }
+    ~WarningLines() { engine::EngineLog::ResetSink(); }
+    std::vector<std::string> warnings;
+};
 
 class ResourcesTest : public ::testing::Test {
 protected:
@@ -61,6 +79,45 @@ TEST_F(ResourcesTest, LoadAllTextsWalksSubfoldersSortedByName) {
     EXPECT_EQ(all[2].path, "act2/level_c");
     EXPECT_EQ(Resources::LoadAllTexts("RawData/Levels/").size(), 3u);
     EXPECT_TRUE(Resources::LoadAllTexts("RawData/Nothing").empty());
+}
+
+// A text that is there but cannot be read is named in the log with what stands there (a
+// missing one is simply absent); with nothing else to read the text is not found.
+TEST_F(ResourcesTest, ATextThatIsThereButCannotBeReadIsNamed) {
+    namespace fs = std::filesystem;
+    const fs::path file = root.File("RawData/spells.json");
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directories(file); }},
+        {"a device", [&] { fs::create_symlink("/dev/null", file); }},
+        {"a link to nothing", [&] { fs::create_symlink(file.string() + ".gone", file); }},
+    };
+    for (const auto& [kind, lay] : kinds) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(file);
+        lay();
+        WarningLines log;
+        std::string text = "kept";
+        EXPECT_FALSE(Resources::LoadText("RawData/spells", text));
+        EXPECT_EQ(text, "kept");
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(log.warnings[0], "[Resources] resource 'RawData/spells' cannot be read: '" + file.string() + "' is " + kind);
+        // A map file of a listed folder is named the same way.
+        fs::remove_all(root.File("RawData/Levels/level_d.json"));
+        if (std::string(kind) != "a folder") {
+            fs::rename(file, root.File("RawData/Levels/level_d.json"));
+            log.warnings.clear();
+            EXPECT_EQ(Resources::LoadAllTexts("RawData/Levels").size(), 3u);
+            ASSERT_EQ(log.warnings.size(), 1u);
+            EXPECT_NE(log.warnings[0].find("'RawData/Levels/level_d' cannot be read"), std::string::npos);
+            fs::remove_all(root.File("RawData/Levels/level_d.json"));
+        }
+    }
+    fs::remove_all(file);
+    WarningLines log;
+    std::string text;
+    EXPECT_FALSE(Resources::LoadText("RawData/spells", text));
+    EXPECT_TRUE(log.warnings.empty());
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {

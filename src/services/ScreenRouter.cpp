@@ -115,8 +115,9 @@ void ScreenRouter::StepLoad() {
         _onLoadProgressChanged.Raise(1.0f);
         _isTransitioning = false;
         _hostIsLeaving = false;
-        // The new scene was built and drawn at the end of the last frame: what the player
-        // presses from now on is meant for it.
+        // The new scene was built at the end of the last frame, under the loading cover,
+        // which goes now: this frame is the first to show it. Input takes what the player
+        // does once it is drawn.
         engine::Input::Resume();
         _currentScreen = _loadTarget;
         if (_pendingDialog != DialogId::None) {

@@ -43,8 +43,10 @@ struct AllocationCounter {
     }
 };
 
-// Where the rocks stand: apart, with room to walk between them, or close enough to wall
-// the houses off.
+// Where the rocks stand: apart, with room to walk between them, or side by side across the
+// whole field between the creeps and the houses, unbreakable, so that no walker finds a way
+// through (not even a destroyer, which breaks the rocks of the open field). Flyers cross any
+// wall, so the walled field has none: their share of the creeps walks.
 enum class Rocks { Open, Walled };
 
 struct StressBattle {
@@ -63,10 +65,13 @@ struct StressBattle {
             world.TargetHouses.push_back(house);
         }
         if (rocks == Rocks::Walled) {
-            for (int i = 0; i < 12; ++i) {
+            // 30 dp rocks (45 px at the bench's density) every 30 px: the rows of cells under them
+            // are closed from edge to edge.
+            for (int i = 0; i <= 16; ++i) {
                 auto rock = std::make_shared<BuildingObstacleEntity>("h_rock", 30.f, 30.f, false, 0, 3);
-                rock->X = 0.08f + 0.075f * static_cast<float>(i);
-                rock->Y = 0.45f + 0.05f * static_cast<float>(i % 3);
+                rock->X = static_cast<float>(i) / 16.f;
+                rock->Y = 0.45f;
+                rock->CanBeDestroyed = false;
                 world.Buildings.push_back(rock);
             }
         } else {
@@ -80,7 +85,13 @@ struct StressBattle {
         for (int i = 0; i < creeps; ++i) {
             std::shared_ptr<CreepEntity> c;
             switch (i % 10) {
-                case 0: c = std::make_shared<FlyMonsterEntity>(1, nullptr, &grid, &finder); break;
+                case 0:
+                    if (rocks == Rocks::Walled) {
+                        c = std::make_shared<SimpleMonsterEntity>(1, nullptr, &grid, &finder);
+                    } else {
+                        c = std::make_shared<FlyMonsterEntity>(1, nullptr, &grid, &finder);
+                    }
+                    break;
                 case 1: c = std::make_shared<DestroyerMonsterEntity>(1, nullptr, &grid, &finder); break;
                 case 2: c = std::make_shared<MageMonsterEntity>(1, nullptr, &grid, &finder); break;
                 default: c = std::make_shared<SimpleMonsterEntity>(1, nullptr, &grid, &finder); break;
@@ -102,8 +113,14 @@ size_t LastingEntities(const WorldModel& w) {
 // stay (the bench plugs no handler to cap them), and a new border is a new entity with
 // memory of its own. So the allocations of the timed ticks are told apart: "quiet
 // allocs/tick" over the ticks in which no lasting entity was born (shots still fly, land
-// and go, paths are planned), which must be 0 once warm, and "allocs/birth tick" over the
-// ticks that added one; "birth ticks" is the share of the latter.
+// and go, paths are planned), and "allocs/birth tick" over the ticks that added one;
+// "birth ticks" is the share of the latter.
+// Quiet ticks allocate nothing once warm, but for one thing in the re-plan bench below: the
+// path finder reuses its path arrays and makes a new one (two allocations) only when every
+// one it has is still held, by its cache or by a mover walking it, so it grows to the most
+// paths the field ever holds at once. When every mover plans in every tick, each tick's
+// paths are all new ones, and their number reaches a new most twice late in each of the
+// bench's 3000-tick battles; each battle brings a new path finder, which grows again.
 struct TickAllocations {
     long long quietAllocs = 0, quietTicks = 0, birthAllocs = 0, birthTicks = 0;
 
@@ -130,10 +147,13 @@ struct TickAllocations {
     }
 };
 
-// A new stress battle past its opening, where every creep plans its first path.
+// A new stress battle past its opening, where every creep plans its first path; on the walled
+// field, until the creeps that start at the top (0.55 of the view away from the wall, walking
+// 0.0006 a tick) have reached it too and the field holds its full set of paths.
 std::unique_ptr<StressBattle> WarmBattle(int creeps, Rocks rocks = Rocks::Open) {
     auto battle = std::make_unique<StressBattle>(creeps, rocks);
-    for (int i = 0; i < 600; ++i) battle->world.StepTick();
+    const int warmTicks = rocks == Rocks::Walled ? 1000 : 600;
+    for (int i = 0; i < warmTicks; ++i) battle->world.StepTick();
     return battle;
 }
 

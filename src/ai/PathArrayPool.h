@@ -2,8 +2,8 @@
 // Recycles the path finder's result arrays. A path is shared with the cache and the
 // movers and only read. Arrays the cache no longer holds (dropped, cleared, or never
 // cached) wait here; once the pool holds the last reference to one, nobody can see it any
-// more and it is refilled in place, so planning again allocates nothing once the pool is
-// warm.
+// more and it is refilled in place, so planning again allocates nothing once the pool holds
+// as many arrays as were ever in use at once.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -19,11 +19,11 @@ public:
 
     // An empty array with room for at least `size` cells, seen by nobody else.
     std::shared_ptr<std::vector<NavCell*>> Take(size_t size) {
-        // A bounded look from where the last one was found: the arrays still in use are
-        // the paths movers are walking, few next to the idle ones.
-        const size_t probes = std::min<size_t>(_spare.size(), kProbes);
-        for (size_t i = 0; i < probes; ++i) {
-            _next = (_next + 1) % _spare.size();
+        // A look from where the last one was found, through every waiting array before a new
+        // one is made: when the whole field plans again (the grid changed), most of them are
+        // still held by the paths being replaced, and the few free ones may lie anywhere.
+        for (size_t i = 0, count = _spare.size(); i < count; ++i) {
+            _next = (_next + 1) % count;
             auto& candidate = _spare[_next];
             if (candidate.use_count() == 1 && candidate->capacity() >= size) {
                 auto taken = std::move(candidate);
@@ -49,7 +49,6 @@ public:
     size_t SpareCount() const { return _spare.size(); }
 
 private:
-    static constexpr size_t kProbes = 256;
     static constexpr size_t kMinCapacity = 48;
 
     size_t _capacity;

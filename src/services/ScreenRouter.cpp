@@ -92,7 +92,7 @@ void ScreenRouter::GoTo(ScreenId targetScreen, const std::any& payload) {
 
 void ScreenRouter::BeginLoad(ScreenId from, ScreenId target, const std::string& sceneName) {
     _isTransitioning = true;
-    _leavingHost = _dialogHost;
+    _hostIsLeaving = _dialogHost != nullptr;
     _leavingSceneHandle = engine::SceneManager::GetActiveScene().Handle();
     _loadBeganFrame = engine::Time::FrameCount();
     _onLoadProgressChanged.Raise(0.0f);
@@ -114,9 +114,10 @@ void ScreenRouter::StepLoad() {
         _load.reset();
         _onLoadProgressChanged.Raise(1.0f);
         _isTransitioning = false;
-        _leavingHost = nullptr;
-        // The new scene was built and drawn at the end of the last frame: what the player
-        // presses from now on is meant for it.
+        _hostIsLeaving = false;
+        // The new scene was built at the end of the last frame, under the loading cover,
+        // which goes now: this frame is the first to show it. Input takes what the player
+        // does once it is drawn.
         engine::Input::Resume();
         _currentScreen = _loadTarget;
         if (_pendingDialog != DialogId::None) {
@@ -164,9 +165,16 @@ BattleLaunchRequest ScreenRouter::ConsumeBattleLaunchRequest() {
     return _pendingBattleRequest;
 }
 
+bool ScreenRouter::IsLeavingSceneActive() const {
+    return _isTransitioning && engine::SceneManager::GetActiveScene().Handle() == _leavingSceneHandle;
+}
+
 void ScreenRouter::RegisterDialogHost(IDialogHost* host) {
     _dialogHost = host;
-    if (host == nullptr || host == _leavingHost || _pendingDialog == DialogId::None) return;
+    // Told by its scene rather than its address: the leaving scene's stack may be switched
+    // off and on again during the load, and the next scene's may be made where a gone one was.
+    _hostIsLeaving = host != nullptr && IsLeavingSceneActive();
+    if (host == nullptr || _hostIsLeaving || _pendingDialog == DialogId::None) return;
     const DialogId dialogId = std::exchange(_pendingDialog, DialogId::None);
     const std::any payload = std::exchange(_pendingDialogPayload, std::any{});
     host->OpenDialog(dialogId, payload);
@@ -175,10 +183,9 @@ void ScreenRouter::RegisterDialogHost(IDialogHost* host) {
 void ScreenRouter::OpenDialog(DialogId dialogId, const std::any& payload) {
     // The host registered now belongs to the scene being left: the dialog waits
     // for the next scene's host instead of opening where nobody will see it.
-    if (_isTransitioning && (_dialogHost == nullptr || _dialogHost == _leavingHost)) {
+    if (_isTransitioning && (_dialogHost == nullptr || _hostIsLeaving)) {
         if (dialogId == DialogId::None) return;
-        if (engine::SceneManager::GetActiveScene().Handle() == _leavingSceneHandle &&
-            engine::Time::FrameCount() != _loadBeganFrame) {
+        if (IsLeavingSceneActive() && engine::Time::FrameCount() != _loadBeganFrame) {
             DiagLogger::Warn("ROUTER", "Dropping OpenDialog(" + EnumName(dialogId) +
                                            "): the screen that asked is being left.");
             return;

@@ -58,9 +58,9 @@ public:
     DialogId PendingDialogRequest() const { return _pendingDialog; }
     // Only the registered host can clear itself.
     void UnregisterDialogHost(IDialogHost* host) {
-        if (_dialogHost == host) _dialogHost = nullptr;
-        // Forgotten once gone, so a new host made at the same address is not taken for it.
-        if (_leavingHost == host) _leavingHost = nullptr;
+        if (_dialogHost != host) return;
+        _dialogHost = nullptr;
+        _hostIsLeaving = false;
     }
     IDialogHost* DialogHost() const { return _dialogHost; }
 
@@ -78,9 +78,10 @@ private:
     void BeginLoad(ScreenId from, ScreenId target, const std::string& sceneName);
     void StepLoad();
     void PublishScreenChange(ScreenId from, ScreenId to);
+    bool IsLeavingSceneActive() const;
 
     IDialogHost* _dialogHost = nullptr;
-    IDialogHost* _leavingHost = nullptr;  // the host of the scene a load is leaving
+    bool _hostIsLeaving = false;  // the host belongs to the scene a load is leaving
     DialogId _pendingDialog = DialogId::None;
     std::any _pendingDialogPayload;
     ScreenId _currentScreen = ScreenId::BootIntro;

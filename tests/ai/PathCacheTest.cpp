@@ -3,6 +3,7 @@
 // cache that never forgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "../support/BattleTestSupport.h"
 #include "ai/NavGridManager.h"
+#include "ai/PathArrayPool.h"
 #include "ai/PathCache.h"
 #include "ai/PathfinderGBFS.h"
 
@@ -142,6 +144,26 @@ TEST_F(PathArrayReuseTest, AnArrayIsRefilledOnlyOnceNobodyHoldsIt) {
     EXPECT_EQ(reused.get(), otherArray);
     EXPECT_EQ(*walking, cells);
     EXPECT_EQ(reused->back(), grid.GetCellAtNorm(0.5f, 0.9f));
+}
+
+// When the grid changes every mover plans again while it still walks its old path, so nearly
+// every waiting array is held: the one free array is found wherever it waits, and a new one
+// is made only when none is free.
+TEST(PathArrayPoolTest, TheOneFreeArrayIsFoundWhereverItWaits) {
+    PathArrayPool pool;
+    std::vector<std::shared_ptr<std::vector<NavCell*>>> walked;
+    for (int i = 0; i < 600; ++i) walked.push_back(pool.Take(1));
+    for (const auto& array : walked) pool.GiveBack(array);  // waiting, and every one still walked
+    for (const size_t k : {0u, 300u, 599u, 17u}) {
+        const auto* freed = walked[k].get();
+        walked[k].reset();
+        walked[k] = pool.Take(1);
+        EXPECT_EQ(walked[k].get(), freed) << "the free array at " << k;
+        pool.GiveBack(walked[k]);
+    }
+    EXPECT_EQ(pool.SpareCount(), 600u);
+    const auto fresh = pool.Take(1);
+    EXPECT_TRUE(std::none_of(walked.begin(), walked.end(), [&](const auto& a) { return a == fresh; }));
 }
 
 }  // namespace

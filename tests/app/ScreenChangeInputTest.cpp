@@ -3,8 +3,14 @@
 // left or the map arriving; once the map is up, its own back key and taps work again.
 #include "ScreenTestSupport.h"
 
+#include <functional>
+#include <vector>
+
+#include "combat_view/CombatSceneController.h"
+#include "input/MagicFieldInputController.h"
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
+#include "ui/screens/CombatScreen.h"
 
 namespace gv::test {
 namespace {
@@ -112,6 +118,138 @@ TEST_F(ScreenChangeInputTest, OnlyADialogHandedOverAsTheLoadBeginsReachesTheNext
         ModalStackManager* stack = MapStack();
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(static_cast<size_t>(stack->StackDepth()), c.openedOnTheMap);
+    }
+}
+
+// A screen change as the player meets it, frame by frame: the load, while input is held off;
+// the first frame of the new screen, made and drawn while the player still sees the loading
+// cover (it goes in that frame); then the screen up. A press, a release or a key belongs to
+// the phase in whose frames it comes. Only what the player does once the new screen shows
+// reaches it: a release whose press came earlier ends nothing, since nobody saw that press.
+enum class Phase { Load, FirstFrame, Up };
+enum class Act { Press, Release, BackKey };
+enum class Arrival { Map, Camp, Battle };
+
+struct Step {
+    Phase phase;
+    Act act;
+};
+
+struct AroundTheChange {
+    const char* name;
+    Arrival arrival;
+    bool touch;  // a finger, else the mouse
+    std::vector<Step> steps;
+    bool reachesTheNewScreen;
+};
+
+class AroundTheChangeTest : public ScreenChangeInputTest {
+protected:
+    // Leaves for the arrival's screen and plays the steps at their phases; `point` is where
+    // the pointer goes (screen pixels). Counts what the new screen did with them.
+    void Play(const AroundTheChange& c, engine::Vec2 point) {
+        RecordingDialog::openings.clear();
+        _slingDrags = 0;
+        switch (c.arrival) {
+            case Arrival::Map: Tap("ExpeditionKeystone"); break;
+            case Arrival::Camp: Tap("BtnMenuHome"); break;
+            case Arrival::Battle: Router()->StartBattle("h_1", GameMode::Normal, false); break;
+        }
+        ASSERT_TRUE(Router()->IsTransitioning());
+        Frame();
+        Inject(c, Phase::Load, point);
+        for (int i = 0; i < 120 && Router()->IsTransitioning(); ++i) Frame();
+        ASSERT_FALSE(Router()->IsTransitioning());
+        // Right after the frame that first showed the new screen: what comes now came during it.
+        if (c.arrival == Arrival::Battle) {
+            MagicFieldInputController* input = Driver()->InputController();
+            ASSERT_NE(input, nullptr);
+            input->OnSlingDragBegan.Subscribe([this](engine::Vec2, bool) { ++_slingDrags; });
+        }
+        Inject(c, Phase::FirstFrame, point);
+        Frame();
+        Inject(c, Phase::Up, point);
+        Frame(3);
+    }
+    void Inject(const AroundTheChange& c, Phase phase, engine::Vec2 point) {
+        bool first = true;
+        for (const Step& step : c.steps) {
+            if (step.phase != phase) continue;
+            // Apart by a frame, except in the first frame, which is one frame long.
+            if (!first && phase != Phase::FirstFrame) Frame();
+            first = false;
+            switch (step.act) {
+                case Act::Press:
+                case Act::Release:
+                    if (c.touch) {
+                        engine::Input::InjectTouch(
+                            1, step.act == Act::Press ? engine::TouchPhase::Began : engine::TouchPhase::Ended, point);
+                    } else {
+                        engine::Input::InjectMouseButton(engine::MouseButton::Left, step.act == Act::Press, point);
+                    }
+                    break;
+                case Act::BackKey: engine::Input::InjectKey(engine::KeyCode::Escape); break;
+            }
+        }
+    }
+    static CombatSceneController* Driver() { return engine::FindObjectOfType<CombatSceneController>(); }
+    // Whether the new screen took any of it: a tap or a click opened something or left the
+    // screen, the back key went back or paused, a press in the battle began a sling pull.
+    bool Reached(Arrival arrival) const {
+        if (Router()->IsTransitioning() || !RecordingDialog::openings.empty()) return true;
+        if (arrival != Arrival::Battle) return false;
+        const CombatScreen* combat = engine::FindObjectOfType<CombatScreen>();
+        return _slingDrags > 0 || (combat != nullptr && combat->UserPause());
+    }
+
+    int _slingDrags = 0;
+};
+
+TEST_F(AroundTheChangeTest, OnlyWhatThePlayerDoesOnceTheNewScreenShowsReachesIt) {
+    using enum Phase;
+    using enum Act;
+    const AroundTheChange cases[] = {
+        // The map, with the mouse on a territory (where the camp's Shop button was).
+        {"map: pressed in the load, released once up", Arrival::Map, false, {{Load, Press}, {Up, Release}}, false},
+        {"map: pressed in its first frame, released once up",
+         Arrival::Map, false, {{FirstFrame, Press}, {Up, Release}}, false},
+        {"map: clicked within its first frame",
+         Arrival::Map, false, {{FirstFrame, Press}, {FirstFrame, Release}}, false},
+        {"map: touched in its first frame, lifted once up",
+         Arrival::Map, true, {{FirstFrame, Press}, {Up, Release}}, false},
+        {"map: back key in its first frame", Arrival::Map, false, {{FirstFrame, BackKey}}, false},
+        {"map: clicked once up", Arrival::Map, false, {{Up, Press}, {Up, Release}}, true},
+        // The camp, with the mouse on its Shop button.
+        {"camp: pressed in the load, released once up", Arrival::Camp, false, {{Load, Press}, {Up, Release}}, false},
+        {"camp: pressed in its first frame, released once up",
+         Arrival::Camp, false, {{FirstFrame, Press}, {Up, Release}}, false},
+        {"camp: tapped within its first frame",
+         Arrival::Camp, true, {{FirstFrame, Press}, {FirstFrame, Release}}, false},
+        {"camp: back key in its first frame", Arrival::Camp, false, {{FirstFrame, BackKey}}, false},
+        {"camp: clicked once up", Arrival::Camp, false, {{Up, Press}, {Up, Release}}, true},
+        {"camp: back key once up", Arrival::Camp, false, {{Up, BackKey}}, true},
+        // The battle, with a finger in the magic field.
+        {"battle: touched in the load, lifted once up", Arrival::Battle, true, {{Load, Press}, {Up, Release}}, false},
+        {"battle: touched in its first frame, lifted once up",
+         Arrival::Battle, true, {{FirstFrame, Press}, {Up, Release}}, false},
+        {"battle: pressed in its first frame", Arrival::Battle, false, {{FirstFrame, Press}}, false},
+        {"battle: back key in its first frame", Arrival::Battle, false, {{FirstFrame, BackKey}}, false},
+        {"battle: touched once up", Arrival::Battle, true, {{Up, Press}}, true},
+        {"battle: back key once up", Arrival::Battle, false, {{Up, BackKey}}, true},
+    };
+    Open("02_Home");
+    const engine::Vec2 shop = CentreOf("ShopButton");
+    const engine::Vec2 field{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.06f};
+    for (const AroundTheChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.arrival == Arrival::Map ? "02_Home" : "03_WorldMap");
+        Play(c, c.arrival == Arrival::Battle ? field : shop);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(Reached(c.arrival), c.reachesTheNewScreen);
+        // Lift whatever is still down, so the next case starts clean.
+        engine::Input::InjectMouseButton(engine::MouseButton::Left, false, shop);
+        engine::Input::InjectTouch(1, engine::TouchPhase::Ended, shop);
+        SettleRouter();
     }
 }
 

@@ -106,8 +106,10 @@ protected:
         engine::Input::InjectKey(key);
         Frame();
     }
+    // Until the new screen has been shown: keys pressed before its first frame is drawn are dropped.
     static void Settle(ScreenRouter* router) {
         for (int i = 0; i < 10 && router->IsTransitioning(); ++i) Frame();
+        Frame();
     }
 
     fs::path dataDir;

@@ -2,6 +2,7 @@
 
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/Input.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -20,6 +21,7 @@ void ResetEngineForTests() {
     ResetSdlFingerIdsForTests();
     Random::ResetForTests();
     Screen::ResetForTests();
+    Object::ResetInstanceIdsForTests();  // after the scenes, whose objects are gone now
 }
 
 }  // namespace engine

@@ -120,9 +120,7 @@ void Input::Suspend() {
 void Input::Resume() {
     if (!_suspended) return;
     _suspended = false;
-    _queue.clear();
-    _deferred.clear();
-    _deferredFingers.clear();
+    _dropAtNextFrame = true;
 }
 
 void Input::BeginFrame() {
@@ -140,7 +138,8 @@ void Input::BeginFrame() {
     _keysDown.fill(false);
     _scroll = {};
     _text.clear();
-    if (_suspended) {
+    if (_suspended || _dropAtNextFrame) {
+        _dropAtNextFrame = false;
         _queue.clear();
         _deferred.clear();
         _deferredFingers.clear();
@@ -198,6 +197,7 @@ void Input::ResetForTests() {
     _text.clear();
     _mouseSimulatesTouch = true;
     _suspended = false;
+    _dropAtNextFrame = false;
 }
 
 }  // namespace engine

@@ -73,8 +73,10 @@ public:
 
     // While suspended (a screen change) input reaches nobody: this frame's presses and keys
     // are taken back, held touches are cancelled and held buttons let go, and events are
-    // dropped as they come due. Resume drops what was queued meanwhile, so a press made
-    // while suspended is lost rather than delivered late.
+    // dropped as they come due. Resume, called while the frame that first shows the new
+    // screen is being made, lets through only what comes after that frame: whatever is
+    // queued until the next frame begins was done while the player still saw the frame
+    // before, and is dropped too. A press lost so has no release either.
     static void Suspend();
     static void Resume();
     static bool IsSuspended() { return _suspended; }
@@ -112,6 +114,7 @@ private:
     static inline std::string _text;
     static inline bool _mouseSimulatesTouch = true;
     static inline bool _suspended = false;
+    static inline bool _dropAtNextFrame = false;  // resumed: the next frame still drops what is queued
 };
 
 }  // namespace engine

@@ -10,4 +10,6 @@ Object::Object() : _lifeToken(std::make_shared<char>(0)), _instanceId(g_nextInst
 
 Object::~Object() = default;
 
+void Object::ResetInstanceIdsForTests() { g_nextInstanceId = 1; }
+
 }  // namespace engine

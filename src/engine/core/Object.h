@@ -14,6 +14,9 @@ public:
     Object& operator=(const Object&) = delete;
 
     int64_t InstanceId() const { return _instanceId; }
+    // Ids count again from 1, as in a new process: test fixtures call it once every object is
+    // gone, so what a view derives from its id does not depend on the cases run before.
+    static void ResetInstanceIdsForTests();
     // True once Destroy was asked for; the object stays usable until the end of the frame.
     bool IsDestroyRequested() const { return _destroyRequested; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/platform/EngineLog.h"
 #include "engine/text/FontconfigLibrary.h"
+#include "engine/text/GlyphCache.h"
 
 namespace engine {
 
@@ -170,6 +171,9 @@ void Font::SetCjkFallbackPath(std::string path) {
 }
 
 void Font::ResetForTests() {
+    // The glyphs are kept by face address: a face made later at a freed one's address must
+    // not find the old face's glyphs.
+    GlyphCache::Shared().Clear();
     auto& s = S();
     s.families.clear();
     s.warned.clear();

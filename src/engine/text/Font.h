@@ -34,6 +34,7 @@ public:
 
     // The CJK fallback: a file path set by the game's settings, else found through fontconfig.
     static void SetCjkFallbackPath(std::string path);
+    // Forgets the faces, and the glyphs drawn from them.
     static void ResetForTests();
 
     const std::string& Name() const { return _name; }

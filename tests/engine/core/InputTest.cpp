@@ -113,7 +113,8 @@ TEST_F(InputTest, KeysTextAndWheelLastOneFrame) {
 }
 
 // Suspended input reaches nobody: what this frame already holds is taken back, a held
-// press is cancelled (no click), and nothing pressed meanwhile turns up after Resume.
+// press is cancelled (no click), and nothing pressed meanwhile, nor while the frame that
+// resumes is made, turns up after Resume.
 TEST_F(InputTest, SuspendedInputTakesBackThisFrameAndDropsWhatComesMeanwhile) {
     Input::InjectTouch(2, TouchPhase::Began, {40.f, 40.f});
     Input::InjectMouseButton(MouseButton::Right, true, {5.f, 5.f});
@@ -145,12 +146,18 @@ TEST_F(InputTest, SuspendedInputTakesBackThisFrameAndDropsWhatComesMeanwhile) {
     Input::InjectKey(KeyCode::Space);
     Input::Resume();
     EXPECT_FALSE(Input::IsSuspended());
+    // What comes while the frame that resumed is made was done before its picture showed.
+    Input::InjectTouch(3, TouchPhase::Began, {20.f, 20.f});
+    Input::InjectKey(KeyCode::Menu);
     Input::BeginFrame();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "a key pressed while suspended comes too late";
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Menu));
+    EXPECT_EQ(Input::TouchCount(), 0);
 
-    // The release of the press made while suspended ends nothing; the next press is whole.
+    // The releases of those presses end nothing; the next press is whole.
     Input::InjectMouseButton(MouseButton::Left, false, {60.f, 60.f});
+    Input::InjectTouch(3, TouchPhase::Ended, {20.f, 20.f});
     Input::BeginFrame();
     EXPECT_FALSE(Input::GetMouseButtonUp(MouseButton::Left));
     EXPECT_EQ(Input::TouchCount(), 0);

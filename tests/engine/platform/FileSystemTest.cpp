@@ -126,7 +126,62 @@ TEST_F(FileSystemTest, SubclassCanInjectFailures) {
     EXPECT_TRUE(asBase.WriteTextDurable(dir.File("x"), "y"));
 }
 
-// A writer killed at random moments must never leave a torn or empty file behind.
+// A writer forked for one round of the kill test: it replaces the file over and over,
+// alternating two contents, and reports each replacement it finished on a pipe ('A', 'B',
+// or '!' for a failed one). Killed and reaped however the round ends.
+class ForkedWriter {
+public:
+    ForkedWriter(const std::string& target, const std::string& contentA, const std::string& contentB, bool startWithB,
+                 int stopAfter) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::close(fds[0]);
+            int done = 0;
+            for (bool useB = startWithB;; useB = !useB) {
+                const bool replaced = FileSystem::Real().AtomicReplace(target, useB ? contentB : contentA);
+                const char report = !replaced ? '!' : useB ? 'B' : 'A';
+                if (::write(fds[1], &report, 1) != 1) ::_exit(1);
+                if (++done == stopAfter) ::raise(SIGSTOP);  // waits there to be killed
+            }
+        }
+        ::close(fds[1]);
+        _reports = fds[0];
+    }
+    ~ForkedWriter() {
+        Kill();
+        if (_reports >= 0) ::close(_reports);
+    }
+    bool Started() const { return _pid > 0 && _reports >= 0; }
+    // The next finished replacement's report; 0 when the writer is gone.
+    char NextReport() {
+        char c = 0;
+        return ::read(_reports, &c, 1) == 1 ? c : 0;
+    }
+    // Until the writer has stopped itself.
+    bool WaitStopped() {
+        int status = 0;
+        return ::waitpid(_pid, &status, WUNTRACED) == _pid && WIFSTOPPED(status);
+    }
+    void Kill() {
+        if (_pid <= 0) return;
+        ::kill(_pid, SIGKILL);
+        ::waitpid(_pid, nullptr, 0);
+        _pid = -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _reports = -1;
+};
+
+// A writer killed at any moment must never leave a torn or empty file behind. Each round
+// kills it after a chosen number of finished replacements, so what is checked follows from
+// what the writer reported, not from how fast the machine runs it: in half of the rounds
+// the kill lands somewhere inside the next replacement (a short random wait varies where);
+// in the others the writer stops itself after its last report, and the file must then hold
+// exactly what that replacement wrote.
 TEST_F(FileSystemTest, AtomicReplaceSurvivesKillAtAnyMoment) {
     const std::string target = dir.File("state.json");
     const std::string contentA(600 * 1024, 'a');
@@ -134,35 +189,37 @@ TEST_F(FileSystemTest, AtomicReplaceSurvivesKillAtAnyMoment) {
     ASSERT_TRUE(fs.AtomicReplace(target, contentA));
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
-    int sawA = 0;
-    int sawB = 0;
-    const auto started = std::chrono::steady_clock::now();
-    for (int round = 0; round < 200; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (bool useB = (round % 2) == 0;; useB = !useB) {
-                FileSystem::Real().AtomicReplace(target, useB ? contentB : contentA);
-            }
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    for (int round = 0; round < 48; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool startWithB = round % 2 == 0;
+        const bool stopsItself = (round / 4) % 2 == 1;
+        const int replacements = stopsItself ? 1 + round % 3 : round % 4;  // 0: killed inside its first
+        ForkedWriter writer(target, contentA, contentB, startWithB, stopsItself ? replacements : -1);
+        ASSERT_TRUE(writer.Started());
+        char last = 0;
+        for (int i = 0; i < replacements; ++i) {
+            const char report = writer.NextReport();
+            const bool expectB = startWithB == (i % 2 == 0);
+            ASSERT_EQ(report, expectB ? 'B' : 'A') << "replacement " << i;
+            last = report;
         }
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (stopsItself) {
+            ASSERT_TRUE(writer.WaitStopped());
+        } else {
+            ::usleep(static_cast<useconds_t>(delayUs(random)));
+        }
+        writer.Kill();
 
         std::string read;
-        ASSERT_TRUE(fs.ReadText(target, read)) << "round " << round;
+        ASSERT_TRUE(fs.ReadText(target, read));
         const bool isA = read == contentA;
         const bool isB = read == contentB;
-        ASSERT_TRUE(isA || isB) << "round " << round << ": torn file of " << read.size() << " bytes";
-        sawA += isA;
-        sawB += isB;
-        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(8)) break;
+        ASSERT_TRUE(isA || isB) << "torn file of " << read.size() << " bytes";
+        if (stopsItself) {
+            EXPECT_EQ(isB ? 'B' : 'A', last) << "the file does not hold the last finished replacement";
+        }
     }
-    // The writer really got to replace the file, in both directions.
-    EXPECT_GT(sawA, 0);
-    EXPECT_GT(sawB, 0);
 }
 
 } // namespace

@@ -59,6 +59,21 @@ TEST_F(RouterPendingDialogTest, ADialogAskedForDuringTheLoadOpensOnTheNextScenes
     EXPECT_EQ(router->ActiveDialog(), DialogId::Ok);
 }
 
+// The leaving scene's stack switched off and on again while the load runs registers once
+// more; the dialog still waits for the map rather than opening on a screen about to go.
+TEST_F(RouterPendingDialogTest, TheLeavingStackRegisteringAgainDoesNotTakeThePendingDialog) {
+    router->GoTo(ScreenId::WorldMap);
+    router->OpenDialog(DialogId::Ok, OkDialogPayload{.Message = "Welcome to the map"});
+    stack->GetGameObject()->SetActive(false);
+    stack->GetGameObject()->SetActive(true);
+    EXPECT_EQ(stack->StackDepth(), 0);
+    EXPECT_EQ(router->PendingDialogRequest(), DialogId::Ok);
+    FinishLoad();
+    ASSERT_NE(mapStack.Get(), nullptr);
+    EXPECT_EQ(mapStack->TopDialogId(), DialogId::Ok);
+    EXPECT_EQ(router->ActiveDialog(), DialogId::Ok);
+}
+
 TEST_F(RouterPendingDialogTest, TheNewScenesOwnRequestsGoStraightToItsStack) {
     mapOpensCredits = true;
     router->GoTo(ScreenId::WorldMap);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "SdkGrantWorld.h"
+#include "core/IVelkorSdkLocalLedger.h"
+#include "core/ServiceLocator.h"
 #include "data/LevelDatabaseSO.h"
 #include "sdk/GlintvaneSnapshotCodec.h"
 #include "services/CommitPoints.h"
@@ -150,6 +152,33 @@ TEST_F(SaveCrashPointTest, PendingPurchasedOrbsAreCreditedOnce) {
             w.Reopen();
             EXPECT_EQ(w.Orbs(), 12);
             EXPECT_EQ(w.save->GlobalSettings().pendingPurchasedOrbs, 0);
+        },
+    });
+}
+
+TEST_F(SaveCrashPointTest, TheDailyGiftIsPaidWhenItIsClaimed) {
+    constexpr int64_t today = 1772366400000 / 86400000;  // the world's clock
+    auto claim = [](SdkGrantWorld& w) {
+        // The orbs' wallet stamp goes to the ledger too, as in the game.
+        ServiceLocator::Register<IVelkorSdkLocalLedger>(w.ledger.get());
+        StandaloneShopService shop(w.progress.get(), w.save.get(), nullptr, nullptr, nullptr, [&w] { return w.NowMs; });
+        shop.ClaimDailyBonus({});
+        ServiceLocator::Unregister<IVelkorSdkLocalLedger>();
+    };
+    KillAtEveryPoint({
+        "daily gift",
+        [](SdkGrantWorld&) {},
+        claim,
+        [&](SdkGrantWorld& w, const std::vector<std::string>& passed) {
+            const bool landed = CommitLanded(passed);
+            EXPECT_EQ(w.Orbs(), landed ? 10 : 5);
+            EXPECT_EQ(w.save->GlobalSettings().lastDailyBonusUtcDay, landed ? today : 0);
+            EXPECT_EQ(w.ledger->WalletTimestampUtcMs() > 0, landed);
+            // Unclaimed, the gift is still there to claim; claimed, it is not given twice.
+            claim(w);
+            w.Reopen();
+            EXPECT_EQ(w.Orbs(), 10);
+            EXPECT_EQ(w.save->GlobalSettings().lastDailyBonusUtcDay, today);
         },
     });
 }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sdk/bridge/VelkorNativeBridge.h"
 #include "sdk/native/StandInScheduler.h"
@@ -94,6 +96,8 @@ private:
     // A redelivery names the user it belongs to, so the game takes it with no request of its own.
     static std::string RedeemPayload(const StandInServer::RedeemOutcome& outcome, const std::string& redeliveredTo);
     double Step() const;
+    // The finishes asked for since the last ran, in order: one write for the gift codes among them.
+    void RunFinishes();
 
     mutable std::mutex _mutex;
     std::shared_ptr<NativeEventListener> _listener;
@@ -112,6 +116,8 @@ private:
     std::string _userId;
     std::string _displayName;
     std::set<std::string> _registeredProducts;
+    std::vector<std::pair<std::string, bool>> _finishQueue;  // transaction key, handled
+    bool _finishPosted = false;
     // Last: stopped and joined first when the instance goes away.
     StandInScheduler _scheduler;
 };

@@ -292,6 +292,36 @@ TEST_F(SdkStandInFlowTest, AUsedUpGiftCodeComesAgainUntilTheGameAcknowledgesItsG
     EXPECT_TRUE(gameToasts.empty()) << "settled quietly";
 }
 
+TEST_F(SdkStandInFlowTest, APurchaseCutOffBeforeTheServerRecordedItsOrderIsSettledAtTheNextStart) {
+    ASSERT_TRUE(BootToReady());
+    Run();
+    auto pending = [&](const std::string& user, const std::string& id) {
+        PendingPurchaseSnapshot snapshot;
+        snapshot.UserId = user;
+        snapshot.ClientPurchaseId = id;
+        snapshot.ProductId = Sku;
+        snapshot.PrimaryRewards.Set("1", 15);
+        EXPECT_TRUE(world->ledger->SavePendingPurchaseSnapshot(snapshot));
+    };
+    // Another account's purchase stays for that account to settle; one the server took
+    // whose number never reached the game is delivered, not settled.
+    pending("vp_another_player", "other-account");
+    pending(UserId(), "ordered");
+    StandIn()->Server().CreateOrder(UserId(), Sku, "ordered", StandInServer::OrderState::Verified);
+    // A click kept by a process that died before the stand-in's server took its order.
+    pending(UserId(), "cut-off");
+    ASSERT_EQ(world->ledger->PendingPurchases().size(), 3u);
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(log.Warnings("Pending purchase settled: the server has no order for it (product=com.glintvane.gp99"), 1);
+    ASSERT_EQ(world->ledger->PendingPurchases().size(), 1u);
+    EXPECT_EQ(world->ledger->PendingPurchases().front().ClientPurchaseId, "other-account");
+    EXPECT_EQ(world->Orbs(), 20) << "the ordered one was delivered";
+    Restart();
+    EXPECT_EQ(world->ledger->PendingPurchases().size(), 1u);
+    EXPECT_EQ(world->Orbs(), 20);
+}
+
 // The stand-in's record of a used gift code, as its server file keeps it.
 std::string RedeemRecordJson(const std::string& user, const std::string& key, int orbs) {
     return R"({"userId":")" + user + R"(","code":"GLINTVANE","transactionKey":")" + key +

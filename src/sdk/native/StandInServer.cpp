@@ -232,6 +232,14 @@ std::optional<StandInServer::Order> StandInServer::FindOrder(const std::string& 
     return std::nullopt;
 }
 
+std::optional<StandInServer::Order> StandInServer::FindOrderByClientPurchaseId(const std::string& clientPurchaseId) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (clientPurchaseId.empty()) return std::nullopt;
+    for (const Order& order : LoadOrders())
+        if (order.clientPurchaseId == clientPurchaseId) return order;
+    return std::nullopt;
+}
+
 bool StandInServer::FinishOrder(const std::string& transactionKey) {
     std::lock_guard<std::mutex> lock(_mutex);
     std::vector<Order> orders = LoadOrders();

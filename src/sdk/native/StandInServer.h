@@ -53,6 +53,7 @@ public:
     Order CreateOrder(const std::string& userId, const std::string& productId, const std::string& clientPurchaseId,
                       OrderState state);
     std::optional<Order> FindOrder(const std::string& transactionKey);
+    std::optional<Order> FindOrderByClientPurchaseId(const std::string& clientPurchaseId);
     bool FinishOrder(const std::string& transactionKey);
     // Orders of the user that were paid for (or still pending) and not finished.
     std::vector<Order> UnfinishedOrders(const std::string& userId);

@@ -424,6 +424,18 @@ void VelkorNativeStandIn::RunFinishes() {
     }
 }
 
+// The server's answer for a purchase the game still holds pending: an order it never
+// recorded (the purchase was cut off before it reached the server) cannot come any more.
+void VelkorNativeStandIn::queryPurchase(const std::string& clientPurchaseId) {
+    _scheduler.Post(Step(), [this, clientPurchaseId] {
+        const auto order = _server->FindOrderByClientPurchaseId(clientPurchaseId);
+        const char* state = !order                                             ? "UNKNOWN_ORDER"
+                            : order->state == StandInServer::OrderState::Finished ? "FINISHED"
+                                                                                  : "OPEN";
+        SendNow(SdkEvents::RecoveryStateChanged, Json::Object({{"clientPurchaseId", clientPurchaseId}, {"state", state}}));
+    });
+}
+
 // ---- cloud ----------------------------------------------------------------
 
 void VelkorNativeStandIn::setSnapshotProvider(std::shared_ptr<NativeSnapshotProvider> provider) {

@@ -66,6 +66,7 @@ public:
     bool canUsePayments() override;
     std::optional<std::string> getLocalizedProductPrice(const std::string& productId) override;
     void finishPurchase(const std::string& transactionKey, bool localHandled) override;
+    void queryPurchase(const std::string& clientPurchaseId) override;
     void setSnapshotProvider(std::shared_ptr<NativeSnapshotProvider> provider) override;
     void markCloudDirty(const std::string& reason) override;
     void saveCloudNow(const std::string& reason) override;

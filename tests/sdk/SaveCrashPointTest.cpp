@@ -14,11 +14,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FakeSdkService.h"
 #include "SdkGrantWorld.h"
 #include "core/IVelkorSdkLocalLedger.h"
 #include "core/ServiceLocator.h"
 #include "data/LevelDatabaseSO.h"
 #include "sdk/GlintvaneSnapshotCodec.h"
+#include "sdk/VelkorSdkRedeemController.h"
 #include "services/CommitPoints.h"
 #include "services/SaveCommit.h"
 #include "services/StandaloneShopService.h"
@@ -199,6 +201,34 @@ TEST_F(SaveCrashPointTest, AVerifiedPurchaseIsGrantedOnce) {
             }
             w.Reopen();
             EXPECT_EQ(w.Orbs(), 85);
+        },
+    });
+}
+
+TEST_F(SaveCrashPointTest, RedeliveredGiftCodesGrantedTogetherAreGrantedOnce) {
+    // The native side sends each again at every start until the game acknowledges it.
+    auto redeliver = [](SdkGrantWorld& w) {
+        FakeSdkService sdk;
+        VelkorSdkRedeemController controller(&sdk, w.ledger.get(), w.progress.get(), [](const std::string&, const std::string&) {},
+                                             [&w] { return w.NowMs; });
+        for (const char* key : {"rdm-1", "rdm-2", "rdm-3"})
+            sdk.Emit("RedeemResult", R"({"ok":true,"transactionKey":")" + std::string(key) +
+                                         R"(","authorityMode":"DIRECT_GAMECENTER","rewardJson":"{\"rewards\":{\"1\":4}}",)"
+                                         R"("redelivered":true,"userId":"user-1"})");
+        controller.Tick(0.f);
+        return sdk.finished.size();
+    };
+    KillAtEveryPoint({
+        "redelivered gift codes",
+        [](SdkGrantWorld&) {},
+        [&](SdkGrantWorld& w) { redeliver(w); },
+        [&](SdkGrantWorld& w, const std::vector<std::string>& passed) {
+            const bool landed = CommitLanded(passed);
+            EXPECT_EQ(w.Orbs(), landed ? 17 : 5);
+            for (const char* key : {"rdm-1", "rdm-2", "rdm-3"}) EXPECT_EQ(w.ledger->IsRedeemProcessed(key), landed) << key;
+            EXPECT_EQ(redeliver(w), 3u) << "each settled and acknowledged, granted or not";
+            w.Reopen();
+            EXPECT_EQ(w.Orbs(), 17);
         },
     });
 }

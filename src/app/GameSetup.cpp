@@ -66,6 +66,12 @@ void GameSetup::Install(const CommandLineOptions& options) {
     UiVisualGuard::ResetStaticState();
     AppBootstrap::Ui.EnsureGlobalToast = [] { GlobalToast::EnsureInitialized(); };
     AppBootstrap::Ui.HideAllToasts = [] { GlobalToast::HideAll(); };
+    AppBootstrap::Ui.ShowLastingToast = [](const std::string& message, const std::string& mergeKey) {
+        GlobalToastOptions options;
+        options.MergeKey = mergeKey;
+        options.PersistAcrossScenes = true;
+        GlobalToast::Show(message, &options);
+    };
     AppBootstrap::Ui.ResetHomeSessionState = [] { HomeScreen::ResetSessionState(); };
     HomeScreen::ResetSessionState();
     // The gift-code dialog and the SDK layer's notices, which sit below the UI.

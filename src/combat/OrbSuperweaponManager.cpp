@@ -46,6 +46,7 @@ bool OrbSuperweaponManager::TryLaunchOrb(bool fromLeftWell, float xNorm, float y
     if (well <= 0) return false;
     // The orb is paid before it leaves the well: a refused payment leaves everything as it was.
     if (_progress) {
+        world->Events.NotifyOrbsChangingHands();
         if (!_progress->TrySpendOrbs(1)) return false;
         _totalPlayerOrbs = _progress->Orbs();
     } else if (_totalPlayerOrbs > 0) {
@@ -69,6 +70,7 @@ void OrbSuperweaponManager::OnEliteOrbDropped(float xNorm, float yNorm, WorldMod
     if (!world) return;
     ++world->Stats.orbsFound;
     if (_progress) {
+        world->Events.NotifyOrbsChangingHands();
         _progress->AddOrbs(1);
         _totalPlayerOrbs = _progress->Orbs();
     } else {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 #include <variant>
 
 #include "ai/CreepEntity.h"
@@ -264,6 +265,7 @@ void CombatSceneController::StartBattleSession(const std::string& levelId, GameM
 
 void CombatSceneController::TeardownBattle(bool isDestroying) {
     if (_isTornDown) return;
+    if (_orbsChangedHands) SaveBattleState();  // orbs that changed hands outside a frame
     _isInitialized = false;
     _isTornDown = true;
     UnwireWorldEvents();
@@ -320,6 +322,14 @@ void CombatSceneController::Update() {
     } catch (const std::exception& e) {
         _inTickRunner = false;
         DiagLogger::Error(kTag, std::string("Battle frame failed: ") + e.what());
+        // Orbs that changed hands before the fault still land, with the battle as it stands.
+        if (_orbsChangedHands) {
+            try {
+                SaveBattleState();
+            } catch (const std::exception& again) {
+                DiagLogger::Error(kTag, std::string("Keeping the battle failed: ") + again.what());
+            }
+        }
     }
 }
 
@@ -348,7 +358,7 @@ void CombatSceneController::RunFrame() {
         _hasPendingBattleEnd = false;
         FinishBattle(_pendingVictory, _pendingStats);
     }
-    if (_waveSnapshotDue) SaveWaveStartSnapshot();
+    if (_waveSnapshotDue || _orbsChangedHands) SaveBattleState();
     UpdateDebugOverlays();
     if (_pendingStart) {
         PendingStart next = std::move(*_pendingStart);
@@ -403,12 +413,32 @@ void CombatSceneController::ApplyPauseState(bool paused) {
 }
 
 // A crash, a power cut or a kill on desktop comes with no pause first: the battle is
-// kept at every wave start, so at most one wave is lost.
-void CombatSceneController::SaveWaveStartSnapshot() {
+// kept at every wave start, so at most one wave is lost. A frame in which orbs changed
+// hands (a well fired, an elite's drop) keeps it too, with the profile in the same
+// commit: a resumed battle's wells, statistics and drops then agree with the balance.
+void CombatSceneController::SaveBattleState() {
+    const bool orbsChangedHands = std::exchange(_orbsChangedHands, false);
     _waveSnapshotDue = false;
+    const std::unique_ptr<SaveCommit> commit = std::move(_orbCommit);
     ISaveService* save = ServiceLocator::TryGet<ISaveService>();
     if (save == nullptr) return;
-    if (std::optional<BattleSnapshotData> snapshot = CaptureMidBattleSnapshot()) save->SaveBattleSnapshot(*snapshot);
+    // None once the battle ended: its end (the result, the snapshot's removal) joined the commit.
+    if (std::optional<BattleSnapshotData> snapshot = CaptureMidBattleSnapshot()) {
+        auto* files = dynamic_cast<SaveService*>(save);
+        if (orbsChangedHands && files != nullptr)
+            files->SaveBattleSnapshotProfileAndSettings(*snapshot);
+        else
+            save->SaveBattleSnapshot(*snapshot);
+    }
+    if (commit) commit->Finish();
+}
+
+// Before the balance moves: the profile save it makes waits for the frame's snapshot.
+void CombatSceneController::HandleOrbsChangingHands() {
+    _orbsChangedHands = true;
+    if (_orbCommit) return;
+    if (auto* files = dynamic_cast<SaveService*>(ServiceLocator::TryGet<ISaveService>()))
+        _orbCommit = std::make_unique<SaveCommit>(*files);
 }
 
 std::optional<BattleSnapshotData> CombatSceneController::CaptureMidBattleSnapshot() {
@@ -575,6 +605,7 @@ void CombatSceneController::WireWorldEvents() {
     Wire(ev.OnLoopSfxChanged, [this](std::string_view id, bool on, float v) { HandleLoopSfxChanged(id, on, v); }, u);
     Wire(ev.OnManaChanged, [this](float available, float max) { _field.ManaChanged(available, max); }, u);
     Wire(ev.OnOrbsDisplayChanged, [this](int32_t left, int32_t right, int32_t) { _field.OrbsChanged(left, right); }, u);
+    Wire(ev.OnOrbsChangingHands, [this] { HandleOrbsChangingHands(); }, u);
     Wire(ev.OnSchoolSwitched, [this](MagicSchool o, MagicSchool n) { HandleSchoolSwitched(o, n); }, u);
     // Rebuilt once at the end of the tick however many cooldowns moved in it.
     Wire(ev.OnCooldownChanged, [this](MagicSchool, SpellSlotType, int32_t, int32_t) { _cooldownsDirty = true; }, u);

@@ -64,6 +64,7 @@ class SpellCooldownDisplayView;
 class FireRainLightTintVFX;
 class CreepEntity;
 class MonsterView;
+class SaveCommit;
 
 class CombatSceneController final : public engine::Component {
 public:
@@ -144,7 +145,10 @@ public:
 private:
     struct SnapshotProvider {
         CombatSceneController* owner;
-        std::optional<BattleSnapshotData> operator()() const { return owner->CaptureMidBattleSnapshot(); }
+        std::optional<BattleSnapshotData> operator()() const {
+            if (owner->_orbsChangedHands) owner->SaveBattleState();  // lands the open commit first
+            return owner->CaptureMidBattleSnapshot();
+        }
     };
     struct PendingStart {
         std::string levelId;
@@ -175,7 +179,8 @@ private:
 
     void HandleBattleFinished(bool victory, const LevelStatisticsData& stats);
     void FinishBattle(bool victory, const LevelStatisticsData& stats);
-    void SaveWaveStartSnapshot();
+    void HandleOrbsChangingHands();
+    void SaveBattleState();
     void HandleSfxRequested(std::string_view clipId, float volumeMult);
     void HandleLoopSfxChanged(std::string_view clipId, bool active, float volumeMult);
     void HandleSchoolSwitched(MagicSchool oldSchool, MagicSchool newSchool);
@@ -264,6 +269,10 @@ private:
     bool _inTickRunner = false;
     bool _hasPendingBattleEnd = false;
     bool _waveSnapshotDue = false;
+    // Orbs changed hands this frame: the saves they made wait in this commit, which lands
+    // with the battle's snapshot at the end of the frame.
+    bool _orbsChangedHands = false;
+    std::unique_ptr<SaveCommit> _orbCommit;
     bool _pendingVictory = false;
     LevelStatisticsData _pendingStats;
     std::optional<PendingStart> _pendingStart;

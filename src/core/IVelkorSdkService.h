@@ -54,6 +54,9 @@ public:
         (void)transactionKey;
         (void)localHandled;
     }
+    // Asks the native side where a purchase started under this id stands (the answer is
+    // the RecoveryStateChanged event).
+    virtual void QueryPurchase(const std::string& clientPurchaseId) { (void)clientPurchaseId; }
     virtual void RedeemCode(const std::string& code) { (void)code; }
     // Account data changed: the cloud copy is out of date.
     virtual void MarkCloudDirty(const std::string& reason) { (void)reason; }

@@ -8,6 +8,7 @@
 #include "sdk/StrictJsonValue.h"
 #include "sdk/VelkorSdkLocalLedger.h"
 #include "services/ProgressService.h"
+#include "services/SaveCommit.h"
 
 namespace gv {
 namespace {
@@ -103,6 +104,28 @@ bool VelkorSdkGrantJournal::CommitGrant(ProgressService& progress, VelkorSdkLoca
                 ledger.RemoveTransactionProcessed(key, stampBefore);
             }
         });
+}
+
+bool VelkorSdkGrantJournal::CommitBatch(ProgressService& progress, VelkorSdkLocalLedger& ledger,
+                                        const std::function<void()>& grants) {
+    RecoverInterruptedGrant(progress, ledger);
+    bool covered = false;
+    const bool landed = progress.CommitRewardGrantBatch([&] {
+        std::string txLedger = ledger.RootDirectory();
+        if (txLedger.empty() || txLedger.back() != '/') txLedger.push_back('/');
+        covered = SaveCommit::Covering(txLedger + VelkorSdkLocalLedger::TxLedgerFileName) != nullptr;
+        if (!covered) return true;
+        ledger.BeginBatch();  // its files join the commit once, at its end
+        grants();
+        return ledger.FlushBatch();
+    });
+    if (!covered) {
+        // A ledger the commit cannot take keeps writing each record with its own grant.
+        grants();
+        return true;
+    }
+    ledger.EndBatch(landed);
+    return landed;
 }
 
 }  // namespace gv

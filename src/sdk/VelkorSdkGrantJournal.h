@@ -7,6 +7,7 @@
 // left by an interrupted grant is still settled. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ public:
     // settling any note an earlier build left. False when the grant fails.
     static bool CommitGrant(ProgressService& progress, VelkorSdkLocalLedger& ledger, Kind kind,
                             std::string_view transactionKey, int32_t orbs, bool removesAds, int64_t nowUtcMs);
+
+    // Runs `grants` (CommitGrant calls and the ledger's receipts) as one save commit with
+    // each ledger file written once; false, with memory as before, when it did not land.
+    static bool CommitBatch(ProgressService& progress, VelkorSdkLocalLedger& ledger,
+                            const std::function<void()>& grants);
 
     // Settles a grant an earlier build left noted; nothing when there is none.
     // Runs before every grant and before a key is looked up as already granted.

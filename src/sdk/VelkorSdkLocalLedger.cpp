@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <system_error>
 
 #include "core/DiagLogger.h"
@@ -123,6 +125,7 @@ bool VelkorSdkLocalLedger::WriteTextAtomic(const std::string& path, const std::s
 }
 
 bool VelkorSdkLocalLedger::SaveTxLedger() {
+    if (_batch) return _batch->txLedger = true;
     VelkorSdkLedgerFiles::TxLedger ledger{_walletTimestampUtcMs, _processedTransactions, _processedRedeems};
     const bool saved = WriteTextAtomic(_txLedgerPath, VelkorSdkLedgerFiles::WriteTxLedger(ledger));
     if (saved) _txLedgerDirty = false;
@@ -130,11 +133,46 @@ bool VelkorSdkLocalLedger::SaveTxLedger() {
 }
 
 bool VelkorSdkLocalLedger::SavePendingPurchases() {
+    if (_batch) return _batch->pendingPurchases = true;
     return WriteTextAtomic(_pendingPurchasesPath, VelkorSdkLedgerFiles::WritePendingPurchases(_pendingPurchases));
 }
 
 bool VelkorSdkLocalLedger::SaveRedeemReceipts() {
+    if (_batch) return _batch->redeemReceipts = true;
     return WriteTextAtomic(_redeemReceiptsPath, VelkorSdkLedgerFiles::WriteRedeemReceipts(_redeemReceipts));
+}
+
+void VelkorSdkLocalLedger::BeginBatch() {
+    if (_batch) return;
+    _batch = std::make_unique<Batch>();
+    _batch->keptTransactions = _processedTransactions;
+    _batch->keptRedeems = _processedRedeems;
+    _batch->keptPendingPurchases = _pendingPurchases;
+    _batch->keptReceipts = _redeemReceipts;
+    _batch->keptWalletTimestampUtcMs = _walletTimestampUtcMs;
+}
+
+bool VelkorSdkLocalLedger::FlushBatch() {
+    if (!_batch) return true;
+    std::unique_ptr<Batch> batch = std::move(_batch);  // the writes below go out
+    bool ok = true;
+    if (batch->txLedger) ok = SaveTxLedger() && ok;
+    if (batch->pendingPurchases) ok = SavePendingPurchases() && ok;
+    if (batch->redeemReceipts) ok = SaveRedeemReceipts() && ok;
+    batch->txLedger = batch->pendingPurchases = batch->redeemReceipts = false;
+    _batch = std::move(batch);
+    return ok;
+}
+
+void VelkorSdkLocalLedger::EndBatch(bool landed) {
+    if (!_batch) return;
+    std::unique_ptr<Batch> batch = std::move(_batch);
+    if (landed) return;
+    _processedTransactions = std::move(batch->keptTransactions);
+    _processedRedeems = std::move(batch->keptRedeems);
+    _pendingPurchases = std::move(batch->keptPendingPurchases);
+    _redeemReceipts = std::move(batch->keptReceipts);
+    _walletTimestampUtcMs = batch->keptWalletTimestampUtcMs;
 }
 
 bool VelkorSdkLocalLedger::FlushIfDirty() {
@@ -291,13 +329,20 @@ bool VelkorSdkLocalLedger::SaveOrUpdateRedeemReceipt(const RedeemReceiptRecord& 
     if (SdkText::IsBlank(receipt.TransactionKey)) return false;
     RedeemReceiptRecord copy = receipt;
     if (SdkText::IsBlank(copy.Status)) copy.Status = RedeemReceiptRecord::StatusPending;
-    const std::vector<RedeemReceiptRecord> previous = _redeemReceipts;
+    // Only the one record changes, so only it is kept for the rollback.
     auto it = std::find_if(_redeemReceipts.begin(), _redeemReceipts.end(),
                            [&](const auto& r) { return r.TransactionKey == copy.TransactionKey; });
-    if (it != _redeemReceipts.end()) *it = std::move(copy);
-    else _redeemReceipts.push_back(std::move(copy));
+    const bool replaced = it != _redeemReceipts.end();
+    const size_t position = static_cast<size_t>(it - _redeemReceipts.begin());
+    std::optional<RedeemReceiptRecord> previous;
+    if (replaced) {
+        previous = std::exchange(*it, std::move(copy));
+    } else {
+        _redeemReceipts.push_back(std::move(copy));
+    }
     if (SaveRedeemReceipts()) return true;
-    _redeemReceipts = previous;
+    if (previous) _redeemReceipts[position] = std::move(*previous);
+    else _redeemReceipts.pop_back();
     return false;
 }
 

@@ -13,6 +13,7 @@
 // (the save service's folder: a grant's key lands with its orbs). Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -89,6 +90,15 @@ public:
     // each names the user it belongs to.
     void WipeAllAccountStateAndFlush();
 
+    // A batch of grants inside one save commit (VelkorSdkGrantJournal::CommitBatch): the
+    // ledger's writes wait and each changed file is written once, by FlushBatch; EndBatch
+    // puts memory back as it was at BeginBatch when the batch did not land. Without a
+    // batch every change costs a rewrite of its whole file, which for thousands of grants
+    // at a start is quadratic.
+    void BeginBatch();
+    bool FlushBatch();
+    void EndBatch(bool landed);
+
     // Rewrites the ledger file when a failed rollback left it behind memory.
     bool FlushIfDirty() override;
     bool HasUnsavedLedgerChanges() const { return _txLedgerDirty; }
@@ -124,6 +134,16 @@ private:
     std::vector<RedeemReceiptRecord> _redeemReceipts;
     int64_t _walletTimestampUtcMs = 0;
     bool _txLedgerDirty = false;
+
+    // The batch running, its held files and memory as it began.
+    struct Batch {
+        bool txLedger = false, pendingPurchases = false, redeemReceipts = false;
+        std::set<std::string> keptTransactions, keptRedeems;
+        std::vector<PendingPurchaseSnapshot> keptPendingPurchases;
+        std::vector<RedeemReceiptRecord> keptReceipts;
+        int64_t keptWalletTimestampUtcMs = 0;
+    };
+    std::unique_ptr<Batch> _batch;
 };
 
 }  // namespace gv

@@ -1,6 +1,7 @@
 #include "sdk/VelkorSdkRedeemController.h"
 
 #include <chrono>
+#include <utility>
 
 #include "core/DiagLogger.h"
 #include "core/Errors.h"
@@ -14,6 +15,7 @@
 #include "sdk/VelkorSdkLocalLedger.h"
 #include "sdk/VelkorSdkRewardParser.h"
 #include "sdk/VelkorSdkToastMapper.h"
+#include "services/ProgressService.h"
 
 namespace gv {
 namespace {
@@ -79,6 +81,10 @@ VelkorSdkRedeemController::VelkorSdkRedeemController(IVelkorSdkService* sdk, Vel
     if (progress != nullptr) {
         BeforeLedgerLookup = [ledger, progress] { VelkorSdkGrantJournal::RecoverInterruptedGrant(*progress, *ledger); };
         BeforeLedgerLookup();  // a grant a killed process left half done
+        CanGrantOrbs = [progress](int32_t orbs) { return progress->CanTakeOrbs(orbs); };
+        RunGrantBatch = [ledger, progress](const std::function<void()>& grants) {
+            return VelkorSdkGrantJournal::CommitBatch(*progress, *ledger, grants);
+        };
     }
     if (_sdk != nullptr)
         _sdkEventToken = _sdk->SubscribeSdkEvent(
@@ -130,6 +136,7 @@ void VelkorSdkRedeemController::SubmitCode(const std::string& rawCode) {
 }
 
 void VelkorSdkRedeemController::Tick(float unscaledDeltaTime) {
+    SettleRedeliveries();
     if (!_isNativeRequestPending || !(unscaledDeltaTime > 0.0f) || _isAwaitingLateNativeResult) return;
     _pendingElapsedSeconds += unscaledDeltaTime;
     if (_pendingElapsedSeconds < static_cast<float>(VelkorSdkConstants::RedeemTimeoutSeconds)) return;
@@ -232,59 +239,118 @@ void VelkorSdkRedeemController::HandleRedeliveredResult(const RedeemResultPayloa
         DiagLogger::Warn(Tag, "Discarded a redelivered RedeemResult that is not this account's.");
         return;
     }
-    SettleVerifiedResult(result, user, _getSessionGeneration(), true);
+    _redeliveries.push_back(result);  // granted with the others of this frame, at the next tick
 }
 
-bool VelkorSdkRedeemController::SettleVerifiedResult(const RedeemResultPayload& result, const std::string& user,
-                                                     int32_t generation, bool late) {
+bool VelkorSdkRedeemController::RunBatch(const std::function<void()>& grants) {
+    if (RunGrantBatch) return RunGrantBatch(grants);
+    grants();
+    return true;
+}
+
+void VelkorSdkRedeemController::SettleRedeliveries() {
+    if (_redeliveries.empty()) return;
+    const std::vector<RedeemResultPayload> results = std::exchange(_redeliveries, {});
+    const std::string user = _getCurrentUserId();
+    const int32_t generation = _getSessionGeneration();
+    std::vector<std::string> settled;
+    bool anyGranted = false;
+    const bool landed = RunBatch([&] {
+        for (const RedeemResultPayload& result : results) {
+            if (SdkText::IsBlank(user) || result.UserId != user) continue;  // signed out since: it comes again
+            const Settlement settlement = Settle(result, user, generation);
+            if (Closes(settlement)) settled.push_back(result.TransactionKey);
+            anyGranted = anyGranted || settlement == Settlement::Granted;
+        }
+    });
+    if (!landed) {
+        DiagLogger::Error(Tag, "Redelivered RedeemResults could not be saved (" + std::to_string(results.size()) +
+                                   "); they come again at the next start.");
+        return;
+    }
+    for (const std::string& key : settled) _acknowledgeNative(key);
+    if (anyGranted) _saveCloudNow("redeem_result");
+}
+
+VelkorSdkRedeemController::Settlement VelkorSdkRedeemController::Settle(const RedeemResultPayload& result,
+                                                                        const std::string& user, int32_t generation) {
     const std::string hash8 = StrictJsonValue::Sha256HexPrefix8(result.TransactionKey);
     if (BeforeLedgerLookup) BeforeLedgerLookup();
     if (_ledger->IsRedeemProcessed(result.TransactionKey)) {
         DiagLogger::Log(Tag, "RedeemResult idempotent duplicate txHash8=" + hash8);
-        if (!late) ShowToast(VelkorSdkToastMapper::RedeemAlreadyUsed, "redeem_dup_" + hash8);
-        _acknowledgeNative(result.TransactionKey);
-        return false;
+        return Settlement::AlreadyGranted;
     }
-    const int64_t now = _utcNowMs();
     RedeemReceiptRecord receipt;
     receipt.TransactionKey = result.TransactionKey;
     receipt.RewardJson = result.RewardJson;
     receipt.AccountId = user;
     receipt.SessionGeneration = generation;
-    receipt.TimestampUtcMs = now;
+    receipt.TimestampUtcMs = _utcNowMs();
     receipt.Status = RedeemReceiptRecord::StatusPending;
     if (!_ledger->SaveOrUpdateRedeemReceipt(receipt)) {
         DiagLogger::Error(Tag, "RedeemResult failed persisting receipt txHash8=" + hash8);
-        if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_receipt_fail_" + hash8);
-        return false;
+        return Settlement::NotRecorded;
     }
-    const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(result.RewardJson);
+    return SettleReceipt(receipt, receipt.TimestampUtcMs);
+}
+
+VelkorSdkRedeemController::Settlement VelkorSdkRedeemController::SettleReceipt(RedeemReceiptRecord& receipt,
+                                                                               int64_t now) {
+    const std::string hash8 = StrictJsonValue::Sha256HexPrefix8(receipt.TransactionKey);
+    const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(receipt.RewardJson);
     const int32_t orbs = reward.GetOrbsAmount();
+    Settlement settlement = Settlement::Granted;
     if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
-        receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
-        _ledger->SaveOrUpdateRedeemReceipt(receipt);
-        _acknowledgeNative(result.TransactionKey);
         DiagLogger::Warn(Tag, std::string("RedeemResult invalid reward status=") + RewardParseStatusName(reward.Status) +
                                   " txHash8=" + hash8 + " skipped=" + std::to_string(reward.SkippedEntryCount));
-        if (!late) ShowToast(VelkorSdkToastMapper::RedeemRewardInvalid, "redeem_bad_reward_" + hash8);
-        return false;
-    }
-    if (!RunCommit(orbs, result.TransactionKey, now)) {
+        settlement = Settlement::RewardInvalid;
+    } else if (CanGrantOrbs && !CanGrantOrbs(orbs)) {
+        // It would fail at every start: the balance can never hold that many more orbs.
+        DiagLogger::Warn(Tag, "RedeemResult refused: the balance cannot take " + std::to_string(orbs) +
+                                  " more orbs txHash8=" + hash8);
+        settlement = Settlement::BeyondBalance;
+    } else if (!RunCommit(orbs, receipt.TransactionKey, now)) {
         DiagLogger::Error(Tag, "RedeemResult local atomic grant failed txHash8=" + hash8 + "; receipt kept pending.");
-        if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_grant_fail_" + hash8);
-        return false;
+        return Settlement::Kept;
     }
-    receipt.Status = RedeemReceiptRecord::StatusGranted;
+    receipt.Status = settlement == Settlement::Granted ? RedeemReceiptRecord::StatusGranted
+                                                       : RedeemReceiptRecord::StatusInvalidReward;
     _ledger->SaveOrUpdateRedeemReceipt(receipt);
-    _acknowledgeNative(result.TransactionKey);
-    _saveCloudNow("redeem_result");
-    DiagLogger::Log(Tag, "RedeemResult granted txHash8=" + hash8 + " orbs=" + std::to_string(orbs) +
-                             " late=" + BoolText(late));
-    if (!late) {
-        ShowToast(VelkorSdkToastMapper::RedeemSuccess, "redeem_ok_" + hash8);
-        ShowToast("+" + std::to_string(orbs) + " Zavure Vaze", "orb_gain_" + hash8);
+    return settlement;
+}
+
+bool VelkorSdkRedeemController::SettleVerifiedResult(const RedeemResultPayload& result, const std::string& user,
+                                                     int32_t generation, bool late) {
+    const std::string hash8 = StrictJsonValue::Sha256HexPrefix8(result.TransactionKey);
+    const Settlement settlement = Settle(result, user, generation);
+    if (Closes(settlement)) _acknowledgeNative(result.TransactionKey);
+    switch (settlement) {
+        case Settlement::Granted: {
+            _saveCloudNow("redeem_result");
+            const int32_t orbs = VelkorSdkRewardParser::ParseRedeemReward(result.RewardJson).GetOrbsAmount();
+            DiagLogger::Log(Tag, "RedeemResult granted txHash8=" + hash8 + " orbs=" + std::to_string(orbs) +
+                                     " late=" + BoolText(late));
+            if (!late) {
+                ShowToast(VelkorSdkToastMapper::RedeemSuccess, "redeem_ok_" + hash8);
+                ShowToast("+" + std::to_string(orbs) + " Zavure Vaze", "orb_gain_" + hash8);
+            }
+            return true;
+        }
+        case Settlement::AlreadyGranted:
+            if (!late) ShowToast(VelkorSdkToastMapper::RedeemAlreadyUsed, "redeem_dup_" + hash8);
+            break;
+        case Settlement::RewardInvalid:
+        case Settlement::BeyondBalance:
+            if (!late) ShowToast(VelkorSdkToastMapper::RedeemRewardInvalid, "redeem_bad_reward_" + hash8);
+            break;
+        case Settlement::NotRecorded:
+            if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_receipt_fail_" + hash8);
+            break;
+        case Settlement::Kept:
+            if (!late) ShowToast(VelkorSdkToastMapper::RedeemDeliveryPending, "redeem_grant_fail_" + hash8);
+            break;
     }
-    return true;
+    return false;
 }
 
 void VelkorSdkRedeemController::ReplayPendingReceiptsForCurrentAccount() {
@@ -297,30 +363,27 @@ void VelkorSdkRedeemController::ReplayPendingReceiptsForCurrentAccount() {
         if (receipt != nullptr) receipts.push_back(*receipt);
     if (receipts.empty()) return;
     const int64_t now = _utcNowMs();
+    std::vector<std::string> settled;
     bool anyGranted = false;
-    for (RedeemReceiptRecord& receipt : receipts) {
-        if (SdkText::IsBlank(receipt.TransactionKey)) continue;
-        if (_ledger->IsRedeemProcessed(receipt.TransactionKey)) {
-            receipt.Status = RedeemReceiptRecord::StatusGranted;
-            _ledger->SaveOrUpdateRedeemReceipt(receipt);
-            _acknowledgeNative(receipt.TransactionKey);
-            continue;
+    const bool landed = RunBatch([&] {
+        for (RedeemReceiptRecord& receipt : receipts) {
+            if (SdkText::IsBlank(receipt.TransactionKey)) continue;
+            Settlement settlement = Settlement::AlreadyGranted;
+            if (_ledger->IsRedeemProcessed(receipt.TransactionKey)) {
+                receipt.Status = RedeemReceiptRecord::StatusGranted;
+                _ledger->SaveOrUpdateRedeemReceipt(receipt);
+            } else {
+                settlement = SettleReceipt(receipt, now);
+            }
+            if (Closes(settlement)) settled.push_back(receipt.TransactionKey);
+            anyGranted = anyGranted || settlement == Settlement::Granted;
         }
-        const RewardParseResult reward = VelkorSdkRewardParser::ParseRedeemReward(receipt.RewardJson);
-        const int32_t orbs = reward.GetOrbsAmount();
-        if (reward.Status != RewardParseStatus::Valid || orbs < 1) {
-            receipt.Status = RedeemReceiptRecord::StatusInvalidReward;
-            _ledger->SaveOrUpdateRedeemReceipt(receipt);
-            _acknowledgeNative(receipt.TransactionKey);
-            continue;
-        }
-        if (RunCommit(orbs, receipt.TransactionKey, now)) {
-            receipt.Status = RedeemReceiptRecord::StatusGranted;
-            _ledger->SaveOrUpdateRedeemReceipt(receipt);
-            _acknowledgeNative(receipt.TransactionKey);
-            anyGranted = true;
-        }
+    });
+    if (!landed) {
+        DiagLogger::Error(Tag, "Pending redeem receipts could not be saved; they are replayed at the next start.");
+        return;
     }
+    for (const std::string& key : settled) _acknowledgeNative(key);
     if (anyGranted) _saveCloudNow("redeem_recovery");
 }
 
@@ -335,6 +398,7 @@ void VelkorSdkRedeemController::NotifyPanelOpened() {
 }
 
 void VelkorSdkRedeemController::ResetForLogout() {
+    _redeliveries.clear();  // the account's next sign-in brings them again
     _isNativeRequestPending = false;
     _isAwaitingLateNativeResult = false;
     _isGrantInProgress = false;

@@ -3,14 +3,18 @@
 // waiting after 60 s yet still takes the late answer, accepts a result only for the
 // request, session and account that asked, writes a receipt before it grants, grants
 // each transaction key once, and replays receipts left pending when the SDK reports
-// ready. A result settled for good (granted, already granted, or an unusable reward) is
-// acknowledged to the native side, which sends an unacknowledged one again at its next
-// boot, marked as a redelivery for its account: that is taken once, like a late answer.
-// Publishes the gift-code dialog's input and button state. Main thread only.
+// ready. A result settled for good (granted, already granted, or a reward that cannot be
+// granted: unusable, or more orbs than the balance can take) is acknowledged to the native
+// side, which sends an unacknowledged one again at its next boot, marked as a redelivery
+// for its account: that is taken once, like a late answer. Redeliveries that arrive
+// together (thousands at a start) and the replay of pending receipts are granted as one
+// save commit, and acknowledged once it landed. Publishes the gift-code dialog's input
+// and button state. Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/IVelkorSdkRedeemController.h"
 #include "sdk/VelkorSdkServiceCollaborators.h"
@@ -20,6 +24,7 @@ namespace gv {
 class IVelkorSdkService;
 class ProgressService;
 class VelkorSdkLocalLedger;
+struct RedeemReceiptRecord;
 
 struct RedeemResultPayload {
     bool Ok = false;
@@ -85,14 +90,32 @@ public:
     // Run before the ledger is asked whether a key was granted (the grant journal's
     // repair of a grant a killed process left half done).
     std::function<void()> BeforeLedgerLookup;
+    // Whether the balance can take a reward of that many orbs; unset: it always can.
+    std::function<bool(int32_t orbs)> CanGrantOrbs;
+    // Runs the grants it is given so that all they save lands as one commit; false when
+    // it did not land (memory as before). Unset: each grant lands on its own.
+    std::function<bool(const std::function<void()>& grants)> RunGrantBatch;
 
 private:
+    // How a verified result ended; all but Kept and NotRecorded close it for good.
+    enum class Settlement { Granted, AlreadyGranted, RewardInvalid, BeyondBalance, Kept, NotRecorded };
+    static bool Closes(Settlement settlement) {
+        return settlement != Settlement::Kept && settlement != Settlement::NotRecorded;
+    }
+
     void EmitUiState(const RedeemUiState& state);
     void ShowToast(const std::string& message, const std::string& mergeKey);
     bool RunCommit(int32_t orbs, const std::string& key, int64_t now);
     void HandleRedeliveredResult(const RedeemResultPayload& result);
     // Steps from the ledger lookup on for a verified result of `user`; true when granted.
     bool SettleVerifiedResult(const RedeemResultPayload& result, const std::string& user, int32_t generation, bool late);
+    // The receipt, the reward check and the grant, logged; no toast, no acknowledgement.
+    Settlement Settle(const RedeemResultPayload& result, const std::string& user, int32_t generation);
+    // The reward check and the grant of a receipt kept pending, logged.
+    Settlement SettleReceipt(RedeemReceiptRecord& receipt, int64_t now);
+    // The redeliveries heard since the last frame, as one batch.
+    void SettleRedeliveries();
+    bool RunBatch(const std::function<void()>& grants);
 
     IVelkorSdkService* _sdk = nullptr;
     uint64_t _sdkEventToken = 0;
@@ -113,6 +136,7 @@ private:
     float _pendingElapsedSeconds = 0.0f;
     std::string _pendingAccountId;
     int32_t _pendingSessionGeneration = 0;
+    std::vector<RedeemResultPayload> _redeliveries;
     RedeemUiState _currentUiState{true, true, true, false};
     Notice<const RedeemUiState&> _onUiStateChanged;
 };

@@ -382,6 +382,11 @@ void VelkorSdkService::FinishPurchase(const std::string& transactionKey, bool lo
     VelkorSdkBridge::FinishPurchase(transactionKey, localHandled);
 }
 
+void VelkorSdkService::QueryPurchase(const std::string& clientPurchaseId) {
+    if (!_isSdkActiveRuntime || SdkText::IsBlank(clientPurchaseId)) return;
+    VelkorSdkBridge::QueryPurchase(clientPurchaseId);
+}
+
 void VelkorSdkService::RedeemCode(const std::string& code) {
     if (_isSdkActiveRuntime) VelkorSdkBridge::RedeemCode(code);
 }

@@ -60,6 +60,7 @@ public:
     bool StartConsumablePurchase(const std::string& productId, const std::string& clientPurchaseId) override;
     void RegisterConsumableProducts(const std::string& productsJson) override;
     void FinishPurchase(const std::string& transactionKey, bool localHandled) override;
+    void QueryPurchase(const std::string& clientPurchaseId) override;
     void RedeemCode(const std::string& code) override;
     void MarkCloudDirty(const std::string& reason) override;
     void SaveCloudNow(const std::string& reason) override;

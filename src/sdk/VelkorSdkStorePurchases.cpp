@@ -139,6 +139,30 @@ void VelkorSdkStoreService::RemoveSnapshotUnlessOrdered(const std::string& clien
     if (snapshot != nullptr && snapshot->ServerOrderNo.empty()) _ledger->RemovePendingPurchaseByClientId(clientPurchaseId);
 }
 
+void VelkorSdkStoreService::QueryUnorderedPurchases() {
+    if (_sdk == nullptr) return;
+    const std::string user = _sdk->CurrentUserId();
+    if (SdkText::IsBlank(user)) return;
+    std::vector<std::string> ids;  // copied: an answer may change the list
+    for (const PendingPurchaseSnapshot& pending : _ledger->PendingPurchases())
+        if (pending.UserId == user && pending.ServerOrderNo.empty() && !MatchesActive(pending.ClientPurchaseId))
+            ids.push_back(pending.ClientPurchaseId);
+    for (const std::string& id : ids) _sdk->QueryPurchase(id);
+}
+
+void VelkorSdkStoreService::HandleRecoveryStateChanged(const std::string& payloadJson) {
+    const SdkPayloadReader payload(payloadJson);
+    const std::string clientId = payload.String("clientPurchaseId");
+    if (payload.String("state") != "UNKNOWN_ORDER" || clientId.empty() || MatchesActive(clientId)) return;
+    const PendingPurchaseSnapshot* pending = _ledger->FindPendingPurchaseByClientId(clientId);
+    // Numbered, the order reached the server after all: its delivery may still come.
+    if (pending == nullptr || !pending->ServerOrderNo.empty()) return;
+    const std::string product = pending->ProductId;
+    if (!_ledger->RemovePendingPurchaseByClientId(clientId)) return;  // asked again at the next start
+    DiagLogger::Warn(Tag, "Pending purchase settled: the server has no order for it (product=" + product +
+                              " idHash8=" + StrictJsonValue::Sha256HexPrefix8(clientId) + ").");
+}
+
 void VelkorSdkStoreService::HandlePurchaseStarted(const std::string& payloadJson) {
     const SdkPayloadReader payload(payloadJson);
     const std::string clientId = payload.String("clientPurchaseId");

@@ -231,6 +231,9 @@ void VelkorSdkStoreService::HandleSdkEvent(const std::string& eventName, const s
     if (eventName.empty()) return;
     if (eventName == "BootstrapReady") {
         PrefetchCatalogOnBootstrapReady();
+        QueryUnorderedPurchases();
+    } else if (eventName == "RecoveryStateChanged") {
+        HandleRecoveryStateChanged(payloadJson);
     } else if (eventName == "PurchaseStarted") {
         HandlePurchaseStarted(payloadJson);
     } else if (eventName == "PurchasePending") {

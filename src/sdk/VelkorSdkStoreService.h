@@ -116,6 +116,10 @@ private:
     void HandlePurchaseStartFailed(const std::string& payloadJson);
     void HandlePurchaseFinished(const std::string& payloadJson);
     void RemoveSnapshotUnlessOrdered(const std::string& clientPurchaseId);
+    // Purchases still pending from an earlier run that never got an order number: the
+    // native side is asked about each, and one its server never recorded is settled.
+    void QueryUnorderedPurchases();
+    void HandleRecoveryStateChanged(const std::string& payloadJson);
     void ShowToast(const std::string& message, const std::string& mergeKey);
     static std::string NewClientPurchaseId();
 

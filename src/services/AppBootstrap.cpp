@@ -41,6 +41,7 @@
 #include "services/ProgressService.h"
 #include "services/StandaloneShopService.h"
 #include "services/StandaloneSocialService.h"
+#include "services/SaveFailureNotice.h"
 #include "services/SaveService.h"
 #include "services/ScreenRouter.h"
 
@@ -294,6 +295,7 @@ void AppBootstrap::RegisterDatabasesInServiceLocator() {
 
 // Each service is made once: after a failed boot the retry keeps what was built.
 void AppBootstrap::CreateServices() {
+    if (!_saveFailureNotice) _saveFailureNotice = std::make_unique<SaveFailureNotice>();
     if (!_saveService) {
         // Installed only once loaded: a half-loaded service must never be flushed
         // over the player's files.
@@ -314,6 +316,12 @@ void AppBootstrap::CreateServices() {
                                                              spellDatabase.get(), balanceConfig.get(), _rankService.get());
     if (!_localizationService)
         _localizationService = std::make_unique<LocalizationService>(localizationDatabase.get(), _saveService.get());
+    // A save that fails is shown to the player, in the player's language.
+    _saveFailureNotice->Connect(
+        [](const std::string& message, const std::string& mergeKey) {
+            if (Ui.ShowLastingToast) Ui.ShowLastingToast(message, mergeKey);
+        },
+        [this] { return _localizationService->Get(SaveFailureNotice::TextKey); });
     if (!_audioInitialized) {
         audioManager->Initialize(audioCatalog.get(), _saveService.get());
         _audioInitialized = true;

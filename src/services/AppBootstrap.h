@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/BattleSnapshotData.h"
 #include "services/AppSdkLayer.h"
@@ -26,6 +27,7 @@ class LocalChallengeRankService;
 class NoOpAdService;
 class NoOpAnalyticsService;
 class ProgressService;
+class SaveFailureNotice;
 class StandaloneShopService;
 class StandaloneSocialService;
 class LocalLeaderboardConfigSO;
@@ -85,6 +87,9 @@ public:
     // once-per-run state. Unset hooks are skipped.
     struct UiHooks {
         std::function<void()> EnsureGlobalToast;
+        // A notice that outlives the screen it appears on (a save that failed during the boot
+        // or just before a scene change).
+        std::function<void(const std::string& message, const std::string& mergeKey)> ShowLastingToast;
         std::function<void()> HideAllToasts;
         std::function<void()> DestroyGiftCodeDialog;
         std::function<void()> ResetHomeSessionState;
@@ -132,6 +137,7 @@ private:
     void HandleMenuKey();
     void StopLoopsAndFlush();
 
+    std::unique_ptr<SaveFailureNotice> _saveFailureNotice;  // before the save service: it hears its load
     std::unique_ptr<SaveService> _saveService;
     std::unique_ptr<NoOpAdService> _adService;
     std::unique_ptr<NoOpAnalyticsService> _analyticsService;

@@ -417,6 +417,35 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
     return true;
 }
 
+bool ProgressService::CanTakeOrbs(int orbs) const { return orbs >= 0 && int64_t{Orbs()} + orbs <= MaxOrbs; }
+
+bool ProgressService::CommitRewardGrantBatch(const std::function<bool()>& grants) {
+    if (_concreteSave == nullptr) return grants();  // each grant landed on its own
+    auto& profile = Profile();
+    auto& settings = _saveService->GlobalSettings();
+    const int32_t keptOrbs = profile.orbs;
+    const bool keptMutated = profile.hasPlayerMutatedProgress;
+    const bool keptShowAds = settings.showAds;
+    const int64_t keptSavedAt = settings.accountSavedAtUtcMs;
+    const bool keptConfigShowAds = GameConfig::ShowAds();
+    bool landed = false;
+    {
+        SaveService::CloudSuppressScope scope(*_concreteSave);
+        // Each grant's own commit joins this one, so each believes itself landed.
+        SaveCommit commit(*_concreteSave);
+        landed = grants() && commit.Finish();
+    }  // a commit not finished is dropped: nothing of it reached the disk
+    if (landed) return true;
+    const int32_t granted = profile.orbs - keptOrbs;
+    profile.orbs = keptOrbs;
+    profile.hasPlayerMutatedProgress = keptMutated;
+    settings.showAds = keptShowAds;
+    settings.accountSavedAtUtcMs = keptSavedAt;
+    GameConfig::SetShowAds(keptConfigShowAds);
+    if (granted != 0) GameEventBus::Publish(OrbsChangedEvent{Orbs(), -granted});
+    return false;
+}
+
 void ProgressService::NotifyStateRefreshedAfterSnapshot() {
     GameEventBus::Publish(OrbsChangedEvent{Orbs(), 0});
     if (auto* ranks = dynamic_cast<LocalChallengeRankService*>(_leaderboard)) ranks->RecomputeAllSavedRanks();

@@ -63,6 +63,13 @@ public:
     // written as well.
     bool CommitAtomicRewardGrant(int orbsDelta, bool removesAds, const std::function<bool()>& commitLedger,
                                  const std::function<void()>& rollbackLedger, bool ledgerInSettings = false);
+    // True when the balance can take that many more orbs (within 0..2^31-1).
+    bool CanTakeOrbs(int orbs) const;
+    // Runs `grants` (CommitAtomicRewardGrant calls and their ledger records) so that all
+    // they save lands as one commit, written once: many redelivered grants at a start
+    // cost one commit, not one each. False, with the balance, the ad switches and the
+    // account time as before, when `grants` says false or the commit did not land.
+    bool CommitRewardGrantBatch(const std::function<bool()>& grants);
     // After a cloud restore replaced the records: tells the screens.
     void NotifyStateRefreshedAfterSnapshot();
 

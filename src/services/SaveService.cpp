@@ -333,6 +333,19 @@ bool SaveService::RecoverBattleSnapshotFile() {
     return false;
 }
 
+// Settings that could not be read no longer say whether a battle was interrupted: a
+// snapshot that loads whole names its battle itself, and is offered for resume.
+void SaveService::OfferBattleFromSnapshotFile() {
+    BattleSnapshotData snapshot;
+    if (!RecoverBattleSnapshotFile() || !TryLoadBattleSnapshot(snapshot)) return;
+    auto& slot = _globalSettings.slotSummary;
+    slot.isInBattle = true;
+    slot.activeLevelId = snapshot.levelId;
+    slot.activeGameMode = snapshot.gameMode;
+    DiagLogger::Warn(Tag, "The settings were lost; the interrupted battle of '" + snapshot.levelId +
+                              "' is offered again from its snapshot.");
+}
+
 bool SaveService::WriteProfileFile() {
     _profile.schemaVersion = 1;
     return WriteJsonAtomic(_profilePath, _profile);
@@ -392,8 +405,11 @@ void SaveService::LoadAll() {
         SaveProfile();
     }
 
-    if (_globalSettings.slotSummary.isInBattle && !RecoverBattleSnapshotFile())
+    if (settingsRead != ReadOutcome::Loaded) {
+        OfferBattleFromSnapshotFile();
+    } else if (_globalSettings.slotSummary.isInBattle && !RecoverBattleSnapshotFile()) {
         _globalSettings.slotSummary.isInBattle = false;
+    }
 
     RecordCurrentRetentionDay();
     SyncGlobalSettingsToGameConfig();

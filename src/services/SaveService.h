@@ -154,6 +154,7 @@ private:
     // True when the snapshot file is in place, after restoring it from its backup or
     // from a complete temporary file that a kill left in the rename window.
     bool RecoverBattleSnapshotFile();
+    void OfferBattleFromSnapshotFile();
 
     std::string _rootDirectory;
     std::string _profilePath;

@@ -1,5 +1,7 @@
 #include "services/StandaloneShopService.h"
 
+#include <optional>
+
 #include "core/DiagLogger.h"
 #include "core/IAdService.h"
 #include "core/IAnalyticsService.h"
@@ -7,6 +9,8 @@
 #include "data/BalanceConfigSO.h"
 #include "engine/platform/Clock.h"
 #include "services/ProgressService.h"
+#include "services/SaveCommit.h"
+#include "services/SaveService.h"
 
 namespace gv {
 
@@ -84,11 +88,18 @@ void StandaloneShopService::ClaimDailyBonus(DailyBonusCallback onComplete) {
         return;
     }
     const int amount = BalanceConfigSO::DailyBonusOrbsOf(_balance);
-    if (_saveService != nullptr) {
-        _saveService->GlobalSettings().lastDailyBonusUtcDay = CurrentUtcDay();
-        _saveService->SaveGlobalSettings();
+    {
+        // The claimed day and the orbs (profile and the ledger's wallet stamp) land as one
+        // commit: a kill between them would leave today's gift claimed and never paid.
+        std::optional<SaveCommit> commit;
+        if (auto* files = dynamic_cast<SaveService*>(_saveService)) commit.emplace(*files);
+        if (_saveService != nullptr) {
+            _saveService->GlobalSettings().lastDailyBonusUtcDay = CurrentUtcDay();
+            _saveService->SaveGlobalSettings();
+        }
+        if (_progress != nullptr) _progress->AddOrbs(amount);
+        if (commit) commit->Finish();
     }
-    if (_progress != nullptr) _progress->AddOrbs(amount);
     if (_analytics != nullptr) {
         const IAnalyticsService::Parameters parameters = {{"orbs", std::to_string(amount)}};
         _analytics->LogEvent("shop_daily_bonus", &parameters);

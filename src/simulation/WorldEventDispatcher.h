@@ -45,6 +45,9 @@ public:
     MulticastEvent<int32_t, int32_t> OnWaveChanged;                          // current, total
     MulticastEvent<float, float> OnManaChanged;                              // available, max
     MulticastEvent<int32_t, int32_t, int32_t> OnOrbsDisplayChanged;          // left, right, total
+    // Raised just before a well's orb is paid for from the balance or an elite's drop is
+    // credited to it, so the battle's state can be kept together with the balance.
+    MulticastEvent<> OnOrbsChangingHands;
     MulticastEvent<MagicSchool, SpellSlotType, int32_t, int32_t> OnCooldownChanged;  // remaining, total
     MulticastEvent<bool, int32_t> OnDeadLandStateChanged;                    // active, remainingTicks
     MulticastEvent<int32_t> OnHelpTopicTriggered;
@@ -98,6 +101,7 @@ public:
     void NotifyOrbsDisplayChanged(int32_t leftCount, int32_t rightCount, int32_t totalOrbs) const {
         OnOrbsDisplayChanged.Raise(leftCount, rightCount, totalOrbs);
     }
+    void NotifyOrbsChangingHands() const { OnOrbsChangingHands.Raise(); }
     void NotifyCooldownChanged(MagicSchool school, SpellSlotType slot, int32_t remainingTicks, int32_t totalTicks) const {
         OnCooldownChanged.Raise(school, slot, remainingTicks, totalTicks);
     }

@@ -102,6 +102,7 @@ public:
     void finishPurchase(const std::string& key, bool handled) override {
         calls.push_back("finishPurchase:" + key + (handled ? ":true" : ":false"));
     }
+    void queryPurchase(const std::string& id) override { calls.push_back("queryPurchase:" + id); }
     void setSnapshotProvider(std::shared_ptr<NativeSnapshotProvider> p) override {
         calls.push_back("setSnapshotProvider");
         snapshotProvider = std::move(p);

@@ -28,6 +28,7 @@ public:
     std::vector<std::string> registered;
     std::vector<std::string> cloudSaves;
     std::vector<std::string> redeemed;
+    std::vector<std::string> queried;
 
     bool IsBootstrapReady() const override { return ready; }
     bool IsSdkActiveRuntime() const override { return active; }
@@ -43,6 +44,7 @@ public:
     }
     void RegisterConsumableProducts(const std::string& productsJson) override { registered.push_back(productsJson); }
     void FinishPurchase(const std::string& key, bool handled) override { finished.emplace_back(key, handled); }
+    void QueryPurchase(const std::string& clientPurchaseId) override { queried.push_back(clientPurchaseId); }
     void RedeemCode(const std::string& code) override { redeemed.push_back(code); }
     void SaveCloudNow(const std::string& reason) override { cloudSaves.push_back(reason); }
 

@@ -14,9 +14,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FakeSdkService.h"
 #include "SdkGrantWorld.h"
+#include "core/IVelkorSdkLocalLedger.h"
+#include "core/ServiceLocator.h"
 #include "data/LevelDatabaseSO.h"
 #include "sdk/GlintvaneSnapshotCodec.h"
+#include "sdk/VelkorSdkRedeemController.h"
 #include "services/CommitPoints.h"
 #include "services/SaveCommit.h"
 #include "services/StandaloneShopService.h"
@@ -154,6 +158,33 @@ TEST_F(SaveCrashPointTest, PendingPurchasedOrbsAreCreditedOnce) {
     });
 }
 
+TEST_F(SaveCrashPointTest, TheDailyGiftIsPaidWhenItIsClaimed) {
+    constexpr int64_t today = 1772366400000 / 86400000;  // the world's clock
+    auto claim = [](SdkGrantWorld& w) {
+        // The orbs' wallet stamp goes to the ledger too, as in the game.
+        ServiceLocator::Register<IVelkorSdkLocalLedger>(w.ledger.get());
+        StandaloneShopService shop(w.progress.get(), w.save.get(), nullptr, nullptr, nullptr, [&w] { return w.NowMs; });
+        shop.ClaimDailyBonus({});
+        ServiceLocator::Unregister<IVelkorSdkLocalLedger>();
+    };
+    KillAtEveryPoint({
+        "daily gift",
+        [](SdkGrantWorld&) {},
+        claim,
+        [&](SdkGrantWorld& w, const std::vector<std::string>& passed) {
+            const bool landed = CommitLanded(passed);
+            EXPECT_EQ(w.Orbs(), landed ? 10 : 5);
+            EXPECT_EQ(w.save->GlobalSettings().lastDailyBonusUtcDay, landed ? today : 0);
+            EXPECT_EQ(w.ledger->WalletTimestampUtcMs() > 0, landed);
+            // Unclaimed, the gift is still there to claim; claimed, it is not given twice.
+            claim(w);
+            w.Reopen();
+            EXPECT_EQ(w.Orbs(), 10);
+            EXPECT_EQ(w.save->GlobalSettings().lastDailyBonusUtcDay, today);
+        },
+    });
+}
+
 TEST_F(SaveCrashPointTest, AVerifiedPurchaseIsGrantedOnce) {
     KillAtEveryPoint({
         "purchase grant",
@@ -170,6 +201,34 @@ TEST_F(SaveCrashPointTest, AVerifiedPurchaseIsGrantedOnce) {
             }
             w.Reopen();
             EXPECT_EQ(w.Orbs(), 85);
+        },
+    });
+}
+
+TEST_F(SaveCrashPointTest, RedeliveredGiftCodesGrantedTogetherAreGrantedOnce) {
+    // The native side sends each again at every start until the game acknowledges it.
+    auto redeliver = [](SdkGrantWorld& w) {
+        FakeSdkService sdk;
+        VelkorSdkRedeemController controller(&sdk, w.ledger.get(), w.progress.get(), [](const std::string&, const std::string&) {},
+                                             [&w] { return w.NowMs; });
+        for (const char* key : {"rdm-1", "rdm-2", "rdm-3"})
+            sdk.Emit("RedeemResult", R"({"ok":true,"transactionKey":")" + std::string(key) +
+                                         R"(","authorityMode":"DIRECT_GAMECENTER","rewardJson":"{\"rewards\":{\"1\":4}}",)"
+                                         R"("redelivered":true,"userId":"user-1"})");
+        controller.Tick(0.f);
+        return sdk.finished.size();
+    };
+    KillAtEveryPoint({
+        "redelivered gift codes",
+        [](SdkGrantWorld&) {},
+        [&](SdkGrantWorld& w) { redeliver(w); },
+        [&](SdkGrantWorld& w, const std::vector<std::string>& passed) {
+            const bool landed = CommitLanded(passed);
+            EXPECT_EQ(w.Orbs(), landed ? 17 : 5);
+            for (const char* key : {"rdm-1", "rdm-2", "rdm-3"}) EXPECT_EQ(w.ledger->IsRedeemProcessed(key), landed) << key;
+            EXPECT_EQ(redeliver(w), 3u) << "each settled and acknowledged, granted or not";
+            w.Reopen();
+            EXPECT_EQ(w.Orbs(), 17);
         },
     });
 }

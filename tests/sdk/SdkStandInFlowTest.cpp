@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -288,6 +290,71 @@ TEST_F(SdkStandInFlowTest, AUsedUpGiftCodeComesAgainUntilTheGameAcknowledgesItsG
     EXPECT_EQ(world->Orbs(), 65);
     EXPECT_TRUE(server.UnacknowledgedRedeems(UserId()).empty());
     EXPECT_TRUE(gameToasts.empty()) << "settled quietly";
+}
+
+TEST_F(SdkStandInFlowTest, APurchaseCutOffBeforeTheServerRecordedItsOrderIsSettledAtTheNextStart) {
+    ASSERT_TRUE(BootToReady());
+    Run();
+    auto pending = [&](const std::string& user, const std::string& id) {
+        PendingPurchaseSnapshot snapshot;
+        snapshot.UserId = user;
+        snapshot.ClientPurchaseId = id;
+        snapshot.ProductId = Sku;
+        snapshot.PrimaryRewards.Set("1", 15);
+        EXPECT_TRUE(world->ledger->SavePendingPurchaseSnapshot(snapshot));
+    };
+    // Another account's purchase stays for that account to settle; one the server took
+    // whose number never reached the game is delivered, not settled.
+    pending("vp_another_player", "other-account");
+    pending(UserId(), "ordered");
+    StandIn()->Server().CreateOrder(UserId(), Sku, "ordered", StandInServer::OrderState::Verified);
+    // A click kept by a process that died before the stand-in's server took its order.
+    pending(UserId(), "cut-off");
+    ASSERT_EQ(world->ledger->PendingPurchases().size(), 3u);
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(log.Warnings("Pending purchase settled: the server has no order for it (product=com.glintvane.gp99"), 1);
+    ASSERT_EQ(world->ledger->PendingPurchases().size(), 1u);
+    EXPECT_EQ(world->ledger->PendingPurchases().front().ClientPurchaseId, "other-account");
+    EXPECT_EQ(world->Orbs(), 20) << "the ordered one was delivered";
+    Restart();
+    EXPECT_EQ(world->ledger->PendingPurchases().size(), 1u);
+    EXPECT_EQ(world->Orbs(), 20);
+}
+
+// The stand-in's record of a used gift code, as its server file keeps it.
+std::string RedeemRecordJson(const std::string& user, const std::string& key, int orbs) {
+    return R"({"userId":")" + user + R"(","code":"GLINTVANE","transactionKey":")" + key +
+           R"(","at":1,"rewardJson":"{\"rewards\":{\"1\":)" + std::to_string(orbs) + R"(}}","acknowledged":false})";
+}
+
+// Thousands of gift codes used up on the server whose grants the game never acknowledged
+// (among them two records of one use, and a reward no balance can take): the next start
+// grants each once, acknowledges all of them, and stays within seconds. The time is
+// printed, not asserted: it depends on the machine (this runs in the sanitizer build).
+TEST_F(SdkStandInFlowTest, ThousandsOfUnacknowledgedGiftCodesAreSettledOnceAtTheNextStart) {
+    ASSERT_TRUE(BootToReady());
+    Run();
+    const std::string user = UserId();
+    constexpr int Codes = 3000;
+    std::string records = "[";
+    for (int i = 0; i < Codes; ++i) records += RedeemRecordJson(user, "rdm_" + std::to_string(i), 1) + ",";
+    records += RedeemRecordJson(user, "rdm_7", 1) + ",";              // a second record of one use
+    records += RedeemRecordJson(user, "rdm_huge", 2147483647) + "]";  // more than the balance can take
+    WriteAll((serverFolder / "redeems.json").string(), records);
+    ASSERT_EQ(StandIn()->Server().UnacknowledgedRedeems(user).size(), static_cast<size_t>(Codes + 2));
+
+    const auto started = std::chrono::steady_clock::now();
+    Restart();
+    for (int frame = 0; frame < 600 && !StandIn()->Server().UnacknowledgedRedeems(user).empty(); ++frame) Run(1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "%d unacknowledged gift codes settled at the start in %.2f s\n", Codes + 2, seconds);
+
+    EXPECT_TRUE(StandIn()->Server().UnacknowledgedRedeems(user).empty());
+    EXPECT_EQ(world->Orbs(), 5 + Codes);
+    EXPECT_EQ(world->ledger->ProcessedRedeems().size(), static_cast<size_t>(Codes));
+    Restart();
+    EXPECT_EQ(world->Orbs(), 5 + Codes) << "nothing comes again";
 }
 
 }  // namespace

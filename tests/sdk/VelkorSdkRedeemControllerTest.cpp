@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../support/LogCapture.h"
+#include "FakeSdkService.h"
 #include "SdkGrantWorld.h"
+#include "services/CommitPoints.h"
 #include "sdk/StrictJsonValue.h"
 #include "sdk/SdkText.h"
 #include "sdk/VelkorSdkRedeemController.h"
@@ -351,6 +355,8 @@ TEST_F(VelkorSdkRedeemControllerTest, ASettledResultIsAcknowledgedAndARedelivery
     Answer(Redelivered("k-3", reward, "user-1"));
     Answer(Redelivered("k-4", reward, "user-2"));
     Answer(Redelivered("k-5", reward, ""));
+    EXPECT_EQ(world->Orbs(), 15) << "granted together at the frame's tick";
+    controller->Tick(0.f);
     EXPECT_TRUE(controller->IsBusy()) << "the waiting request is not answered by a redelivery";
     EXPECT_TRUE(toasts.empty()) << "settled quietly, as a late answer";
     EXPECT_EQ(world->Orbs(), 25);
@@ -363,6 +369,132 @@ TEST_F(VelkorSdkRedeemControllerTest, ASettledResultIsAcknowledgedAndARedelivery
     controller->HandleSdkEvent("BootstrapReady", "{}");
     EXPECT_EQ(world->Orbs(), 35);
     EXPECT_EQ(acknowledged, (std::vector<std::string>{"k-2"}));
+}
+
+// The game's controller, over the SDK service and the world's progress and ledger.
+class RedeemGrantTest : public ServiceTestBase {
+protected:
+    ScratchDir dir;
+    std::unique_ptr<SdkGrantWorld> world = std::make_unique<SdkGrantWorld>(dir.Path());
+    FakeSdkService sdk;
+    std::vector<std::string> toasts;
+    std::unique_ptr<VelkorSdkRedeemController> controller;
+
+    void SetUp() override {
+        ServiceTestBase::SetUp();
+        Build();
+    }
+    void TearDown() override {
+        CommitPoints::SetHook(nullptr);
+        controller.reset();
+        ServiceTestBase::TearDown();
+    }
+    void Build() {
+        controller.reset();
+        controller = std::make_unique<VelkorSdkRedeemController>(
+            &sdk, world->ledger.get(), world->progress.get(),
+            [this](const std::string& message, const std::string&) { toasts.push_back(message); },
+            [this] { return world->NowMs; });
+    }
+    void Redeliver(const std::string& key, const std::string& reward) {
+        sdk.Emit("RedeemResult", Redelivered(key, reward, sdk.user));
+    }
+    size_t Acknowledged(const std::string& key) const {
+        return static_cast<size_t>(std::count(sdk.finished.begin(), sdk.finished.end(), std::pair<std::string, bool>{key, true}));
+    }
+    std::string StatusOf(const std::string& key) const {
+        for (const auto& receipt : world->ledger->RedeemReceipts())
+            if (receipt.TransactionKey == key) return receipt.Status;
+        return "none";
+    }
+};
+
+std::vector<std::string> RecordsWritten;
+void CountRecords(std::string_view step, std::string_view) {
+    if (step == "record written") RecordsWritten.emplace_back(step);
+}
+
+TEST_F(RedeemGrantTest, AnOrbRewardTheBalanceCannotTakeIsClosedAtOnceInsteadOfKeptPendingForever) {
+    const std::string tooMany = R"({"rewards":{"1":2147483647}})";
+    struct Way {
+        const char* name;
+        std::function<void(const std::string& key)> deliver;
+    };
+    const std::vector<Way> ways = {
+        {"answer", [&](const std::string& key) {
+             controller->SubmitCode("HUGE");
+             sdk.Emit("RedeemResult", Result(true, key, tooMany));
+         }},
+        {"redelivery", [&](const std::string& key) {
+             Redeliver(key, tooMany);
+             controller->Tick(0.f);
+         }},
+        {"pending receipt", [&](const std::string& key) {
+             ASSERT_TRUE(world->ledger->SaveOrUpdateRedeemReceipt({key, tooMany, sdk.user, 1, 0, "pending"}));
+             sdk.Emit("BootstrapReady", "{}");
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string key = std::string("huge-") + way.name;
+        LogCapture log;
+        way.deliver(key);
+        EXPECT_EQ(world->Orbs(), 5);
+        EXPECT_EQ(StatusOf(key), "invalid_reward");
+        EXPECT_EQ(Acknowledged(key), 1u) << "closed on the native side too";
+        EXPECT_EQ(log.Warnings("RedeemResult refused: the balance cannot take 2147483647 more orbs"), 1);
+        // Nothing is left to fail at the next start.
+        world->Reopen();
+        Build();
+        sdk.finished.clear();
+        sdk.Emit("BootstrapReady", "{}");
+        EXPECT_EQ(world->Orbs(), 5);
+        EXPECT_TRUE(sdk.finished.empty());
+    }
+    EXPECT_EQ(toasts, std::vector<std::string>{VelkorSdkToastMapper::RedeemRewardInvalid}) << "the player who asked is told";
+
+    // Where the balance can hold it, the same reward is granted.
+    world->save->Profile().orbs = 0;
+    Redeliver("huge-fits", tooMany);
+    controller->Tick(0.f);
+    EXPECT_EQ(world->Orbs(), 2147483647);
+}
+
+TEST_F(RedeemGrantTest, TheRedeliveriesOfAFrameAreGrantedAsOneCommitAndAcknowledgedOnceItLanded) {
+    const std::string reward = R"({"rewards":{"1":1}})";
+    CommitPoints::SetHook(CountRecords);
+    RecordsWritten.clear();
+    for (int i = 0; i < 40; ++i) Redeliver("r-" + std::to_string(i), reward);
+    Redeliver("r-7", reward);  // a second record of the same use
+    EXPECT_EQ(world->Orbs(), 5) << "nothing before the frame's tick";
+    controller->Tick(0.f);
+    EXPECT_EQ(world->Orbs(), 45);
+    EXPECT_EQ(RecordsWritten.size(), 1u) << "one commit for the whole frame";
+    EXPECT_EQ(Acknowledged("r-7"), 2u) << "the duplicate is acknowledged too";
+    EXPECT_EQ(Acknowledged("r-39"), 1u);
+    EXPECT_EQ(sdk.cloudSaves, std::vector<std::string>{"redeem_result"});
+    world->Reopen();
+    EXPECT_EQ(world->Orbs(), 45);
+    EXPECT_EQ(world->ledger->ProcessedRedeems().size(), 40u);
+    EXPECT_EQ(StatusOf("r-0"), "granted");
+
+    // A batch that cannot be saved changes nothing and acknowledges nothing: it comes again.
+    Build();
+    sdk.finished.clear();
+    world->save->SimulateWriteFailure = true;
+    for (int i = 0; i < 3; ++i) Redeliver("s-" + std::to_string(i), reward);
+    LogCapture log;
+    controller->Tick(0.f);
+    EXPECT_EQ(log.Errors("Redelivered RedeemResults could not be saved (3)"), 1);
+    EXPECT_EQ(world->Orbs(), 45);
+    EXPECT_FALSE(world->ledger->IsRedeemProcessed("s-0"));
+    EXPECT_EQ(StatusOf("s-0"), "none");
+    EXPECT_TRUE(sdk.finished.empty());
+    world->save->SimulateWriteFailure = false;
+    for (int i = 0; i < 3; ++i) Redeliver("s-" + std::to_string(i), reward);
+    controller->Tick(0.f);
+    EXPECT_EQ(world->Orbs(), 48);
+    EXPECT_EQ(sdk.finished.size(), 3u);
 }
 
 }  // namespace

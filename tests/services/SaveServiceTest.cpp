@@ -1,6 +1,7 @@
 #include "services/SaveService.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Json.h"
@@ -180,6 +181,49 @@ TEST_F(SaveServiceTest, StaleInBattleFlagIsClearedWhenTheSnapshotIsGone) {
     auto service = Loaded();
     EXPECT_FALSE(service->GlobalSettings().slotSummary.isInBattle);
     EXPECT_FALSE(service->HasActiveBattleSnapshot());
+}
+
+TEST_F(SaveServiceTest, ASnapshotThatLoadsIsOfferedWhenTheSettingsThatNameItAreLost) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& settings)> damage;
+        bool snapshotReadable;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](const std::string& f) { WriteAll(f, ""); }, true},
+        {"not JSON", [](const std::string& f) { WriteAll(f, "{\"slotSummary\": {"); }, true},
+        {"a folder", [](const std::string& f) { std::filesystem::create_directories(f + "/inside"); }, true},
+        {"missing", [](const std::string&) {}, true},
+        {"empty, with a snapshot that does not load", [](const std::string& f) { WriteAll(f, ""); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Dir.Path());
+        std::filesystem::create_directories(Dir.Path());
+        {
+            auto service = Loaded();
+            BattleSnapshotData snapshot;
+            snapshot.levelId = "v_2";
+            snapshot.gameMode = 1;
+            snapshot.simulationTick = 777;
+            ASSERT_TRUE(service->SaveBattleSnapshot(snapshot));
+        }
+        if (!c.snapshotReadable) WriteAll(SnapshotFile(), "{\"levelId\": ");
+        std::filesystem::remove(SettingsFile());
+        c.damage(SettingsFile());
+        for (int start = 0; start < 2; ++start) {  // the settings written at the first start keep offering it
+            auto service = Loaded();
+            EXPECT_EQ(service->HasActiveBattleSnapshot(), c.snapshotReadable) << "start " << start;
+            const auto& slot = service->GlobalSettings().slotSummary;
+            EXPECT_EQ(slot.activeLevelId, c.snapshotReadable ? "v_2" : "") << "start " << start;
+            EXPECT_EQ(slot.activeGameMode, c.snapshotReadable ? 1 : 0) << "start " << start;
+            BattleSnapshotData resumed;
+            EXPECT_EQ(service->TryLoadBattleSnapshot(resumed), c.snapshotReadable);
+            if (c.snapshotReadable) {
+                EXPECT_EQ(resumed.simulationTick, 777);
+            }
+        }
+    }
 }
 
 TEST_F(SaveServiceTest, RetentionDaysCountDistinctDaysAndSetTheFlags) {

@@ -55,6 +55,9 @@ public:
     virtual bool canUsePayments() = 0;
     virtual std::optional<std::string> getLocalizedProductPrice(const std::string& productId) = 0;
     virtual void finishPurchase(const std::string& transactionKey, bool localHandled) = 0;
+    // Where the purchase the game started under this id stands; answered by the event
+    // RecoveryStateChanged {clientPurchaseId, state}.
+    virtual void queryPurchase(const std::string& clientPurchaseId) = 0;
     virtual void setSnapshotProvider(std::shared_ptr<NativeSnapshotProvider> provider) = 0;
     virtual void markCloudDirty(const std::string& reason) = 0;
     virtual void saveCloudNow(const std::string& reason) = 0;

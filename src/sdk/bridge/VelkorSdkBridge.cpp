@@ -118,6 +118,10 @@ void VelkorSdkBridge::FinishPurchase(const std::string& transactionKey, bool loc
     if (NativeObject) NativeObject->finishPurchase(transactionKey, localHandled);
 }
 
+void VelkorSdkBridge::QueryPurchase(const std::string& clientPurchaseId) {
+    if (NativeObject) NativeObject->queryPurchase(clientPurchaseId);
+}
+
 void VelkorSdkBridge::SetSnapshotProvider(std::shared_ptr<VelkorSdkSnapshotProvider> provider) {
     if (NativeObject) NativeObject->setSnapshotProvider(std::make_shared<SnapshotProxy>(std::move(provider), Epoch.load()));
 }

@@ -41,6 +41,7 @@ public:
     static bool CanUsePayments();
     static std::string GetLocalizedProductPrice(const std::string& productId);
     static void FinishPurchase(const std::string& transactionKey, bool localHandled);
+    static void QueryPurchase(const std::string& clientPurchaseId);
     static void SetSnapshotProvider(std::shared_ptr<VelkorSdkSnapshotProvider> provider);
     static void MarkCloudDirty(const std::string& reason);
     static void SaveCloudNow(const std::string& reason);

@@ -232,6 +232,14 @@ std::optional<StandInServer::Order> StandInServer::FindOrder(const std::string& 
     return std::nullopt;
 }
 
+std::optional<StandInServer::Order> StandInServer::FindOrderByClientPurchaseId(const std::string& clientPurchaseId) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (clientPurchaseId.empty()) return std::nullopt;
+    for (const Order& order : LoadOrders())
+        if (order.clientPurchaseId == clientPurchaseId) return order;
+    return std::nullopt;
+}
+
 bool StandInServer::FinishOrder(const std::string& transactionKey) {
     std::lock_guard<std::mutex> lock(_mutex);
     std::vector<Order> orders = LoadOrders();
@@ -327,16 +335,27 @@ std::vector<StandInServer::RedeemOutcome> StandInServer::UnacknowledgedRedeems(c
 }
 
 bool StandInServer::AcknowledgeRedeem(const std::string& transactionKey) {
+    return AcknowledgeRedeems({transactionKey}).count(transactionKey) != 0;
+}
+
+std::set<std::string> StandInServer::AcknowledgeRedeems(const std::vector<std::string>& transactionKeys) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (transactionKey.empty()) return false;
+    const std::set<std::string> wanted(transactionKeys.begin(), transactionKeys.end());
+    std::set<std::string> known, changed;
     std::vector<RedeemRecord> redeems = ReadRecord(PathOf(RedeemsFile), std::vector<RedeemRecord>{});
+    // Every record under a key: a second record of the same use would otherwise go out
+    // again at every boot.
     for (RedeemRecord& item : redeems) {
-        if (item.transactionKey != transactionKey) continue;
-        if (item.acknowledged) return true;
+        if (item.transactionKey.empty() || wanted.count(item.transactionKey) == 0) continue;
+        known.insert(item.transactionKey);
+        if (item.acknowledged) continue;
         item.acknowledged = true;
-        return WriteDocument(PathOf(RedeemsFile), Document(redeems));
+        changed.insert(item.transactionKey);
     }
-    return false;
+    if (!changed.empty() && !WriteDocument(PathOf(RedeemsFile), Document(redeems))) {
+        for (const std::string& key : changed) known.erase(key);
+    }
+    return known;
 }
 
 void StandInServer::RecordTelemetry(const std::string& name, const std::string& propertiesJson) {

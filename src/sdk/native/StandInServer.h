@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
     Order CreateOrder(const std::string& userId, const std::string& productId, const std::string& clientPurchaseId,
                       OrderState state);
     std::optional<Order> FindOrder(const std::string& transactionKey);
+    std::optional<Order> FindOrderByClientPurchaseId(const std::string& clientPurchaseId);
     bool FinishOrder(const std::string& transactionKey);
     // Orders of the user that were paid for (or still pending) and not finished.
     std::vector<Order> UnfinishedOrders(const std::string& userId);
@@ -66,8 +68,11 @@ public:
     // Gift codes used up for the user whose grant the game has not acknowledged: their
     // results go out again at every boot, as unfinished orders do.
     std::vector<RedeemOutcome> UnacknowledgedRedeems(const std::string& userId);
-    // True when the key names a used gift code; it is not sent again.
+    // True when the key names a used gift code; it is not sent again (nor is any other
+    // record under the same key).
     bool AcknowledgeRedeem(const std::string& transactionKey);
+    // The keys among these that name used gift codes, all acknowledged with one write.
+    std::set<std::string> AcknowledgeRedeems(const std::vector<std::string>& transactionKeys);
 
     void RecordTelemetry(const std::string& name, const std::string& propertiesJson);
     std::vector<std::string> TelemetryLines();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -382,19 +383,56 @@ std::optional<std::string> VelkorNativeStandIn::getLocalizedProductPrice(const s
 }
 
 void VelkorNativeStandIn::finishPurchase(const std::string& transactionKey, bool localHandled) {
-    _scheduler.Post(Step(), [this, transactionKey, localHandled] {
-        std::string state = "UNKNOWN_TRANSACTION";
-        if (const auto order = _server->FindOrder(transactionKey)) {
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _finishQueue.emplace_back(transactionKey, localHandled);
+        post = !std::exchange(_finishPosted, true);
+    }
+    // Finishes asked for before the step runs go with it: thousands of gift codes
+    // acknowledged at a start are one write of the server's file, not one each.
+    if (post) _scheduler.Post(Step(), [this] { RunFinishes(); });
+}
+
+void VelkorNativeStandIn::RunFinishes() {
+    std::vector<std::pair<std::string, bool>> finishes;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        finishes.swap(_finishQueue);
+        _finishPosted = false;
+    }
+    std::vector<std::string> states(finishes.size());
+    std::vector<std::string> giftCodes;
+    for (size_t i = 0; i < finishes.size(); ++i) {
+        const auto& [key, handled] = finishes[i];
+        if (const auto order = _server->FindOrder(key)) {
             // Not handled keeps the order open: it comes again at the next boot.
-            if (localHandled && _server->FinishOrder(transactionKey)) state = "FINISHED";
-            else if (order->state == StandInServer::OrderState::Finished) state = "FINISHED";
-            else state = "KEPT_OPEN";
-        } else if (localHandled && _server->AcknowledgeRedeem(transactionKey)) {
-            state = "FINISHED";  // a gift code's grant: its result is not sent again
+            if (handled && _server->FinishOrder(key)) states[i] = "FINISHED";
+            else if (order->state == StandInServer::OrderState::Finished) states[i] = "FINISHED";
+            else states[i] = "KEPT_OPEN";
+        } else if (handled) {
+            giftCodes.push_back(key);
         }
-        SendNow(SdkEvents::PurchaseFinished, Json::Object({{"transactionKey", transactionKey},
-                                                           {"localHandled", localHandled},
-                                                           {"finalizationState", state}}));
+    }
+    // A gift code's grant: its result is not sent again.
+    const std::set<std::string> acknowledged = _server->AcknowledgeRedeems(giftCodes);
+    for (size_t i = 0; i < finishes.size(); ++i) {
+        const auto& [key, handled] = finishes[i];
+        if (states[i].empty()) states[i] = acknowledged.count(key) != 0 ? "FINISHED" : "UNKNOWN_TRANSACTION";
+        SendNow(SdkEvents::PurchaseFinished,
+                Json::Object({{"transactionKey", key}, {"localHandled", handled}, {"finalizationState", states[i]}}));
+    }
+}
+
+// The server's answer for a purchase the game still holds pending: an order it never
+// recorded (the purchase was cut off before it reached the server) cannot come any more.
+void VelkorNativeStandIn::queryPurchase(const std::string& clientPurchaseId) {
+    _scheduler.Post(Step(), [this, clientPurchaseId] {
+        const auto order = _server->FindOrderByClientPurchaseId(clientPurchaseId);
+        const char* state = !order                                             ? "UNKNOWN_ORDER"
+                            : order->state == StandInServer::OrderState::Finished ? "FINISHED"
+                                                                                  : "OPEN";
+        SendNow(SdkEvents::RecoveryStateChanged, Json::Object({{"clientPurchaseId", clientPurchaseId}, {"state", state}}));
     });
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sdk/bridge/VelkorNativeBridge.h"
 #include "sdk/native/StandInScheduler.h"
@@ -64,6 +66,7 @@ public:
     bool canUsePayments() override;
     std::optional<std::string> getLocalizedProductPrice(const std::string& productId) override;
     void finishPurchase(const std::string& transactionKey, bool localHandled) override;
+    void queryPurchase(const std::string& clientPurchaseId) override;
     void setSnapshotProvider(std::shared_ptr<NativeSnapshotProvider> provider) override;
     void markCloudDirty(const std::string& reason) override;
     void saveCloudNow(const std::string& reason) override;
@@ -94,6 +97,8 @@ private:
     // A redelivery names the user it belongs to, so the game takes it with no request of its own.
     static std::string RedeemPayload(const StandInServer::RedeemOutcome& outcome, const std::string& redeliveredTo);
     double Step() const;
+    // The finishes asked for since the last ran, in order: one write for the gift codes among them.
+    void RunFinishes();
 
     mutable std::mutex _mutex;
     std::shared_ptr<NativeEventListener> _listener;
@@ -112,6 +117,8 @@ private:
     std::string _userId;
     std::string _displayName;
     std::set<std::string> _registeredProducts;
+    std::vector<std::pair<std::string, bool>> _finishQueue;  // transaction key, handled
+    bool _finishPosted = false;
     // Last: stopped and joined first when the instance goes away.
     StandInScheduler _scheduler;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/core/SceneRecord.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ struct State {
     SceneRecord* building = nullptr;
     int nextHandle = 1;
     std::deque<PendingLoad> queue;
+    int64_t activatedAtFrame = -1;
     Multicast<const Scene&> sceneLoaded;
     Multicast<const Scene&, const Scene&> activeSceneChanged;
 };
@@ -149,6 +151,7 @@ void SceneManager::Tick() {
     std::shared_ptr<AsyncOperation> keep = head.op;
     queue.pop_front();
     Activate(keep->_buildIndex);
+    S().activatedAtFrame = Time::FrameCount();
     keep->_progress = 1.f;
     keep->_done = true;
     keep->_completed.Raise();
@@ -189,6 +192,8 @@ void SceneManager::Activate(int buildIndex) {
     s.activeSceneChanged.Raise(previous, scene);
     s.sceneLoaded.Raise(scene);
 }
+
+bool SceneManager::ActivatedThisFrame() { return S().activatedAtFrame == Time::FrameCount(); }
 
 Scene SceneManager::GetActiveScene() {
     SceneRecord* rec = S().active;
@@ -253,6 +258,7 @@ void SceneManager::ResetForTests() {
     State& s = S();
     s.registry.clear();
     s.queue.clear();
+    s.activatedAtFrame = -1;
     s.sceneLoaded.Clear();
     s.activeSceneChanged.Clear();
 }

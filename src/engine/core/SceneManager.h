@@ -48,6 +48,9 @@ public:
 
     // Advances pending loads; the frame loop calls it once per frame before destruction.
     static void Tick();
+    // True in the frame whose Tick activated a scene: its tree is built but none of its
+    // components has started yet.
+    static bool ActivatedThisFrame();
 
     // Engine-internal access for the lifecycle and object code.
     static const std::vector<std::unique_ptr<SceneRecord>>& LoadedRecords();

@@ -86,6 +86,15 @@ void SceneRenderer::CollectRenderers(std::vector<Renderer*>& out) {
 
 void SceneRenderer::RenderFrame() {
     if (_device == nullptr) return;  // headless: components keep their state, nothing is drawn
+    // A scene activated this frame has its tree, but none of its components has started:
+    // drawn now, the new screen would flash half made (labels before their text, images
+    // before their art). The picture before stays up until the first update, unless this
+    // very frame was asked for as a picture.
+    const bool shotDue = !_deferredShotPath.empty() && _framesDrawn + 1 == _deferredShotFrame;
+    if (SceneManager::ActivatedThisFrame() && !shotDue) {
+        ++_framesDrawn;
+        return;
+    }
     _device->MakeCurrent();
     HandleDisplayKeys();
     RenderStats::BeginFrame();

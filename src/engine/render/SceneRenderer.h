@@ -36,7 +36,7 @@ public:
 
     // Saved after the next frame is drawn, before it is presented.
     void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
-    // Saves the frame with that number (1 = the first frame this renderer draws).
+    // Saves the frame with that number (1 = the first frame this renderer is asked for).
     void RequestScreenshotAtFrame(std::string path, int64_t frame) {
         _deferredShotPath = std::move(path);
         _deferredShotFrame = frame;
@@ -72,7 +72,7 @@ private:
     std::string _screenshotFolder;
     std::string _deferredShotPath;
     int64_t _deferredShotFrame = 0;
-    int64_t _framesDrawn = 0;
+    int64_t _framesDrawn = 0;  // frames asked for, a held one included
     bool _lastScreenshotSaved = false;
     bool _present = true;
 };

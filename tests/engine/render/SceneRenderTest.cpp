@@ -6,7 +6,9 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/EngineReset.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -561,6 +563,45 @@ TEST_F(SceneRenderTest, ScreenshotsOverlaysAndHeadless) {
     headless.RequestScreenshot(path);
     headless.RenderFrame();  // no GL: nothing drawn, nothing written
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Dresses its camera when it starts, as a screen fills in its labels and art.
+class DressOnStart : public Component {
+public:
+    Camera* camera = nullptr;
+    void Start() override { camera->backgroundColor = {0, 1, 0}; }
+};
+
+TEST_F(SceneRenderTest, ANewScreenIsFirstDrawnOnceItHasStartedAndThePictureBeforeStaysUpMeanwhile) {
+    SceneManager::Register("Before", [this](const Scene&) { MakeCamera({1, 0, 0}); });
+    SceneManager::Register("After", [this](const Scene&) {
+        Camera* cam = MakeCamera({0, 0, 1});
+        cam->GetGameObject()->AddComponent<DressOnStart>()->camera = cam;
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Before"));
+    FrameLoop loop;
+    loop.SetRenderer(renderer.get());
+    auto frame = [&] {
+        loop.RunFrame(1.0 / 60);
+        RenderTarget::BindDefault();
+        pixels = ReadFramebufferPixels(0, 0, kSize, kSize);
+    };
+    frame();
+    EXPECT_RGB_NEAR(At(10, 10), 255, 0, 0);
+    SceneManager::LoadScene("After");
+    frame();  // built at the end of this frame, not started: never drawn undressed
+    EXPECT_RGB_NEAR(At(10, 10), 255, 0, 0);
+    frame();
+    EXPECT_RGB_NEAR(At(10, 10), 0, 255, 0);
+
+    // A picture asked for that very frame is still drawn, as the scene stands.
+    const auto path = (std::filesystem::temp_directory_path() / "glv_activation_shot.png").string();
+    renderer->RequestScreenshotAtFrame(path, 4);
+    SceneManager::LoadScene("After");
+    frame();
+    ASSERT_TRUE(renderer->LastScreenshotSaved());
+    EXPECT_RGB_NEAR(At(10, 10), 0, 0, 255);
+    std::filesystem::remove(path);
 }
 
 TEST(CameraConversion, WorldScreenRoundTripWithAViewportRect) {

@@ -59,7 +59,7 @@ float SimRandom::NextFloat() {
 
 SimRandom& MathUtils::Source() { return SharedSource(); }
 
-void MathUtils::SetRandomSeed(int seed) { Source() = SimRandom(static_cast<uint64_t>(static_cast<int64_t>(seed))); }
+void MathUtils::SetRandomSeed(int64_t seed) { Source() = SimRandom(static_cast<uint64_t>(seed)); }
 void MathUtils::ResetRandom() { Source() = SimRandom(ClockSeed()); }
 
 int MathUtils::RandomInt(int maxExclusive) {

@@ -32,8 +32,9 @@ inline float MaxOf(float a, float b) { return (b > a || std::isnan(a)) ? b : a; 
 
 class MathUtils {
 public:
-    // Random: every draw of the battle comes from this one shared source.
-    static void SetRandomSeed(int seed);
+    // Random: every draw of the battle comes from this one shared source. Each 64-bit
+    // seed gives its own sequence; one in int range gives the sequence it always gave.
+    static void SetRandomSeed(int64_t seed);
     static void ResetRandom();
     static int RandomInt(int maxExclusive);
     static int RandomRange(int minInclusive, int maxExclusive);

@@ -63,7 +63,7 @@ HeadlessBattle::HeadlessBattle(const BattleCatalogs& catalogs, const std::string
     _map = CatalogBuilder::ResolveLevelMap(catalogs.Maps.get(), mapId);
     _waveConfig = CatalogBuilder::ResolveLevelWaveConfig(catalogs.Waves.get(), _level.levelId);
 
-    MathUtils::SetRandomSeed(static_cast<int>(seed));
+    MathUtils::SetRandomSeed(seed);
     _session = BattleSessionFactory::Create(&_level, _map.get(), _waveConfig.get(), mode, catalogs.Spells.get(), nullptr,
                                             catalogs.Sprites.get(), progress, nullptr, help, resume);
 }

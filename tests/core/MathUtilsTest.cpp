@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "core/GameConfig.h"
@@ -145,6 +147,22 @@ TEST_F(MathUtilsTest, SeededSourceIsReproducible) {
     for (int i = 0; i < 16; ++i) first.push_back(MathUtils::RandomInt(1000));
     MathUtils::SetRandomSeed(99);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(MathUtils::RandomInt(1000), first[i]);
+}
+
+// A seed is the whole 64-bit number: seeds 2^32 apart, or apart only in the sign of the
+// upper half, draw sequences of their own.
+TEST_F(MathUtilsTest, EverySixtyFourBitSeedDrawsItsOwnSequence) {
+    auto draws = [](int64_t seed) {
+        MathUtils::SetRandomSeed(seed);
+        std::vector<int> d;
+        for (int i = 0; i < 16; ++i) d.push_back(MathUtils::RandomInt(1 << 30));
+        return d;
+    };
+    const int64_t seeds[] = {1, (int64_t{1} << 32) + 1, -(int64_t{1} << 32) + 1, INT64_MAX, INT64_MIN, -1,
+                             INT64_MAX - 0xFFFFFFFFLL};
+    for (size_t a = 0; a < std::size(seeds); ++a)
+        for (size_t b = a + 1; b < std::size(seeds); ++b)
+            EXPECT_NE(draws(seeds[a]), draws(seeds[b])) << seeds[a] << " and " << seeds[b];
 }
 
 TEST(NumericTest, RoundingIsHalfToEvenAndConversionsAreGuarded) {

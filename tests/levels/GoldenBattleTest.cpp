@@ -65,4 +65,18 @@ TEST(GoldenBattleTest, APathCacheThatForgetsAtOncePlaysTheSameBattles) {
     }
 }
 
+// The tool takes any seed from 0 to the largest 64-bit number: one 2^32 above a golden
+// battle's seed plays a battle of its own, and the result names the seed it was given.
+TEST(GoldenBattleTest, ASeedAboveThirtyTwoBitsPlaysItsOwnBattle) {
+    const BattleCatalogs catalogs = BattleCatalogs::LoadFromResources();
+    const GoldenCase& golden = kCases[1];  // h_3, whose battle turns on the draws (h_1's does not)
+    ASSERT_STREQ(golden.Level, "h_3");
+    const int64_t seed = golden.Seed + (int64_t{1} << 32);
+    HeadlessBattle battle(catalogs, golden.Level, golden.Mode, seed, true, nullptr);
+    battle.RunUntil(golden.SnapshotTick);
+    EXPECT_NE(engine::Sha256Hex(engine::JsonToText(battle.CaptureSnapshot())).substr(0, 16), golden.SnapshotHash)
+        << "seed " << seed << " plays the battle of seed " << golden.Seed;
+    EXPECT_EQ(battle.Result().Seed, seed);
+}
+
 }  // namespace

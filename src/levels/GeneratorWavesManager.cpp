@@ -86,21 +86,35 @@ int32_t GeneratorWavesManager::CheapestPlainSquadCost() const {
     return cheapest == 0 ? 1 : cheapest;
 }
 
-bool GeneratorWavesManager::BringsAnyMonster() const {
-    if (_totalWaves < 1) return true;
-    const int32_t cheapest = CheapestPlainSquadCost();
+GeneratorWavesManager::KindSet GeneratorWavesManager::KindsItCanBring() const {
+    KindSet kinds;
+    // The squads a wave of this budget can buy (every squad for no limit).
+    auto addSquads = [&](int32_t budget, bool unlimited) {
+        for (const auto& squad : _templates)
+            if (squad.Aura == 0 && (unlimited || squad.Cost <= budget))
+                for (const auto& member : squad.Members) kinds.Add(member.Archetype);
+    };
+    auto addScripted = [&](const CustomWaveEntry& wave) {
+        for (const auto& spawn : wave.spawns)
+            if (spawn.count > 0) kinds.Add(static_cast<MonsterArchetype>(std::clamp(spawn.monsterType, 1, 4)));
+    };
+    if (_totalWaves < 1) {
+        addSquads(0, true);
+        if (_waveConfig)
+            for (const auto& wave : _waveConfig->customWaves)
+                if (wave.waveIdx >= 1) addScripted(wave);
+        return kinds;
+    }
     float budgetAccum = static_cast<float>(FirstBudget());
     for (int32_t n = 1; n <= _totalWaves; ++n) {
         const int32_t budget = AdvanceBudget(budgetAccum, _levelDiff);
         const CustomWaveEntry* scripted = _waveConfig ? _waveConfig->GetCustomWave(n) : nullptr;
-        if (scripted && !scripted->spawns.empty()) {
-            for (const auto& spawn : scripted->spawns)
-                if (spawn.count > 0) return true;
-        } else if (budget >= cheapest) {
-            return true;
-        }
+        if (scripted && !scripted->spawns.empty())
+            addScripted(*scripted);
+        else
+            addSquads(budget, false);
     }
-    return false;
+    return kinds;
 }
 
 void GeneratorWavesManager::Enqueue(const SquadMember& member, float hpMultiplier) {

@@ -50,10 +50,23 @@ public:
     const std::vector<SquadTemplate>& Templates() const { return _templates; }
     const std::deque<SpawnSpec>& WaveQueue() const { return _waveQueue; }
 
-    // Whether the battle's waves, as they would be prepared, bring any monster at all: a
-    // scripted wave by its counts, a generated one when its budget buys the cheapest plain
-    // squad. Always true for an endless battle.
-    bool BringsAnyMonster() const;
+    // A set of monster kinds.
+    class KindSet {
+    public:
+        void Add(MonsterArchetype kind) { _bits |= Bit(kind); }
+        bool Has(MonsterArchetype kind) const { return (_bits & Bit(kind)) != 0; }
+        bool Empty() const { return _bits == 0; }
+
+    private:
+        static uint32_t Bit(MonsterArchetype kind) { return 1u << static_cast<uint32_t>(kind); }
+        uint32_t _bits = 0;
+    };
+
+    // The kinds the battle's waves, as they would be prepared, can bring: a scripted wave's
+    // by its counts, a generated one's by the plain squads its budget can buy (an aura squad
+    // holds no kind that a plain squad of the battle lacks). An endless battle's budgets grow
+    // past every squad, so it can bring every kind of its squads and its scripted waves.
+    KindSet KindsItCanBring() const;
 
     static int32_t ComputeDynamicHoldTicks(int32_t waveBudget);
     void HoldSpawnWithDualSlotStagger(int32_t hold, int32_t primary);

@@ -1,10 +1,12 @@
 #include "levels/LevelPlayability.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "ai/NavGridManager.h"
+#include "ai/PathMovableComponent.h"
 #include "ai/TargetHouseEntity.h"
 #include "core/Enums.h"
 #include "data/CatalogBuilder.h"
@@ -72,43 +74,78 @@ LevelPlayability::Result CheckWaveConfig(const WaveConfigEntry& config) {
     return {};
 }
 
-// Whether a monster that walks and breaks nothing gets from (x, y) to some house: over
-// the free cells of the grid, stepping to any of the eight neighbours as the path finder
-// does, until a cell a house holds.
-bool ReachesAHouse(NavGridManager& grid, float x, float y) {
+// The cells monsters get to from (x, y), stepping to any of the eight neighbours as the
+// path finder does: free cells and houses (a house that falls frees its cells), and, when
+// they break obstacles, the buildings that can be broken.
+std::vector<bool> CellsReached(NavGridManager& grid, float x, float y, bool breakObstacles) {
+    std::vector<bool> reached(static_cast<size_t>(grid.CellCount()), false);
     const NavCell* start = grid.GetCellAtNorm(x, y);
-    if (start == nullptr) return false;
-    std::vector<bool> seen(static_cast<size_t>(grid.CellCount()), false);
+    if (start == nullptr) return reached;
+    std::vector<bool> seen(reached.size(), false);
     std::vector<const NavCell*> open{start};
     seen[static_cast<size_t>(start->Index)] = true;
-    auto isHouse = [](const NavCell& cell) { return ModelAs<TargetHouseEntity>(cell.HolderObject.get()) != nullptr; };
+    auto passable = [&](const NavCell& cell) {
+        if (cell.IsFree) return true;
+        if (!cell.CanBeHolderDestroyed) return false;
+        return breakObstacles || ModelAs<TargetHouseEntity>(cell.HolderObject.get()) != nullptr;
+    };
     while (!open.empty()) {
         const NavCell* cell = open.back();
         open.pop_back();
-        if (isHouse(*cell)) return true;
+        reached[static_cast<size_t>(cell->Index)] = true;
         for (int32_t dc = -1; dc <= 1; ++dc) {
             for (int32_t dr = -1; dr <= 1; ++dr) {
                 const NavCell* next = grid.GetCell(cell->Col + dc, cell->Row + dr);
                 if (next == nullptr || seen[static_cast<size_t>(next->Index)]) continue;
                 seen[static_cast<size_t>(next->Index)] = true;
-                if (next->IsFree || isHouse(*next)) open.push_back(next);
+                if (passable(*next)) open.push_back(next);
             }
         }
     }
-    return false;
+    return reached;
 }
 
-// The map laid into a world and its nav grid baked, as the battle starts; then every spawn
-// the waves use (the portals on a portals goal, else the enter points) must reach a house.
-LevelPlayability::Result CheckWalks(const LevelEntry& level, const LevelMapDataSO& map) {
+// Whether monsters that got to the reached cells strike the house: they stand on a cell it
+// holds, or on the cell under its hit box's centre, where they aim (a house covered by
+// another holds no cell until that one falls).
+bool StrikesHouse(NavGridManager& grid, const std::vector<bool>& reached, const BaseModel& house) {
+    for (const NavCell& cell : grid.AllCells())
+        if (reached[static_cast<size_t>(cell.Index)] && cell.HolderObject.get() == &house) return true;
+    float x = 0.f, y = 0.f;
+    PathMovableComponent::GetRealSizeCenterNorm(&house, x, y);
+    const NavCell* aim = grid.GetCellAtNorm(x, y);
+    return aim != nullptr && reached[static_cast<size_t>(aim->Index)];
+}
+
+// The map laid into a world and its nav grid baked, as the battle starts. Every spawn the
+// waves use (the portals on a portals goal, else the enter points) must reach a house, and
+// every house must be reached from some spawn: defeat needs every house down. Who comes
+// decides the ways: flyers cross every wall, destroyers break through what can be broken,
+// walkers keep to the free cells.
+LevelPlayability::Result CheckWalks(const LevelEntry& level, const LevelMapDataSO& map,
+                                    const GeneratorWavesManager::KindSet& coming) {
+    if (coming.Has(MonsterArchetype::Fly)) return {};
+    const bool breakObstacles = coming.Has(MonsterArchetype::Heavy);
     WorldModel world;
     NavGridManager grid;
     LevelLoader(nullptr).LoadLevelIntoWorld(&world, &level, &map, GameMode::Normal, nullptr, &grid);
     const bool portals = level.goalType == static_cast<int32_t>(LevelGoalType::Portals);
+    const char* spawnName = portals ? "portal place" : "monster enter point";
+    std::vector<bool> reachedFromAny(static_cast<size_t>(grid.CellCount()), false);
     for (const MapPointMarker& spawn : portals ? world.PossiblePortals : world.EnterPoints) {
-        if (!ReachesAHouse(grid, spawn.X, spawn.Y))
-            return Refuse("map", std::string("no walk leads from the ") + (portals ? "portal place" : "monster enter point") +
-                                     " at (" + Number(spawn.X) + ", " + Number(spawn.Y) + ") to a house");
+        const std::vector<bool> reached = CellsReached(grid, spawn.X, spawn.Y, breakObstacles);
+        const bool strikesAny = std::any_of(world.TargetHouses.begin(), world.TargetHouses.end(),
+                                            [&](const auto& house) { return StrikesHouse(grid, reached, *house); });
+        if (!strikesAny)
+            return Refuse("map", std::string("no walk leads from the ") + spawnName + " at (" + Number(spawn.X) + ", " +
+                                     Number(spawn.Y) + ") to a house");
+        for (size_t i = 0; i < reached.size(); ++i) reachedFromAny[i] = reachedFromAny[i] || reached[i];
+    }
+    for (const auto& house : world.TargetHouses) {
+        if (!StrikesHouse(grid, reachedFromAny, *house))
+            return Refuse("map", std::string("no walk leads from any ") + spawnName + " to the house '" +
+                                     house->ResourceKey() + "' at (" + Number(house->X) + ", " + Number(house->Y) +
+                                     "), so the battle could not be lost");
     }
     return {};
 }
@@ -158,9 +195,11 @@ LevelPlayability::Result LevelPlayability::Check(const LevelEntry& level, const 
     if (waves != nullptr) {
         if (Result wrong = CheckWaveConfig(*waves); !wrong.playable) return wrong;
     }
-    if (wavesGoal && !GeneratorWavesManager(&level, waves, nullptr, nullptr, nullptr).BringsAnyMonster())
+    const GeneratorWavesManager::KindSet coming =
+        GeneratorWavesManager(&level, waves, nullptr, nullptr, nullptr).KindsItCanBring();
+    if (wavesGoal && coming.Empty())
         return Refuse("customWaves", "no wave brings a monster, so the battle would be won at once");
-    return CheckWalks(level, *map);
+    return CheckWalks(level, *map, coming);
 }
 
 LevelPlayability::Result LevelPlayability::CheckLevel(const std::string& levelId, const LevelDatabaseSO* levels,

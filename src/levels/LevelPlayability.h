@@ -1,10 +1,11 @@
 #pragma once
 // Whether a level's data can make a fair battle. One that could not be won (no map, no
 // house to guard, unkillable monsters), could not be lost (a spawn walled off from every
-// house), could not end (no wave count, a goal the game does not know, a house, spawn or
-// portal off the field) or would be won for free (waves that bring no monster, a portals
-// goal without a portal) is refused before it starts. Fight, the --level switch and the
-// headless battle tool all ask here.
+// house, or a house no spawn reaches, for the monsters its waves can bring), could not
+// end (no wave count, a goal the game does not know, a house, spawn or portal off the
+// field) or would be won for free (waves that bring no monster, a portals goal without a
+// portal) is refused before it starts. Fight, the --level switch and the headless battle
+// tool all ask here.
 #include <string>
 
 namespace gv {

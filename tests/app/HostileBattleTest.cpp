@@ -15,6 +15,8 @@
 #include "data/LevelMapRegistrySO.h"
 #include "data/WaveConfigDatabaseSO.h"
 #include "engine/core/SceneManager.h"
+#include "levels/HeadlessBattle.h"
+#include "levels/LevelPlayability.h"
 #include "ui/BattleStartGate.h"
 #include "ui/DialogPayloads.h"
 
@@ -118,8 +120,18 @@ TEST_F(HostileBattleTest, FightAndTheBattleToolRefuseLevelDataThatCannotMakeAFai
         {"level_waves_buy_nothing.json", "customWaves", "no wave brings a monster"},
         {"level_waves_count_negative.json", "count", "-4 monsters"},
         {"level_portals_no_place.json", "map", "portal place"},
-        // A battle that cannot be lost: the spawn is walled off, or the house is off the field.
+        // A battle that cannot be lost: the spawn is walled off, a house is shut in where no
+        // spawn reaches it, or the house is off the field.
         {"level_spawn_walled_off.json", "map", "no walk leads"},
+        {"level_house_walled_off.json", "map", "to the house 'house_1' at (0.5, 0.15)"},
+        {"level_challenge_house_walled_off.json", "map", "to the house 'house_1' at (0.5, 0.15)"},
+        // Walls as the monsters that come meet them: destroyers break through buildings that
+        // can be broken (not when no wave's budget buys one), flyers cross any wall.
+        {"level_breakable_wall_destroyers.json", "", ""},
+        {"level_breakable_wall_walkers.json", "map", "no walk leads from the monster enter point"},
+        {"level_breakable_wall_destroyers_unbought.json", "map", "no walk leads from the monster enter point"},
+        {"level_wall_flyers.json", "", ""},
+        {"level_wall_scripted_flyers.json", "", ""},
         {"level_house_off_field.json", "normY", "house lies off the field"},
         // A battle that cannot end: a spawn, a trial's house or a portal off the field,
         // monsters nobody can kill, counts the data could never mean.
@@ -177,6 +189,54 @@ TEST_F(HostileBattleTest, FightAndTheBattleToolRefuseLevelDataThatCannotMakeAFai
         EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "03_WorldMap");
         AppBootstrap::Instance()->screenRouter->CloseAllDialogs();
         Frame();
+    }
+}
+
+// The bundled catalogs with the fixture's level, map and waves added, for a battle without views.
+BattleCatalogs CatalogsWith(const engine::Json& fixture) {
+    BattleCatalogs catalogs = BattleCatalogs::LoadFromResources();
+    auto entry = std::make_shared<LevelEntry>();
+    fixture.at("level").get_to(*entry);
+    catalogs.Levels->levels.push_back(entry);
+    catalogs.Levels->RebuildIndex();
+    EXPECT_TRUE(catalogs.Maps->AddFromJson(fixture.at("map").dump(), "fixture"));
+    catalogs.Maps->RebuildIndex();
+    auto config = std::make_shared<WaveConfigEntry>();
+    fixture.at("waves").get_to(*config);
+    catalogs.Waves->waves.push_back(config);
+    catalogs.Waves->RebuildIndex();
+    return catalogs;
+}
+
+// The walk check agrees with the battle: with walls in the way, a level it lets through is
+// lost by a player who does nothing, and one it refuses for its walls never ends.
+TEST(HostileBattleWalksTest, ALevelTheWalkCheckPassesCanBeLostAndOneItRefusesCannot) {
+    const struct {
+        const char* fixture;
+        bool playable;
+    } rows[] = {
+        {"level_breakable_wall_destroyers.json", true},
+        {"level_wall_flyers.json", true},
+        {"level_wall_scripted_flyers.json", true},
+        {"level_breakable_wall_walkers.json", false},
+        {"level_breakable_wall_destroyers_unbought.json", false},
+        {"level_house_walled_off.json", false},
+        {"level_challenge_house_walled_off.json", false},
+    };
+    // Those that can be lost fall within a minute; after four minutes every wave of the
+    // others is out and stuck where it stands.
+    constexpr int64_t kFourMinutes = 60 * 60 * 4;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const BattleCatalogs catalogs = CatalogsWith(engine::Json::parse(Fixture(row.fixture)));
+        const LevelPlayability::Result checked =
+            LevelPlayability::CheckLevel("zz_bad", catalogs.Levels.get(), catalogs.Maps.get(), catalogs.Waves.get());
+        EXPECT_EQ(checked.playable, row.playable) << checked.field << ": " << checked.reason;
+        HeadlessBattle idle(catalogs, "zz_bad", GameMode::Normal, 1, false, nullptr);
+        idle.RunUntil(kFourMinutes);
+        const HeadlessBattleResult result = idle.Result();
+        EXPECT_EQ(result.Ended, row.playable) << result.ToJsonLine();
+        EXPECT_FALSE(result.Victory) << result.ToJsonLine();
     }
 }
 

@@ -4,8 +4,8 @@
 // house, or a house no spawn reaches, for the monsters its waves can bring), could not
 // end (no wave count, a goal the game does not know, a house, spawn or portal off the
 // field) or would be won for free (waves that bring no monster, a portals goal without a
-// portal) is refused before it starts. Fight, the --level switch and the headless battle
-// tool all ask here.
+// portal) is refused before it starts. Fight, the challenge dialog, Continue, the
+// summaries' Replay, the --level switch and the headless battle tool all ask here.
 #include <string>
 
 namespace gv {

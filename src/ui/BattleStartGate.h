@@ -1,7 +1,9 @@
 #pragma once
-// Fight goes through here: a level whose data cannot make a battle (see
-// LevelPlayability) is not started. One warning names the field at fault, the plain
-// OK dialog tells the player, and the player stays where they are.
+// Every start of a battle from the game's screens asks here: a level whose data cannot
+// make a battle (see LevelPlayability) is not started. Through TryStartBattle (Fight, the
+// trial's card, the summaries' Replay) one warning names the field at fault, the plain OK
+// dialog tells the player, and the player stays where they are; Continue asks
+// CheckAndLog and drops the snapshot instead, as it drops one that cannot be read.
 #include <string>
 
 #include "core/Enums.h"

@@ -1,7 +1,8 @@
 // Data that cannot make a fair battle: Fight, and the headless battle tool beside it,
-// refuse a level that could not be won, lost or ended or would be won for free; a snapshot
-// of a level the game lacks is not resumed, and a battle that ends on its very first frame
-// still reaches its summary.
+// refuse a level that could not be won, lost or ended or would be won for free, and the
+// walk check agrees with what the monsters that come really do; Continue offers no
+// snapshot of a level the game lacks or the check refuses, and a battle that ends on its
+// very first frame still reaches its summary.
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "../support/LogCapture.h"
 #include "ScreenTestSupport.h"
 #include "core/IProgressService.h"
+#include "core/BattleSnapshotData.h"
 #include "core/ISaveService.h"
 #include "core/LevelEndRewardsInfo.h"
 #include "data/LevelDatabaseSO.h"
@@ -19,6 +21,7 @@
 #include "levels/LevelPlayability.h"
 #include "ui/BattleStartGate.h"
 #include "ui/DialogPayloads.h"
+#include "ui/screens/HomeScreen.h"
 
 namespace gv {
 namespace {
@@ -256,6 +259,34 @@ TEST_F(HostileBattleTest, ASnapshotOfALevelTheGameLacksIsNotResumed) {
     BattleSnapshotData snapshot;
     EXPECT_TRUE(save.TryLoadBattleSnapshot(snapshot));
     EXPECT_EQ(snapshot.levelId, "h_1");
+}
+
+// Continue on the camp offers only a battle the check still lets through: the snapshot of a
+// level whose data can no longer make one (changed since it was taken) is dropped without
+// an offer, with the check's one warning, as one that cannot be read is.
+TEST_F(HostileBattleTest, ContinueOffersOnlyABattleTheCheckLetsThrough) {
+    auto& save = ServiceLocator::Get<ISaveService>();
+    BattleSnapshotData snapshot;
+    snapshot.levelId = "zz_bad";
+    AddLevel("level_house_walled_off.json");
+    ASSERT_TRUE(save.SaveBattleSnapshot(snapshot));
+    {
+        test::LogCapture log;
+        HomeScreen::ResetSessionState();
+        Open("02_Home");
+        EXPECT_EQ(LastPayload<OkCancelDialogPayload>(DialogId::OkCancel), nullptr);
+        EXPECT_FALSE(save.HasActiveBattleSnapshot());
+        EXPECT_FALSE(Router()->HasPendingBattleRequest());
+        EXPECT_EQ(log.Warnings("Level 'zz_bad' cannot be played: map: "), 1);
+    }
+    AddLevel("level_playable.json");
+    ASSERT_TRUE(save.SaveBattleSnapshot(snapshot));
+    HomeScreen::ResetSessionState();
+    Open("02_Home");
+    const auto* prompt = LastPayload<OkCancelDialogPayload>(DialogId::OkCancel);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->MessageKey, "continueToBattle");
+    EXPECT_TRUE(save.HasActiveBattleSnapshot());
 }
 
 TEST_F(HostileBattleTest, ABattleThatEndsOnItsFirstFrameReachesItsSummary) {

@@ -9,6 +9,7 @@
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "ui/BattleStartGate.h"
 #include "ui/NineSliceDialogFrame.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/dialogs/ChallengeDetailsDialogView.h"
@@ -62,9 +63,10 @@ void ChallengeSummaryDialogView::Awake() {
     if (TmvButton* replay = btnReplay.Get()) {
         replay->SetCtaBreathingEnabled(true);
         replay->SetOnClick([this] {
+            // A level that can no longer make a battle keeps the card up under the refusal,
+            // so the way back stays open.
+            if (!_challengeId.empty() && !BattleStartGate::TryStartBattle(_challengeId, GameMode::Normal)) return;
             CloseAllModals();
-            if (auto* router = ServiceLocator::TryGet<IScreenRouter>(); router != nullptr && !_challengeId.empty())
-                router->StartBattle(_challengeId, GameMode::Normal, false);
         });
     }
 }

@@ -12,6 +12,7 @@
 #include "data/SpriteRegistrySO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "ui/BattleStartGate.h"
 #include "ui/NineSliceDialogFrame.h"
 #include "ui/UiSpriteResolver.h"
 #include "ui/UiVisualGuard.h"
@@ -60,9 +61,10 @@ void SummaryDialogView::Awake() {
     }
     if (TmvButton* replay = btnReplay.Get())
         replay->SetOnClick([this] {
+            // A level that can no longer make a battle keeps the card up under the refusal,
+            // so the way back stays open.
+            if (!_levelId.empty() && !BattleStartGate::TryStartBattle(_levelId, _mode)) return;
             CloseAllModals();
-            if (auto* router = ServiceLocator::TryGet<IScreenRouter>(); router != nullptr && !_levelId.empty())
-                router->StartBattle(_levelId, _mode, false);
         });
     // The router holds the skills request while the world map loads and opens it on
     // that scene's stack.

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/AppBootstrap.h"
+#include "ui/BattleStartGate.h"
 #include "ui/DialogPayloads.h"
 #include "ui/ModalStackManager.h"
 #include "ui/UiSpriteResolver.h"
@@ -363,7 +364,10 @@ void HomeScreen::OfferContinueBattle() {
     if (_resumeOffered || _save == nullptr || !_save->HasActiveBattleSnapshot()) return;
     _resumeOffered = true;
     BattleSnapshotData snapshot;
-    if (!_save->TryLoadBattleSnapshot(snapshot) || snapshot.levelId.empty()) {
+    // A snapshot of a level that can no longer make a fair battle (its data changed since)
+    // goes the way of one that cannot be read: dropped, with the check's warning.
+    if (!_save->TryLoadBattleSnapshot(snapshot) || snapshot.levelId.empty() ||
+        !BattleStartGate::CheckAndLog(snapshot.levelId).playable) {
         _save->DeleteBattleSnapshot();
         return;
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "../../support/LogCapture.h"
 #include "DialogTestSupport.h"
 #include "core/GameConstants.h"
 #include "core/LevelEndRewardsInfo.h"
 #include "ui/UiVisualGuard.h"
 #include "ui/dialogs/ChallengeSummaryDialogView.h"
+#include "ui/dialogs/OkDialogView.h"
 #include "ui/dialogs/ResultCountUp.h"
 
 namespace gv {
@@ -87,6 +89,21 @@ TEST_F(ChallengeSummaryTest, ReplayStartsTheTrialInNormalModeAndChallengesLeaves
     EXPECT_EQ(router->PendingBattleRequest().GameMode, GameMode::Normal);
     card = Open<CS>(DialogId::ChallengeSummary, 5);
     EXPECT_EQ(card->waveNumberBannerText->text, "Wave 0");
+}
+
+// A trial that can no longer make a battle is not replayed: the refusal opens over the
+// card, which stays up for the way back to the trials.
+TEST_F(ChallengeSummaryTest, ReplayOfATrialTheCheckRefusesKeepsTheCardUnderTheRefusal) {
+    AddUnplayableCopyOf("ch_f_2", "ch_zz_bad");
+    auto* card =
+        Open<CS>(DialogId::ChallengeSummary, Run("ch_zz_bad", 30, RankType::R1_Disciple, RankType::R1_Disciple, false));
+    test::LogCapture log;
+    Click(card->btnReplay.Get());
+    EXPECT_FALSE(router->HasPendingBattleRequest());
+    EXPECT_EQ(log.Warnings("Level 'ch_zz_bad' cannot be played: goalType: "), 1);
+    ASSERT_EQ(stack->StackDepth(), 2);
+    EXPECT_EQ(stack->OpenDialogs().front(), card);
+    EXPECT_NE(Top<OkDialogView>(), nullptr);
 }
 
 }  // namespace

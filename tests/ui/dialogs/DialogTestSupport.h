@@ -8,6 +8,8 @@
 #include "core/IProgressService.h"
 #include "core/IScreenRouter.h"
 #include "core/ServiceLocator.h"
+#include "data/LevelDatabaseSO.h"
+#include "data/LevelEntry.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/EventData.h"
@@ -62,6 +64,19 @@ protected:
     void PressBack() {
         engine::Input::InjectKey(engine::KeyCode::Escape);
         Frame();
+    }
+    // A copy of a shipped level under a new id, with a goal the game does not know: data
+    // that can make no battle.
+    static void AddUnplayableCopyOf(const std::string& shippedId, const std::string& levelId) {
+        auto* levels = ServiceLocator::TryGet<LevelDatabaseSO>();
+        ASSERT_NE(levels, nullptr);
+        const std::shared_ptr<LevelEntry> shipped = levels->Get(shippedId);
+        ASSERT_NE(shipped, nullptr) << shippedId;
+        auto copy = std::make_shared<LevelEntry>(*shipped);
+        copy->levelId = levelId;
+        copy->goalType = 9;
+        levels->levels.push_back(copy);
+        levels->RebuildIndex();
     }
     static float DimAlpha(const BaseDialogView* view) { return view->DialogFrame()->DimBackdrop()->color.a; }
     static std::string Label(const TmvButton* button) { return button->Label() ? button->Label()->text : "<none>"; }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "../../support/LogCapture.h"
 #include "DialogTestSupport.h"
 #include "core/GameConstants.h"
 #include "core/LevelEndRewardsInfo.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "ui/dialogs/OkDialogView.h"
 #include "ui/dialogs/ResultCountUp.h"
 #include "ui/dialogs/SummaryDialogView.h"
 
@@ -111,6 +113,22 @@ TEST_F(SummaryDialogTest, ReplayStartsTheSameLevelAndModeAfterClosingEverything)
     ASSERT_TRUE(router->HasPendingBattleRequest());
     EXPECT_EQ(router->PendingBattleRequest().LevelId, "a_2");
     EXPECT_EQ(router->PendingBattleRequest().GameMode, GameMode::Elemental);
+}
+
+// A level that can no longer make a battle is not replayed: the refusal opens over the
+// card, which stays up for the way back to the map.
+TEST_F(SummaryDialogTest, ReplayOfALevelTheCheckRefusesKeepsTheCardUnderTheRefusal) {
+    AddUnplayableCopyOf("a_2", "zz_bad");
+    LevelEndRewardsInfo info = Victory();
+    info.levelId = "zz_bad";
+    auto* card = Open<SummaryDialogView>(DialogId::Summary, info);
+    test::LogCapture log;
+    Click(card->btnReplay.Get());
+    EXPECT_FALSE(router->HasPendingBattleRequest());
+    EXPECT_EQ(log.Warnings("Level 'zz_bad' cannot be played: goalType: "), 1);
+    ASSERT_EQ(stack->StackDepth(), 2);
+    EXPECT_EQ(stack->OpenDialogs().front(), card);
+    EXPECT_NE(Top<OkDialogView>(), nullptr);
 }
 
 // Stands in for the skills dialog and counts its shows.

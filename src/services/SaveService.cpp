@@ -127,8 +127,13 @@ bool SaveService::WriteFileNow(const std::string& path, const std::string& text,
         // At the save itself, a folder or other non-file (seen through a link too) likewise.
         if (_fs->Exists(path) && !_fs->IsRegularFile(path) && !MoveAside(path))
             return fail("'" + path + "' is not a file and could not be moved aside");
-        // Durable before the rename: a crash can never leave a half-written main file.
-        if (!_fs->WriteTextDurable(tmpPath, text)) return fail("could not write '" + tmpPath + "'");
+        // Durable before the rename: a crash can never leave a half-written main file. What a
+        // write that failed part-way left goes: on a full disk it would hold the very space
+        // every other save lacks.
+        if (!_fs->WriteTextDurable(tmpPath, text)) {
+            if (_fs->EntryAt(tmpPath) == engine::FileSystem::EntryKind::File) _fs->Delete(tmpPath);
+            return fail("could not write '" + tmpPath + "'");
+        }
         CommitPoints::Reach("temporary written", name);
         // Both renames reach the disk with one flush of the folder, after the second: whichever
         // of them a power cut keeps, the file, its backup or (neither kept) the flushed

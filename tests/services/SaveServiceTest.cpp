@@ -452,6 +452,24 @@ TEST_F(SaveServiceTest, WriteFailingAfterTheBackupMoveKeepsThePreviousContentRea
     EXPECT_EQ(log.Warnings("Recovered 'save_slot_0.json' from backup file."), 1);
 }
 
+// A full disk cuts the temporary file short: what it holds goes, and the save as it was
+// stays readable, so the space the part took is there for the next save.
+TEST_F(SaveServiceTest, ATemporaryFileWrittenInPartIsRemoved) {
+    auto service = Loaded();
+    service->Profile().orbs = 50;
+    ASSERT_TRUE(service->SaveProfile());
+    Fs.FailWrite = [](const std::string& path) {
+        if (!EndsWith(path, "save_slot_0.json.tmp")) return false;
+        WriteAll(path, "{\"schemaVer");  // the part that fitted
+        return true;
+    };
+    service->Profile().orbs = 60;
+    EXPECT_FALSE(service->SaveProfile());
+    Fs.FailWrite = nullptr;
+    EXPECT_FALSE(FileExists(ProfileFile() + ".tmp"));
+    EXPECT_EQ(Loaded()->Profile().orbs, 50);
+}
+
 TEST_F(SaveServiceTest, BackupThatCannotBeDeletedDoesNotFailASaveThatLanded) {
     auto service = Loaded();
     Fs.FailDelete = [](const std::string& path) { return EndsWith(path, "save_slot_0.json.bak"); };

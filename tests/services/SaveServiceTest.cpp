@@ -322,6 +322,15 @@ TEST_F(SaveServiceTest, EachFileWriteFlushesItsFolderOnceAfterBothRenames) {
     for (const std::string& step : writeOf("global_settings.json")) expected.push_back(step);
     EXPECT_EQ(Fs.Steps, expected);
     EXPECT_EQ(Loaded()->Profile().orbs, 77);
+
+    // A backup left standing is replaced by the rename itself, never deleted first: for
+    // that moment it may be the one copy that reads.
+    WriteAll(ProfileFile() + ".bak", "{}");
+    Fs.Steps.clear();
+    service->Profile().orbs = 78;
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    EXPECT_EQ(Fs.Steps, expected);
+    EXPECT_EQ(Loaded()->Profile().orbs, 78);
 }
 
 // A file that already holds the bytes of a save is left as it is: no write, rename or flush

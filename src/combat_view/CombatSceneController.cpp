@@ -439,10 +439,10 @@ void CombatSceneController::SaveBattleState() {
 // Before the balance moves: the profile save it makes waits for the frame's snapshot.
 void CombatSceneController::HandleOrbsChangingHands() {
     _orbsChangedHands = true;
+    auto* files = dynamic_cast<SaveService*>(ServiceLocator::TryGet<ISaveService>());
+    if (files == nullptr) return;
     _balanceBehind = true;
-    if (_orbCommit) return;
-    if (auto* files = dynamic_cast<SaveService*>(ServiceLocator::TryGet<ISaveService>()))
-        _orbCommit = std::make_unique<SaveCommit>(*files);
+    if (!_orbCommit) _orbCommit = std::make_unique<SaveCommit>(*files);
 }
 
 std::optional<BattleSnapshotData> CombatSceneController::CaptureMidBattleSnapshot() {

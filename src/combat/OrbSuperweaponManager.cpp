@@ -45,7 +45,9 @@ bool OrbSuperweaponManager::TryLaunchOrb(bool fromLeftWell, float xNorm, float y
     int32_t& well = fromLeftWell ? _leftOrbCount : _rightOrbCount;
     if (well <= 0) return false;
     // The orb is paid before it leaves the well: a refused payment leaves everything as it was.
+    // Only a payment the balance covers is announced: the announcement opens a save.
     if (_progress) {
+        if (_progress->Orbs() < 1) return false;
         world->Events.NotifyOrbsChangingHands();
         if (!_progress->TrySpendOrbs(1)) return false;
         _totalPlayerOrbs = _progress->Orbs();

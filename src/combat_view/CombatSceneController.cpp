@@ -416,29 +416,33 @@ void CombatSceneController::ApplyPauseState(bool paused) {
 // kept at every wave start, so at most one wave is lost. A frame in which orbs changed
 // hands (a well fired, an elite's drop) keeps it too, with the profile in the same
 // commit: a resumed battle's wells, statistics and drops then agree with the balance.
+// Until such a save has landed, every later one carries the profile as well: a snapshot
+// alone would keep the battle after the change next to the balance before it.
 void CombatSceneController::SaveBattleState() {
-    const bool orbsChangedHands = std::exchange(_orbsChangedHands, false);
+    _orbsChangedHands = false;
     _waveSnapshotDue = false;
-    const std::unique_ptr<SaveCommit> commit = std::move(_orbCommit);
+    std::unique_ptr<SaveCommit> commit = std::move(_orbCommit);
     ISaveService* save = ServiceLocator::TryGet<ISaveService>();
     if (save == nullptr) return;
+    auto* files = dynamic_cast<SaveService*>(save);
+    const bool withProfile = _balanceBehind && files != nullptr;
+    if (withProfile && !commit) commit = std::make_unique<SaveCommit>(*files);
     // None once the battle ended: its end (the result, the snapshot's removal) joined the commit.
-    if (std::optional<BattleSnapshotData> snapshot = CaptureMidBattleSnapshot()) {
-        auto* files = dynamic_cast<SaveService*>(save);
-        if (orbsChangedHands && files != nullptr)
-            files->SaveBattleSnapshotProfileAndSettings(*snapshot);
-        else
-            save->SaveBattleSnapshot(*snapshot);
-    }
-    if (commit) commit->Finish();
+    const std::optional<BattleSnapshotData> snapshot = CaptureMidBattleSnapshot();
+    bool saved = true;
+    if (snapshot)
+        saved = withProfile ? files->SaveBattleSnapshotProfileAndSettings(*snapshot) : save->SaveBattleSnapshot(*snapshot);
+    const bool landed = (!commit || commit->Finish()) && saved;
+    if (withProfile && snapshot && landed) _balanceBehind = false;
 }
 
 // Before the balance moves: the profile save it makes waits for the frame's snapshot.
 void CombatSceneController::HandleOrbsChangingHands() {
     _orbsChangedHands = true;
-    if (_orbCommit) return;
-    if (auto* files = dynamic_cast<SaveService*>(ServiceLocator::TryGet<ISaveService>()))
-        _orbCommit = std::make_unique<SaveCommit>(*files);
+    auto* files = dynamic_cast<SaveService*>(ServiceLocator::TryGet<ISaveService>());
+    if (files == nullptr) return;
+    _balanceBehind = true;
+    if (!_orbCommit) _orbCommit = std::make_unique<SaveCommit>(*files);
 }
 
 std::optional<BattleSnapshotData> CombatSceneController::CaptureMidBattleSnapshot() {

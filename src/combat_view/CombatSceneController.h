@@ -146,7 +146,8 @@ private:
     struct SnapshotProvider {
         CombatSceneController* owner;
         std::optional<BattleSnapshotData> operator()() const {
-            if (owner->_orbsChangedHands) owner->SaveBattleState();  // lands the open commit first
+            // Lands the open commit, or the balance a failed one left behind, with the battle first.
+            if (owner->_orbsChangedHands || owner->_balanceBehind) owner->SaveBattleState();
             return owner->CaptureMidBattleSnapshot();
         }
     };
@@ -273,6 +274,8 @@ private:
     // with the battle's snapshot at the end of the frame.
     bool _orbsChangedHands = false;
     std::unique_ptr<SaveCommit> _orbCommit;
+    // Orbs changed hands and no save of the battle with the profile has landed since.
+    bool _balanceBehind = false;
     bool _pendingVictory = false;
     LevelStatisticsData _pendingStats;
     std::optional<PendingStart> _pendingStart;

@@ -109,6 +109,13 @@ bool VelkorSdkGrantJournal::CommitGrant(ProgressService& progress, VelkorSdkLoca
 bool VelkorSdkGrantJournal::CommitBatch(ProgressService& progress, VelkorSdkLocalLedger& ledger,
                                         const std::function<void()>& grants) {
     RecoverInterruptedGrant(progress, ledger);
+    // The ledger's batch ends on every way out, a failure thrown by a grant included: one
+    // left open would take every later ledger write as done without writing it.
+    struct BatchEnd {
+        VelkorSdkLocalLedger& ledger;
+        bool landed = false;
+        ~BatchEnd() { ledger.EndBatch(landed); }
+    } end{ledger};
     bool covered = false;
     const bool landed = progress.CommitRewardGrantBatch([&] {
         std::string txLedger = ledger.RootDirectory();
@@ -124,7 +131,7 @@ bool VelkorSdkGrantJournal::CommitBatch(ProgressService& progress, VelkorSdkLoca
         grants();
         return true;
     }
-    ledger.EndBatch(landed);
+    end.landed = landed;
     return landed;
 }
 

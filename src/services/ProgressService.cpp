@@ -428,21 +428,28 @@ bool ProgressService::CommitRewardGrantBatch(const std::function<bool()>& grants
     const bool keptShowAds = settings.showAds;
     const int64_t keptSavedAt = settings.accountSavedAtUtcMs;
     const bool keptConfigShowAds = GameConfig::ShowAds();
+    auto restore = [&] {
+        const int32_t granted = profile.orbs - keptOrbs;
+        profile.orbs = keptOrbs;
+        profile.hasPlayerMutatedProgress = keptMutated;
+        settings.showAds = keptShowAds;
+        settings.accountSavedAtUtcMs = keptSavedAt;
+        GameConfig::SetShowAds(keptConfigShowAds);
+        return granted;
+    };
     bool landed = false;
-    {
+    try {
         SaveService::CloudSuppressScope scope(*_concreteSave);
         // Each grant's own commit joins this one, so each believes itself landed.
         SaveCommit commit(*_concreteSave);
         landed = grants() && commit.Finish();
+    } catch (...) {
+        // The commit was dropped on the way out: memory goes back to what the disk holds.
+        if (const int32_t granted = restore(); granted != 0) GameEventBus::Publish(OrbsChangedEvent{Orbs(), -granted});
+        throw;
     }  // a commit not finished is dropped: nothing of it reached the disk
     if (landed) return true;
-    const int32_t granted = profile.orbs - keptOrbs;
-    profile.orbs = keptOrbs;
-    profile.hasPlayerMutatedProgress = keptMutated;
-    settings.showAds = keptShowAds;
-    settings.accountSavedAtUtcMs = keptSavedAt;
-    GameConfig::SetShowAds(keptConfigShowAds);
-    if (granted != 0) GameEventBus::Publish(OrbsChangedEvent{Orbs(), -granted});
+    if (const int32_t granted = restore(); granted != 0) GameEventBus::Publish(OrbsChangedEvent{Orbs(), -granted});
     return false;
 }
 

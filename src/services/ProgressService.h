@@ -68,7 +68,8 @@ public:
     // Runs `grants` (CommitAtomicRewardGrant calls and their ledger records) so that all
     // they save lands as one commit, written once: many redelivered grants at a start
     // cost one commit, not one each. False, with the balance, the ad switches and the
-    // account time as before, when `grants` says false or the commit did not land.
+    // account time as before, when `grants` says false or the commit did not land; a
+    // failure thrown by `grants` puts them back the same way and is passed on.
     bool CommitRewardGrantBatch(const std::function<bool()>& grants);
     // After a cloud restore replaced the records: tells the screens.
     void NotifyStateRefreshedAfterSnapshot();

@@ -127,14 +127,20 @@ bool SaveService::WriteFileNow(const std::string& path, const std::string& text,
         // At the save itself, a folder or other non-file (seen through a link too) likewise.
         if (_fs->Exists(path) && !_fs->IsRegularFile(path) && !MoveAside(path))
             return fail("'" + path + "' is not a file and could not be moved aside");
-        // Durable before the rename: a crash can never leave a half-written main file.
-        if (!_fs->WriteTextDurable(tmpPath, text)) return fail("could not write '" + tmpPath + "'");
+        // Durable before the rename: a crash can never leave a half-written main file. What a
+        // write that failed part-way left goes: on a full disk it would hold the very space
+        // every other save lacks.
+        if (!_fs->WriteTextDurable(tmpPath, text)) {
+            if (_fs->EntryAt(tmpPath) == engine::FileSystem::EntryKind::File) _fs->Delete(tmpPath);
+            return fail("could not write '" + tmpPath + "'");
+        }
         CommitPoints::Reach("temporary written", name);
         // Both renames reach the disk with one flush of the folder, after the second: whichever
-        // of them a power cut keeps, the file, its backup or (neither kept) the flushed
-        // temporary file reads back whole, as old or new content.
+        // of them a power cut keeps, the file, its backup or the flushed temporary file reads
+        // back whole, as old or new content. The first replaces a backup in one step (only a
+        // plain file is left standing there): deleting it before would leave, for a moment,
+        // no good copy when the backup was the last one that reads.
         if (_fs->Exists(path)) {
-            if (_fs->Exists(bakPath) && !_fs->Delete(bakPath)) return fail("could not delete '" + bakPath + "'");
             if (!_fs->Rename(path, bakPath)) return fail("could not move '" + path + "' to '" + bakPath + "'");
             CommitPoints::Reach("moved to backup", name);
         }
@@ -270,21 +276,23 @@ SaveService::ReadOutcome SaveService::TryReadJsonFile(const std::string& path, T
     const ReadOutcome main = TryDeserialize(path, out);
     if (main == ReadOutcome::Loaded || main == ReadOutcome::IoError) return main;
     const std::string bakPath = path + ".bak";
-    if (!_fs->Exists(bakPath)) {
-        // The first write of a file killed in its rename window leaves only the
-        // temporary file, written whole and flushed before that window.
-        const std::string tmpPath = path + ".tmp";
-        if (main != ReadOutcome::Absent || !_fs->Exists(tmpPath) || TryDeserialize(tmpPath, out) != ReadOutcome::Loaded)
-            return main;
+    ReadOutcome bak = ReadOutcome::Absent;
+    if (_fs->Exists(bakPath)) {
+        bak = TryDeserialize(bakPath, out);
+        if (bak == ReadOutcome::Loaded) {
+            DiagLogger::Warn(Tag, "Recovered '" + FileNameOf(path) + "' from backup file.");
+            return ReadOutcome::Loaded;
+        }
+        if (bak == ReadOutcome::IoError) return bak;
+    }
+    // Neither reads: a write killed in its rename window left the new text whole in the
+    // temporary file, flushed before that window. So it is for the first write of a file,
+    // and for one that moved a file that no longer read over its good backup.
+    const std::string tmpPath = path + ".tmp";
+    if (_fs->Exists(tmpPath) && TryDeserialize(tmpPath, out) == ReadOutcome::Loaded) {
         DiagLogger::Warn(Tag, "Recovered '" + FileNameOf(path) + "' from its unfinished write.");
         return ReadOutcome::Loaded;
     }
-    const ReadOutcome bak = TryDeserialize(bakPath, out);
-    if (bak == ReadOutcome::Loaded) {
-        DiagLogger::Warn(Tag, "Recovered '" + FileNameOf(path) + "' from backup file.");
-        return ReadOutcome::Loaded;
-    }
-    if (bak == ReadOutcome::IoError) return bak;
     return main == ReadOutcome::Absent && bak == ReadOutcome::Absent ? ReadOutcome::Absent : ReadOutcome::Unreadable;
 }
 

@@ -1,15 +1,14 @@
 #include "services/StandaloneShopService.h"
 
-#include <optional>
-
 #include "core/DiagLogger.h"
 #include "core/IAdService.h"
 #include "core/IAnalyticsService.h"
 #include "core/ISaveService.h"
+#include "core/IVelkorSdkLocalLedger.h"
+#include "core/ServiceLocator.h"
 #include "data/BalanceConfigSO.h"
 #include "engine/platform/Clock.h"
 #include "services/ProgressService.h"
-#include "services/SaveCommit.h"
 #include "services/SaveService.h"
 
 namespace gv {
@@ -48,9 +47,9 @@ std::vector<ShopProductInfo> StandaloneShopService::CreateDefaultCatalog() {
 
 int64_t StandaloneShopService::GetCurrentUtcDay() { return engine::Clock::UtcNowMs() / MsPerDay; }
 
-int64_t StandaloneShopService::CurrentUtcDay() const {
-    return _utcNowMs ? _utcNowMs() / MsPerDay : GetCurrentUtcDay();
-}
+int64_t StandaloneShopService::NowMs() const { return _utcNowMs ? _utcNowMs() : engine::Clock::UtcNowMs(); }
+
+int64_t StandaloneShopService::CurrentUtcDay() const { return NowMs() / MsPerDay; }
 
 const ShopProductInfo* StandaloneShopService::FindProduct(const std::string& sku) const {
     for (const auto& product : _products)
@@ -88,17 +87,10 @@ void StandaloneShopService::ClaimDailyBonus(DailyBonusCallback onComplete) {
         return;
     }
     const int amount = BalanceConfigSO::DailyBonusOrbsOf(_balance);
-    {
-        // The claimed day and the orbs (profile and the ledger's wallet stamp) land as one
-        // commit: a kill between them would leave today's gift claimed and never paid.
-        std::optional<SaveCommit> commit;
-        if (auto* files = dynamic_cast<SaveService*>(_saveService)) commit.emplace(*files);
-        if (_saveService != nullptr) {
-            _saveService->GlobalSettings().lastDailyBonusUtcDay = CurrentUtcDay();
-            _saveService->SaveGlobalSettings();
-        }
-        if (_progress != nullptr) _progress->AddOrbs(amount);
-        if (commit) commit->Finish();
+    if (!GrantDailyBonus(amount)) {
+        DiagLogger::Warn(Tag, "The daily free orbs could not be saved; they can be claimed again.");
+        if (onComplete) onComplete(false, 0);
+        return;
     }
     if (_analytics != nullptr) {
         const IAnalyticsService::Parameters parameters = {{"orbs", std::to_string(amount)}};
@@ -106,6 +98,37 @@ void StandaloneShopService::ClaimDailyBonus(DailyBonusCallback onComplete) {
     }
     DiagLogger::Log(Tag, "Daily free orb bonus claimed: +" + std::to_string(amount) + " orbs.");
     if (onComplete) onComplete(true, amount);
+}
+
+bool StandaloneShopService::GrantDailyBonus(int amount) {
+    const int64_t today = CurrentUtcDay();
+    auto* progress = dynamic_cast<ProgressService*>(_progress);
+    if (progress == nullptr || _saveService == nullptr) {
+        if (_saveService != nullptr) {
+            _saveService->GlobalSettings().lastDailyBonusUtcDay = today;
+            _saveService->SaveGlobalSettings();
+        }
+        if (_progress != nullptr) _progress->AddOrbs(amount);
+        return true;
+    }
+    // The claimed day and the orbs land as one commit, or neither does and memory is put
+    // back: a kill between them, or a later save of the settings alone, would leave
+    // today's gift claimed and never paid.
+    auto& settings = _saveService->GlobalSettings();
+    const int64_t keptDay = settings.lastDailyBonusUtcDay;
+    const bool granted = progress->CommitAtomicRewardGrant(
+        amount, false,
+        [this, &settings, today] {
+            // The orbs move the ledger's wallet stamp, as every change of the balance does;
+            // its write joins the grant's commit.
+            auto* ledger = ServiceLocator::TryGet<IVelkorSdkLocalLedger>();
+            if (ledger != nullptr && !ledger->PersistWalletTimestampOnly(NowMs())) return false;
+            settings.lastDailyBonusUtcDay = today;
+            return true;
+        },
+        [&settings, keptDay] { settings.lastDailyBonusUtcDay = keptDay; }, true);
+    if (granted) _saveService->SaveGlobalSettings();  // an account save the cloud hears of (the grant's were silent)
+    return granted;
 }
 
 int StandaloneShopService::FlushPendingOrbs() {

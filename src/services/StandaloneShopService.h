@@ -39,7 +39,10 @@ public:
     const ShopProductInfo* FindProduct(const std::string& sku) const;
 
 private:
+    int64_t NowMs() const;
     int64_t CurrentUtcDay() const;
+    // Today's claim and the orbs; false, with both as before, when they could not be saved.
+    bool GrantDailyBonus(int amount);
 
     IProgressService* _progress;
     ISaveService* _saveService;

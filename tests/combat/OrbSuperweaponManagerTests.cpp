@@ -75,6 +75,28 @@ TEST_F(OrbWellsTest, RefusedPaymentLeavesTheOrbInItsWell) {
     EXPECT_FALSE(w.TryLaunchOrb(true, 0.2f, 0.1f, 90.f, 0.01f, nullptr));
 }
 
+// Orbs changing hands open a save of the battle with the profile; a fling the balance
+// cannot pay (wells filled before the balance dropped) changes none and costs none.
+TEST_F(OrbWellsTest, OnlyAFlingTheBalanceCanPayAnnouncesOrbsChangingHands) {
+    auto w = Wells(4);
+    int changing = 0;
+    int balanceWhenAnnounced = -1;
+    world.Events.OnOrbsChangingHands.Subscribe([&] {
+        ++changing;
+        balanceWhenAnnounced = progress.Balance;
+    });
+    progress.Balance = 0;
+    EXPECT_FALSE(w.TryLaunchOrb(true, 0.2f, 0.1f, 90.f, 0.01f, &world));
+    EXPECT_EQ(changing, 0);
+    EXPECT_EQ(w.LeftOrbCount(), 2);
+    progress.Balance = 1;
+    ASSERT_TRUE(w.TryLaunchOrb(true, 0.2f, 0.1f, 90.f, 0.01f, &world));
+    EXPECT_EQ(changing, 1);
+    EXPECT_EQ(balanceWhenAnnounced, 1) << "announced before the balance moves";
+    EXPECT_FALSE(w.TryLaunchOrb(false, 0.8f, 0.1f, 90.f, 0.01f, &world));
+    EXPECT_EQ(changing, 1);
+}
+
 TEST_F(OrbWellsTest, TenLaunchesFromTwelveEmptyBothWells) {
     auto w = Wells(12);
     int fired = 0;

@@ -192,5 +192,53 @@ TEST_F(CombatBattleSaveTest, OrbsThatChangeHandsInABattleAgreeWithTheBattleAfter
     std::filesystem::remove_all(kept());
 }
 
+// An orb's commit that cannot land (a disk briefly full) leaves the balance behind the
+// battle in memory: every later save of the battle carries the profile until one lands,
+// so the disk never holds the battle after the change beside the balance before it.
+TEST_F(CombatBattleSaveTest, AFailedOrbCommitLandsTheBalanceWithTheNextSnapshotThatLands) {
+    CombatSceneController* driver = MakeDriver();
+    SaveService& save = *AppBootstrap::Instance()->Save();
+    save.Profile().orbs = 7;
+    ASSERT_TRUE(save.SaveProfile());
+    Step(2);
+    ASSERT_TRUE(driver->IsInitialized());
+    AppBootstrap::Instance()->FlushPersistentState(true);
+    BattleSnapshotData start;
+    ASSERT_TRUE(save.TryLoadBattleSnapshot(start));
+    WorldModel& world = *driver->World();
+    // What a restart would read now: the battle and the balance agree.
+    auto expectDiskAgrees = [&](int spentOnDisk) {
+        SaveService reader(save.RootDirectory());
+        reader.LoadAll();
+        BattleSnapshotData kept;
+        ASSERT_TRUE(reader.TryLoadBattleSnapshot(kept));
+        const int spent = kept.stats.orbsSpent - start.stats.orbsSpent;
+        EXPECT_EQ(spent, spentOnDisk);
+        EXPECT_EQ(Wells(kept), 7 - spent);
+        EXPECT_EQ(reader.Profile().orbs, 7 - spent) << "the balance is the battle's";
+    };
+
+    save.SimulateWriteFailure = true;  // the orb's frame cannot save, nor the next wave start
+    ASSERT_TRUE(world.OrbController->TryLaunchOrb(true, 0.2f, 0.1f, 80.f, 0.01f, &world));
+    Step(1);
+    world.Events.NotifyWaveChanged(2, 10);
+    Step(1);
+    expectDiskAgrees(0);
+    save.SimulateWriteFailure = false;  // room again
+    world.Events.NotifyWaveChanged(3, 10);
+    Step(1);
+    expectDiskAgrees(1);
+    // Landed: a later wave start keeps the snapshot alone again.
+    Points.clear();
+    CommitPoints::SetHook(RecordPoint);
+    world.Events.NotifyWaveChanged(4, 10);
+    Step(1);
+    EXPECT_EQ(std::count(Points.begin(), Points.end(), "moved in save_slot_0.json"), 0) << ::testing::PrintToString(Points);
+    expectDiskAgrees(1);
+
+    engine::Destroy(driver->GetGameObject());
+    Step(1);
+}
+
 }  // namespace
 }  // namespace gv::test

@@ -133,6 +133,35 @@ BattleSnapshotData Snapshot(int64_t tick) {
     return snapshot;
 }
 
+// The profile no longer reads and its backup is the one good copy: the save that follows
+// moves the unreadable file over that backup, and a kill at any point of it still leaves
+// the old or the new profile, never a new game.
+TEST_F(SaveCrashPointTest, ASaveOverAnUnreadableFileKeepsAGoodCopyAtEveryPoint) {
+    KillAtEveryPoint({
+        "save beside its only good backup",
+        [](SdkGrantWorld& w) {
+            w.save->Profile().orbs = 50;
+            ASSERT_TRUE(w.save->SaveProfile());
+            const std::string profile = w.save->ProfilePath();
+            std::filesystem::copy_file(profile, profile + ".bak");
+            WriteAll(profile, "{\"orbs\": 5");  // cut short
+        },
+        [](SdkGrantWorld& w) {
+            ASSERT_EQ(w.Orbs(), 50) << "read from the backup";
+            w.save->Profile().orbs = 60;
+            w.save->SaveProfile();
+        },
+        [](SdkGrantWorld& w, const std::vector<std::string>& passed) {
+            const int expected = PassedPoint(passed, "moved to backup save_slot_0.json") ? 60 : 50;
+            EXPECT_EQ(w.Orbs(), expected);
+            EXPECT_TRUE(FilesStartingWith(w.save->RootDirectory(), "save_slot_0.json.corrupt").empty());
+            ASSERT_TRUE(w.save->SaveProfile());
+            w.Reopen();
+            EXPECT_EQ(w.Orbs(), expected);
+        },
+    });
+}
+
 TEST_F(SaveCrashPointTest, PendingPurchasedOrbsAreCreditedOnce) {
     KillAtEveryPoint({
         "pending orbs",

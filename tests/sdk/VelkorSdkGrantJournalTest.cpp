@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,34 @@ TEST_F(VelkorSdkGrantJournalTest, NoteLeftByAnEarlierBuildIsSettled) {
             EXPECT_EQ(world.ledger->WalletTimestampUtcMs(), 40);
         }
     }
+}
+
+// A grant that throws inside a batch: the batch ends as not landed, so the balance, the
+// keys and the receipts are what the disk holds, and the ledger writes for real again.
+TEST_F(VelkorSdkGrantJournalTest, ABatchAGrantThrowsOutOfEndsAsNotLanded) {
+    ScratchDir dir;
+    SdkGrantWorld world(dir.Path());
+    EventRecorder<OrbsChangedEvent> orbs;
+    EXPECT_THROW(VelkorSdkGrantJournal::CommitBatch(*world.progress, *world.ledger,
+                                                    [&] {
+                                                        ASSERT_TRUE(world.Grant(VelkorSdkGrantJournal::Kind::Redeem, "gift-1", 10));
+                                                        ASSERT_TRUE(world.ledger->SaveOrUpdateRedeemReceipt(
+                                                            {"gift-1", "{}", "user", 1, 0, "granted"}));
+                                                        throw std::runtime_error("a grant failed");
+                                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(world.Orbs(), 5);
+    ASSERT_FALSE(orbs.Events.empty());
+    EXPECT_EQ(orbs.Events.back().NewTotal, 5) << "the screens are told the balance went back";
+    EXPECT_FALSE(world.ledger->IsRedeemProcessed("gift-1"));
+    EXPECT_TRUE(world.ledger->RedeemReceipts().empty());
+    EXPECT_FALSE(world.ledger->HasUnsavedLedgerChanges());
+
+    ASSERT_TRUE(world.ledger->RecordRedeemProcessed("gift-2", world.NowMs));
+    world.Reopen();
+    EXPECT_TRUE(world.ledger->IsRedeemProcessed("gift-2")) << "written, not held for a batch that ended";
+    EXPECT_FALSE(world.ledger->IsRedeemProcessed("gift-1"));
+    EXPECT_EQ(world.Orbs(), 5);
 }
 
 }  // namespace

@@ -223,5 +223,43 @@ TEST_F(OfflineServicesTest, NoAdvertsAreShown) {
     EXPECT_FALSE(GameConfig::ShowAds());
 }
 
+// A claim that reached no disk is not a claim: it is reported as failed and nothing of it
+// stays in memory, so no later save of the settings alone (a sound switch) can land
+// today's day without the orbs; the gift can then be claimed once saving works again.
+TEST_F(OfflineServicesTest, ADailyBonusThatCouldNotBeSavedIsNotClaimed) {
+    const std::vector<std::pair<const char*, std::function<bool(const std::string&)>>> faults = {
+        {"the commit's record", [](const std::string& path) { return EndsWith(path, "save_commit.json.tmp"); }},
+        {"the profile", [](const std::string& path) { return EndsWith(path, "save_slot_0.json.tmp"); }},
+        {"the settings", [](const std::string& path) { return EndsWith(path, "global_settings.json.tmp"); }},
+    };
+    int64_t day = 20513;
+    for (const auto& [what, fault] : faults) {
+        SCOPED_TRACE(what);
+        NowMs = day++ * 86400000;
+        std::vector<std::pair<bool, int>> results;
+        const int before = Progress.Orbs();
+        const GlobalSettingsData kept = Save.GlobalSettings();
+        EventRecorder<OrbsChangedEvent> orbs;
+        Fs.FailWrite = fault;
+        Shop.ClaimDailyBonus([&](bool ok, int amount) { results.emplace_back(ok, amount); });
+        Fs.FailWrite = nullptr;
+        EXPECT_EQ(results, (std::vector<std::pair<bool, int>>{{false, 0}}));
+        EXPECT_TRUE(orbs.Events.empty());
+        EXPECT_EQ(Progress.Orbs(), before);
+        EXPECT_EQ(Save.GlobalSettings().lastDailyBonusUtcDay, kept.lastDailyBonusUtcDay);
+        EXPECT_EQ(Save.GlobalSettings().accountSavedAtUtcMs, kept.accountSavedAtUtcMs);
+        EXPECT_TRUE(Shop.CanClaimDailyBonus());
+        Save.GlobalSettings().musicEnabled = !Save.GlobalSettings().musicEnabled;
+        ASSERT_TRUE(Save.SaveDeviceLocalSettings());
+        EXPECT_EQ(ReloadedSettings().lastDailyBonusUtcDay, kept.lastDailyBonusUtcDay);
+        EXPECT_EQ(ReloadedOrbs(), before);
+
+        Shop.ClaimDailyBonus([&](bool ok, int amount) { results.emplace_back(ok, amount); });
+        EXPECT_EQ(results.back(), std::make_pair(true, 5));
+        EXPECT_EQ(ReloadedSettings().lastDailyBonusUtcDay, NowMs / 86400000);
+        EXPECT_EQ(ReloadedOrbs(), before + 5);
+    }
+}
+
 }  // namespace
 }  // namespace gv::test

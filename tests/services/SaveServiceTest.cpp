@@ -322,6 +322,15 @@ TEST_F(SaveServiceTest, EachFileWriteFlushesItsFolderOnceAfterBothRenames) {
     for (const std::string& step : writeOf("global_settings.json")) expected.push_back(step);
     EXPECT_EQ(Fs.Steps, expected);
     EXPECT_EQ(Loaded()->Profile().orbs, 77);
+
+    // A backup left standing is replaced by the rename itself, never deleted first: for
+    // that moment it may be the one copy that reads.
+    WriteAll(ProfileFile() + ".bak", "{}");
+    Fs.Steps.clear();
+    service->Profile().orbs = 78;
+    ASSERT_TRUE(service->SaveProfileAndSettings());
+    EXPECT_EQ(Fs.Steps, expected);
+    EXPECT_EQ(Loaded()->Profile().orbs, 78);
 }
 
 // A file that already holds the bytes of a save is left as it is: no write, rename or flush
@@ -450,6 +459,24 @@ TEST_F(SaveServiceTest, WriteFailingAfterTheBackupMoveKeepsThePreviousContentRea
     LogCapture log;
     EXPECT_EQ(Loaded()->Profile().orbs, 50);
     EXPECT_EQ(log.Warnings("Recovered 'save_slot_0.json' from backup file."), 1);
+}
+
+// A full disk cuts the temporary file short: what it holds goes, and the save as it was
+// stays readable, so the space the part took is there for the next save.
+TEST_F(SaveServiceTest, ATemporaryFileWrittenInPartIsRemoved) {
+    auto service = Loaded();
+    service->Profile().orbs = 50;
+    ASSERT_TRUE(service->SaveProfile());
+    Fs.FailWrite = [](const std::string& path) {
+        if (!EndsWith(path, "save_slot_0.json.tmp")) return false;
+        WriteAll(path, "{\"schemaVer");  // the part that fitted
+        return true;
+    };
+    service->Profile().orbs = 60;
+    EXPECT_FALSE(service->SaveProfile());
+    Fs.FailWrite = nullptr;
+    EXPECT_FALSE(FileExists(ProfileFile() + ".tmp"));
+    EXPECT_EQ(Loaded()->Profile().orbs, 50);
 }
 
 TEST_F(SaveServiceTest, BackupThatCannotBeDeletedDoesNotFailASaveThatLanded) {

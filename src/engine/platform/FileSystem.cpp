@@ -221,7 +221,11 @@ bool FileSystem::WriteTextDurable(const std::string& path, const std::string& te
         LogErrno("open for writing", path, errno);
         return false;
     }
-    return FinishWrite(fd, text, path);
+    if (FinishWrite(fd, text, path)) return true;
+    // Made fresh above, so only this write's part is lost: left, it would hold the space a
+    // full disk lacks for every other write.
+    ::unlink(path.c_str());
+    return false;
 }
 
 bool FileSystem::Move(const std::string& from, const std::string& to) {

@@ -59,7 +59,8 @@ public:
     // Writes a new file at path: a file or a link standing there is removed first and the
     // file created fresh (O_CREAT|O_EXCL|O_NOFOLLOW), so the write lands in path's own
     // folder whatever stood there, never through a link. Written whole, flushed to disk
-    // (fsync), closed. Fails (logged) when a folder stands at path.
+    // (fsync), closed. Fails (logged) when a folder stands at path; a write that fails
+    // part-way removes what it wrote.
     virtual bool WriteTextDurable(const std::string& path, const std::string& text);
 
     // Rename, replacing an existing `to`; both must be on the same file system.

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,35 @@ TEST_F(FileSystemTest, AtomicReplaceLeavesNoTemporaryFiles) {
     ASSERT_TRUE(fs.CreateDirectories(blocked + "/child"));
     EXPECT_FALSE(fs.AtomicReplace(blocked, "text"));
     EXPECT_EQ(fs.ListFiles(dir.Path()), std::vector<std::string>{"save.json"});
+}
+
+// A write the disk cannot take whole (here a file size limit, as a full disk would) leaves
+// nothing of itself behind to hold the space every other write then lacks.
+TEST_F(FileSystemTest, AWriteThatFailsPartWayLeavesNoPartOfItself) {
+    const std::string durable = dir.File("durable.json");
+    const std::string replaced = dir.File("replaced.json");
+    ASSERT_TRUE(fs.WriteTextDurable(replaced, "old"));
+    const std::string large(64 * 1024, 'x');
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        const bool wrote = fs.WriteTextDurable(durable, large) || fs.AtomicReplace(replaced, large);
+        ::_exit(wrote ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "a write over the limit was reported as done";
+    EXPECT_EQ(fs.ListFiles(dir.Path()), std::vector<std::string>{"replaced.json"});
+    std::string read;
+    ASSERT_TRUE(fs.ReadText(replaced, read));
+    EXPECT_EQ(read, "old");
 }
 
 TEST_F(FileSystemTest, ListFilesGivesSortedNamesOfFilesOnly) {

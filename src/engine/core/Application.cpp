@@ -39,6 +39,10 @@ bool Application::Init() {
         return false;
     }
     _sdlStarted = true;
+    // Window ids start again at 1 each time video starts, while the event queue lives on as
+    // long as anything (the audio) holds events up: a closed window's last events must not
+    // reach the new one that took its id.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     if (_options.beforeWindowCreate) _options.beforeWindowCreate();
     _window = Window::Create(_options.title, _options.windowWidth, _options.windowHeight);
     if (!_window) return false;

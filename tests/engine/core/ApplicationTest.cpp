@@ -192,5 +192,32 @@ TEST_F(ApplicationTest, RunQuitsAndUnloadsAndClosesTheWindowUnlessTheProcessExit
     }
 }
 
+// Something else (the audio) keeps SDL's events up while a window closes and video stops;
+// the next window may get the closed one's id, and the closed one's last events must not
+// pause it.
+TEST_F(ApplicationTest, ANewWindowIsNotPausedByTheEventsOfAClosedOneWithItsId) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    uint32_t closedId = 0;
+    {
+        Application closed(ApplicationOptions{.offscreen = true});
+        ASSERT_TRUE(closed.Init());
+        closedId = closed.GetWindow()->Id();
+    }
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.windowID = closedId;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ASSERT_EQ(SDL_PushEvent(&hidden), 1);
+    {
+        Application app(ApplicationOptions{.offscreen = true});
+        ASSERT_TRUE(app.Init());
+        ASSERT_EQ(app.GetWindow()->Id(), closedId) << "the id was not reused, so nothing is shown";
+        GameObject::Create("L")->AddComponent<AppListener>();
+        EXPECT_EQ(app.Run(1), 0);
+        EXPECT_EQ(g_notes, (std::vector<std::string>{"quit", "destroy"}));
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 }  // namespace
 }  // namespace engine::test

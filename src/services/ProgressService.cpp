@@ -345,6 +345,24 @@ LevelEndRewardsInfo ProgressService::ApplyChallengeBattleResult(std::string_view
 
 // ---- SDK grants ----------------------------------------------------------------
 
+ProgressService::GrantKeptState ProgressService::KeepGrantState() {
+    const auto& settings = _saveService->GlobalSettings();
+    return {Profile().orbs, Profile().hasPlayerMutatedProgress, settings.showAds, settings.accountSavedAtUtcMs,
+            GameConfig::ShowAds()};
+}
+
+int32_t ProgressService::RestoreGrantState(const GrantKeptState& kept) {
+    auto& profile = Profile();
+    auto& settings = _saveService->GlobalSettings();
+    const int32_t granted = profile.orbs - kept.orbs;
+    profile.orbs = kept.orbs;
+    profile.hasPlayerMutatedProgress = kept.mutated;
+    settings.showAds = kept.showAds;
+    settings.accountSavedAtUtcMs = kept.savedAt;
+    GameConfig::SetShowAds(kept.configShowAds);
+    return granted;
+}
+
 bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
                                               const std::function<bool()>& commitLedger,
                                               const std::function<void()>& rollbackLedger,
@@ -353,11 +371,7 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
 
     auto& profile = Profile();
     auto& settings = _saveService->GlobalSettings();
-    const int32_t keptOrbs = profile.orbs;
-    const bool keptMutated = profile.hasPlayerMutatedProgress;
-    const bool keptShowAds = settings.showAds;
-    const int64_t keptSavedAt = settings.accountSavedAtUtcMs;
-    const bool keptConfigShowAds = GameConfig::ShowAds();
+    const GrantKeptState kept = KeepGrantState();
 
     // Neither save below may advance the account time by itself or raise the notice.
     // The ledger's record, the orbs and the settings land as one commit: a kill can
@@ -371,10 +385,10 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
 
     if (commitLedger && !commitLedger()) return false;
 
-    profile.orbs = static_cast<int32_t>(int64_t{keptOrbs} + orbsDelta);
+    profile.orbs = static_cast<int32_t>(int64_t{kept.orbs} + orbsDelta);
     profile.hasPlayerMutatedProgress = true;
     settings.accountSavedAtUtcMs =
-        std::max(Now(), keptSavedAt == std::numeric_limits<int64_t>::max() ? keptSavedAt : keptSavedAt + 1);
+        std::max(Now(), kept.savedAt == std::numeric_limits<int64_t>::max() ? kept.savedAt : kept.savedAt + 1);
     if (removesAds) {
         settings.showAds = false;
         GameConfig::SetShowAds(false);
@@ -402,11 +416,7 @@ bool ProgressService::CommitAtomicRewardGrant(int orbsDelta, bool removesAds,
     }
 
     if (!ok) {
-        profile.orbs = keptOrbs;
-        profile.hasPlayerMutatedProgress = keptMutated;
-        GameConfig::SetShowAds(keptConfigShowAds);
-        settings.showAds = keptShowAds;
-        settings.accountSavedAtUtcMs = keptSavedAt;
+        RestoreGrantState(kept);
         if (rollbackLedger) rollbackLedger();
         if (profileWritten) _saveService->SaveProfile();                                   // the orbs off disk
         if (settingsWritten || ledgerInSettings) _saveService->SaveGlobalSettings();  // switch and ledger back
@@ -421,22 +431,8 @@ bool ProgressService::CanTakeOrbs(int orbs) const { return orbs >= 0 && int64_t{
 
 bool ProgressService::CommitRewardGrantBatch(const std::function<bool()>& grants) {
     if (_concreteSave == nullptr) return grants();  // each grant landed on its own
-    auto& profile = Profile();
-    auto& settings = _saveService->GlobalSettings();
-    const int32_t keptOrbs = profile.orbs;
-    const bool keptMutated = profile.hasPlayerMutatedProgress;
-    const bool keptShowAds = settings.showAds;
-    const int64_t keptSavedAt = settings.accountSavedAtUtcMs;
-    const bool keptConfigShowAds = GameConfig::ShowAds();
-    auto restore = [&] {
-        const int32_t granted = profile.orbs - keptOrbs;
-        profile.orbs = keptOrbs;
-        profile.hasPlayerMutatedProgress = keptMutated;
-        settings.showAds = keptShowAds;
-        settings.accountSavedAtUtcMs = keptSavedAt;
-        GameConfig::SetShowAds(keptConfigShowAds);
-        return granted;
-    };
+    const GrantKeptState kept = KeepGrantState();
+    auto restore = [&] { return RestoreGrantState(kept); };
     bool landed = false;
     try {
         SaveService::CloudSuppressScope scope(*_concreteSave);

@@ -75,6 +75,19 @@ public:
     void NotifyStateRefreshedAfterSnapshot();
 
 private:
+    // What a reward grant changes in memory, taken before it so that a grant whose save did
+    // not land goes back to what the disk holds.
+    struct GrantKeptState {
+        int32_t orbs = 0;
+        bool mutated = false;
+        bool showAds = false;
+        int64_t savedAt = 0;
+        bool configShowAds = false;
+    };
+    GrantKeptState KeepGrantState();
+    // Puts it back; returns the orbs the grant had added.
+    int32_t RestoreGrantState(const GrantKeptState& kept);
+
     const ProfileSaveData& Prof() const;
     bool IsSuppressed() const;
     void MarkPlayerMutated();
